@@ -1,0 +1,50 @@
+#pragma once
+// The one document: the result of the latest demonstration and the caption the view shows above it.
+#include "platform/core/CDocument.h"
+
+#include <cstdint>
+#include <functional>
+
+inline constexpr int MODE_NONE = 0;
+inline constexpr int MODE_DISTRIBUTION = 1;
+inline constexpr int MODE_COLORING = 2;
+
+class CDapplixDoc : public CDocument {
+    DECLARE_DYNCREATE(CDapplixDoc)
+public:
+    static constexpr int kDataSize = 200;
+    static constexpr int kDraws = 10000;  // values of the distribution test
+    static constexpr int kTrials = 10000; // colourings of the Las Vegas demonstration
+    static constexpr int kGridSide = 10;
+    static constexpr int kTotalIndex = 100;
+    static constexpr int kFewestIndex = 101;
+    static constexpr int kMostIndex = 102;
+
+    // Where each command reads the seconds since 1970 that seed its generator.
+    using Clock = std::function<std::uint64_t()>;
+
+    CDapplixDoc();
+
+    BOOL OnNewDocument() override;
+    void Serialize(CArchive& ar) override;
+
+    void OnTaskRandomTest();
+    void OnTaskLasVegas();
+    bool IsColoringValid() const;
+
+    void SetClock(Clock clock) { m_clock = std::move(clock); }
+
+    CString m_strCaption;
+    // A document opened from a file without File › New first still shows a defined picture:
+    // the gradient alone, with an empty caption.
+    int m_nMode = MODE_NONE;
+    int m_nData[kDataSize] = {};
+    int m_nMaxCount = 1;
+
+private:
+    std::uint32_t ReadSeed() const;
+
+    Clock m_clock;
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,120 @@
+#include "platform/core/CString.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+CString::CString(const char16_t* text) : m_text(text ? text : u"") {}
+
+CString::CString(const char16_t* text, int length) : m_text(text, static_cast<size_t>(length)) {}
+
+CString::CString(std::u16string text) : m_text(std::move(text)) {}
+
+namespace {
+
+void appendAscii(std::u16string& out, const char* text)
+{
+    for (; *text; ++text)
+        out += static_cast<char16_t>(static_cast<unsigned char>(*text));
+}
+
+// Formats one conversion whose narrow specification (such as "%-8.3f") is in spec.
+void appendConversion(std::u16string& out, const std::string& spec, char conversion, const std::string& length, va_list& args)
+{
+    char buffer[512];
+    switch (conversion) {
+    case 'd': case 'i': case 'u': case 'x': case 'X': case 'o':
+        if (length == "ll")
+            std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, long long));
+        else if (length == "l")
+            std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, long));
+        else
+            std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, int));
+        break;
+    case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
+        std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, double));
+        break;
+    default:
+        buffer[0] = '\0';
+    }
+    appendAscii(out, buffer);
+}
+
+} // namespace
+
+void CString::Format(const char16_t* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::u16string out;
+    for (const char16_t* p = format; *p; ++p) {
+        if (*p != u'%') {
+            out += *p;
+            continue;
+        }
+        std::string spec = "%";
+        ++p;
+        while (*p && std::u16string_view(u"-+ #0").find(*p) != std::u16string_view::npos)
+            spec += static_cast<char>(*p++);
+        while (*p >= u'0' && *p <= u'9')
+            spec += static_cast<char>(*p++);
+        if (*p == u'.') {
+            spec += static_cast<char>(*p++);
+            while (*p >= u'0' && *p <= u'9')
+                spec += static_cast<char>(*p++);
+        }
+        std::string length;
+        while (*p == u'h' || *p == u'l')
+            length += static_cast<char>(*p++);
+        if (!*p)
+            break;
+        const char conversion = static_cast<char>(*p);
+        if (conversion == '%') {
+            out += u'%';
+        } else if (conversion == 's') {
+            const char16_t* text = va_arg(args, const char16_t*);
+            out += text ? text : u"(null)";
+        } else if (conversion == 'c') {
+            out += static_cast<char16_t>(va_arg(args, int));
+        } else {
+            std::string narrow = spec;
+            if (length == "ll" || length == "l")
+                narrow += length;
+            narrow += conversion;
+            appendConversion(out, narrow, conversion, length, args);
+        }
+    }
+    va_end(args);
+    m_text = std::move(out);
+}
+
+int CString::Find(char16_t ch, int start) const
+{
+    if (start < 0 || start > GetLength())
+        return -1;
+    const size_t at = m_text.find(ch, static_cast<size_t>(start));
+    return at == std::u16string::npos ? -1 : static_cast<int>(at);
+}
+
+CString CString::Left(int count) const
+{
+    return CString(m_text.substr(0, static_cast<size_t>(std::clamp(count, 0, GetLength()))));
+}
+
+CString CString::Mid(int first) const
+{
+    return Mid(first, GetLength());
+}
+
+CString CString::Mid(int first, int count) const
+{
+    first = std::clamp(first, 0, GetLength());
+    return CString(m_text.substr(static_cast<size_t>(first), static_cast<size_t>(std::max(count, 0))));
+}
+
+CString& CString::operator+=(const CString& other)
+{
+    m_text += other.m_text;
+    return *this;
+}

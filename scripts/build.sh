@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Configures (once) and builds one of the two build trees:
+#   build.sh release   optimised build that run.sh starts
+#   build.sh test      debug build with AddressSanitizer and UndefinedBehaviorSanitizer
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+kind=${1:?usage: build.sh release|test}
+dir="$top/build/$kind"
+case "$kind" in
+  release) options=(-DCMAKE_BUILD_TYPE=Release) ;;
+  test)    options=(-DCMAKE_BUILD_TYPE=Debug -DDAPPLIX_SANITIZE=ON) ;;
+  *) echo "build.sh: unknown build '$kind' (release or test)" >&2; exit 2 ;;
+esac
+if [[ ! -f "$dir/build.ninja" ]]; then
+  cmake -S "$top" -B "$dir" -G Ninja "${options[@]}" >&2
+fi
+cmake --build "$dir" >&2

@@ -1,0 +1,270 @@
+#include "engine/CDapplixDoc.h"
+#include "engine/Commands.h"
+#include "platform/core/CArchive.h"
+#include "platform/core/CView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <sstream>
+
+namespace {
+
+class CountingView : public CView {
+public:
+    void OnDraw(CDC*) override {}
+    void OnUpdate(CView*, LPARAM, CObject*) override { ++updates; }
+    int updates = 0;
+};
+
+// A fresh document with a view, reset as File › New does, whose clock reads `seed`.
+struct Fixture {
+    explicit Fixture(std::uint64_t seed = 0)
+    {
+        document.AddView(&view);
+        document.SetClock([this] { return clockReading; });
+        clockReading = seed;
+        document.OnNewDocument();
+    }
+
+    // Sends the command through the route the menu uses: the view, then its document.
+    void Send(UINT command) { ASSERT_TRUE(view.OnCmdMsg(command, CN_COMMAND, nullptr, nullptr)); }
+
+    std::array<int, 10> Row(int r) const
+    {
+        std::array<int, 10> row {};
+        std::copy_n(&document.m_nData[10 * r], 10, row.begin());
+        return row;
+    }
+
+    CDapplixDoc document;
+    CountingView view;
+    std::uint64_t clockReading = 0;
+};
+
+int Sum(const CDapplixDoc& document, int first, int last)
+{
+    return std::accumulate(&document.m_nData[first], &document.m_nData[last + 1], 0);
+}
+
+TEST(CDapplixDoc, ResetState)
+{
+    Fixture f;
+    f.document.m_nData[17] = 5;
+    f.document.m_nMaxCount = 80;
+    f.document.m_nMode = MODE_COLORING;
+    ASSERT_TRUE(f.document.OnNewDocument());
+    EXPECT_EQ(f.document.m_strCaption, CString(u"请在任务菜单中选择演示"));
+    EXPECT_EQ(f.document.m_nMode, MODE_NONE);
+    EXPECT_EQ(f.document.m_nMaxCount, 1);
+    EXPECT_EQ(Sum(f.document, 0, 199), 0);
+    EXPECT_EQ(*std::ranges::max_element(f.document.m_nData), 0);
+}
+
+TEST(CDapplixDoc, DocumentNeverResetIsStillDrawable)
+{
+    CDapplixDoc document;
+    EXPECT_TRUE(document.m_strCaption.IsEmpty());
+    EXPECT_EQ(document.m_nMode, MODE_NONE);
+    EXPECT_EQ(document.m_nMaxCount, 1);
+    EXPECT_EQ(*std::ranges::max_element(document.m_nData), 0);
+    EXPECT_EQ(*std::ranges::min_element(document.m_nData), 0);
+}
+
+struct DistributionCase {
+    std::uint64_t seed;
+    int fullest;
+    int fullestCount;
+    int emptiestCount;
+    std::array<int, 10> first10;
+    friend void PrintTo(const DistributionCase& c, std::ostream* out) { *out << "seed " << c.seed; }
+};
+
+class DistributionTest : public testing::TestWithParam<DistributionCase> {};
+
+TEST_P(DistributionTest, WorkedSeedRightAfterReset)
+{
+    const DistributionCase& c = GetParam();
+    Fixture f(c.seed);
+    f.Send(ID_TASK_RANDOM_TEST);
+    const CDapplixDoc& d = f.document;
+    EXPECT_EQ(d.m_nMode, MODE_DISTRIBUTION);
+    EXPECT_EQ(d.m_strCaption, CString(u"随机序列的分布情况："));
+    EXPECT_EQ(Sum(d, 0, 199), 10000);
+    EXPECT_EQ(std::ranges::max_element(d.m_nData) - d.m_nData, c.fullest);
+    EXPECT_EQ(*std::ranges::max_element(d.m_nData), c.fullestCount);
+    EXPECT_EQ(*std::ranges::min_element(d.m_nData), c.emptiestCount);
+    EXPECT_EQ(f.Row(0), c.first10);
+    EXPECT_EQ(d.m_nMaxCount, c.fullestCount);
+    EXPECT_EQ(f.view.updates, 1);
+    EXPECT_FALSE(d.IsModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DistributionTest, testing::Values(
+    DistributionCase { 0, 133, 73, 32, { 56, 57, 63, 33, 50, 46, 46, 50, 37, 57 } },
+    DistributionCase { 1000000000, 121, 68, 34, { 47, 64, 44, 49, 56, 52, 50, 48, 40, 51 } }));
+
+TEST(CDapplixDoc, DistributionEmptiestBucketsOfSeed1000000000)
+{
+    Fixture f(1000000000);
+    f.Send(ID_TASK_RANDOM_TEST);
+    for (const int bucket : { 144, 161, 184 })
+        EXPECT_EQ(f.document.m_nData[bucket], 34) << bucket;
+    EXPECT_EQ(Fixture(0).document.m_nData[167], 0);
+    Fixture zero(0);
+    zero.Send(ID_TASK_RANDOM_TEST);
+    EXPECT_EQ(zero.document.m_nData[167], 32);
+}
+
+TEST(CDapplixDoc, MaxCountIsNeverLoweredByACommandOnlyByNew)
+{
+    Fixture f(0);
+    f.Send(ID_TASK_RANDOM_TEST);
+    EXPECT_EQ(f.document.m_nMaxCount, 73);
+    f.clockReading = 1000000000;
+    f.Send(ID_TASK_RANDOM_TEST);
+    EXPECT_EQ(*std::ranges::max_element(f.document.m_nData), 68);
+    EXPECT_EQ(f.document.m_nMaxCount, 73);
+    f.Send(ID_TASK_LASVEGAS);
+    EXPECT_EQ(f.document.m_nMaxCount, 73);
+    f.document.OnNewDocument();
+    EXPECT_EQ(f.document.m_nMaxCount, 1);
+    f.Send(ID_TASK_RANDOM_TEST);
+    EXPECT_EQ(f.document.m_nMaxCount, 68);
+}
+
+TEST(CDapplixDoc, OnlyTheLow32BitsOfTheClockReachTheGenerator)
+{
+    Fixture low(5);
+    Fixture high((std::uint64_t { 1 } << 32) + 5);
+    low.Send(ID_TASK_RANDOM_TEST);
+    high.Send(ID_TASK_RANDOM_TEST);
+    EXPECT_TRUE(std::ranges::equal(low.document.m_nData, high.document.m_nData));
+}
+
+TEST(CDapplixDoc, SameClockSecondGivesTheSameResultAndNothingAccumulates)
+{
+    Fixture f(777);
+    f.Send(ID_TASK_LASVEGAS);
+    std::array<int, 200> first {};
+    std::ranges::copy(f.document.m_nData, first.begin());
+    f.Send(ID_TASK_LASVEGAS);
+    EXPECT_TRUE(std::ranges::equal(f.document.m_nData, first));
+    f.Send(ID_TASK_RANDOM_TEST);
+    f.Send(ID_TASK_RANDOM_TEST);
+    EXPECT_EQ(Sum(f.document, 0, 199), 10000);
+    EXPECT_EQ(f.view.updates, 4);
+}
+
+TEST(CDapplixDoc, LasVegasSeed0)
+{
+    Fixture f(0);
+    f.Send(ID_TASK_LASVEGAS);
+    const CDapplixDoc& d = f.document;
+    EXPECT_EQ(d.m_nMode, MODE_COLORING);
+    EXPECT_EQ(d.m_strCaption, CString(u"利用拉斯维加斯随机算法的着色情况(最后一次的情况)："));
+    EXPECT_EQ(d.m_nData[100], 10219);
+    EXPECT_EQ(d.m_nData[101], 1);
+    EXPECT_EQ(d.m_nData[102], 3);
+    EXPECT_EQ(Sum(d, 103, 199), 0);
+    const std::array<std::array<int, 10>, 10> grid = { {
+        { 0, 0, 1, 1, 1, 0, 0, 0, 1, 0 },
+        { 1, 0, 1, 1, 1, 1, 1, 0, 1, 1 },
+        { 1, 1, 0, 1, 1, 0, 0, 0, 1, 1 },
+        { 0, 1, 1, 0, 1, 1, 0, 0, 0, 1 },
+        { 0, 0, 0, 1, 0, 0, 0, 0, 1, 1 },
+        { 0, 0, 0, 1, 0, 1, 0, 0, 0, 1 },
+        { 1, 0, 0, 0, 1, 1, 0, 1, 1, 0 },
+        { 0, 1, 0, 1, 0, 0, 1, 0, 1, 0 },
+        { 0, 1, 1, 1, 0, 0, 0, 0, 1, 0 },
+        { 0, 0, 1, 0, 1, 0, 0, 1, 1, 1 },
+    } };
+    for (int r = 0; r < 10; ++r)
+        EXPECT_EQ(f.Row(r), grid[static_cast<size_t>(r)]) << "row " << r;
+    EXPECT_TRUE(d.IsColoringValid());
+    EXPECT_EQ(f.view.updates, 1);
+}
+
+TEST(CDapplixDoc, LasVegasSeed1497635NeedsFourAttemptsOnce)
+{
+    Fixture f(1497635);
+    f.Send(ID_TASK_LASVEGAS);
+    EXPECT_EQ(f.document.m_nData[100], 10236);
+    EXPECT_EQ(f.document.m_nData[101], 1);
+    EXPECT_EQ(f.document.m_nData[102], 4);
+}
+
+TEST(CDapplixDoc, LasVegasAfterDistributionClearsTheTailAndKeepsTheScale)
+{
+    Fixture f(0);
+    f.Send(ID_TASK_RANDOM_TEST);
+    f.Send(ID_TASK_LASVEGAS);
+    EXPECT_EQ(Sum(f.document, 103, 199), 0);
+    EXPECT_EQ(f.document.m_nMaxCount, 73);
+    EXPECT_EQ(f.document.m_nMode, MODE_COLORING);
+    f.Send(ID_TASK_RANDOM_TEST);
+    EXPECT_EQ(Sum(f.document, 0, 199), 10000);
+}
+
+struct ColoringCase {
+    const char* name;
+    std::array<int, 100> cells;
+    bool valid;
+};
+
+std::array<int, 100> Alternating()
+{
+    std::array<int, 100> cells {};
+    for (size_t k = 0; k < cells.size(); ++k)
+        cells[k] = static_cast<int>(k % 2);
+    return cells;
+}
+
+std::array<int, 100> WithRow(std::array<int, 100> cells, int row, int value)
+{
+    std::fill_n(cells.begin() + 10 * row, 10, value);
+    return cells;
+}
+
+std::array<int, 100> WithColumn(std::array<int, 100> cells, int column, int value)
+{
+    for (int r = 0; r < 10; ++r)
+        cells[static_cast<size_t>(10 * r + column)] = value;
+    return cells;
+}
+
+TEST(CDapplixDoc, IsColoringValidTestsRowsOnly)
+{
+    const ColoringCase cases[] = {
+        { "alternating", Alternating(), true },
+        { "first row all 0", WithRow(Alternating(), 0, 0), false },
+        { "last row all 1", WithRow(Alternating(), 9, 1), false },
+        { "a column all 1", WithColumn(Alternating(), 3, 1), true },
+        { "all zero", std::array<int, 100> {}, false },
+        { "row differs only in its last cell", [] { auto c = WithRow(Alternating(), 4, 1); c[49] = 0; return c; }(), true },
+    };
+    for (const ColoringCase& c : cases) {
+        CDapplixDoc document;
+        std::ranges::copy(c.cells, document.m_nData);
+        EXPECT_EQ(document.IsColoringValid(), c.valid) << c.name;
+    }
+}
+
+TEST(CDapplixDoc, SerializeTouchesNeitherArchiveNorState)
+{
+    Fixture f(0);
+    f.Send(ID_TASK_RANDOM_TEST);
+    std::stringstream stream;
+    for (const UINT mode : { UINT { CArchive::store }, UINT { CArchive::load } }) {
+        CArchive archive(stream, mode);
+        f.document.Serialize(archive);
+    }
+    EXPECT_TRUE(stream.str().empty());
+    EXPECT_EQ(stream.tellg(), 0);
+    EXPECT_EQ(f.document.m_nMode, MODE_DISTRIBUTION);
+    EXPECT_EQ(Sum(f.document, 0, 199), 10000);
+}
+
+} // namespace

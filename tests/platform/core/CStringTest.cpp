@@ -1,0 +1,73 @@
+#include "platform/core/CString.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FormatCase {
+    const char16_t* format;
+    double value;
+    const char16_t* expected;
+    friend void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.value; }
+};
+
+class CStringFormatDouble : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(CStringFormatDouble, FormatsLikePrintf)
+{
+    CString text;
+    text.Format(GetParam().format, GetParam().value);
+    EXPECT_EQ(text.str(), std::u16string(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CStringFormatDouble, testing::Values(
+    FormatCase { u"%2f", 1.5, u"1.500000" },          // width 2 never shortens the six decimals
+    FormatCase { u"%2f", 1.0219, u"1.021900" },
+    FormatCase { u"%f", -0.25, u"-0.250000" },
+    FormatCase { u"%12f", 3.0, u"    3.000000" },
+    FormatCase { u"%-10.2f|", 2.345, u"2.35      |" },
+    FormatCase { u"%.0f", 2.5, u"2" },
+    FormatCase { u"平均%2f,", 1.0236, u"平均1.023600," }));
+
+TEST(CStringFormat, IntegersAndMixedArguments)
+{
+    CString text;
+    text.Format(u"10000次着色中，平均尝试次数%2f,最短次数%d,最长次数%d", 10219 / 10000.0, 1, 3);
+    EXPECT_EQ(text.str(), std::u16string(u"10000次着色中，平均尝试次数1.021900,最短次数1,最长次数3"));
+
+    text.Format(u"%d|%5d|%-4d|%05d|%x|%%|%s|%c", -7, 42, 3, 12, 255, u"字", u'A');
+    EXPECT_EQ(text.str(), std::u16string(u"-7|   42|3   |00012|ff|%|字|A"));
+
+    text.Format(u"%lld %ld %u", 18446744073709551615ull, 2147483647L, 4294967295u);
+    EXPECT_EQ(text.str(), std::u16string(u"-1 2147483647 4294967295"));
+}
+
+TEST(CStringFormat, ReplacesThePreviousContent)
+{
+    CString text(u"old text that is longer");
+    text.Format(u"%d", 100);
+    EXPECT_EQ(text.str(), std::u16string(u"100"));
+    EXPECT_EQ(text.GetLength(), 3);
+}
+
+TEST(CString, SplitsAPromptAtItsNewline)
+{
+    const CString command(u"创建新文档\n新建");
+    const int newline = command.Find(u'\n');
+    ASSERT_EQ(newline, 5);
+    EXPECT_EQ(command.Left(newline), CString(u"创建新文档"));
+    EXPECT_EQ(command.Mid(newline + 1), CString(u"新建"));
+    EXPECT_EQ(command.Find(u'x'), -1);
+    EXPECT_EQ(command.Mid(40), CString());
+    EXPECT_EQ(command.Left(-1), CString());
+}
+
+TEST(CString, CountsUtf16CodeUnits)
+{
+    EXPECT_EQ(CString(u"随机序列的分布情况：").GetLength(), 10);
+    EXPECT_EQ(CString(u"a\U0001F600").GetLength(), 3);
+    EXPECT_TRUE(CString().IsEmpty());
+    EXPECT_TRUE(CString(nullptr).IsEmpty());
+}
+
+} // namespace
