@@ -1,0 +1,92 @@
+#include "shell/HeadlessRun.h"
+
+#include "engine/CDapplixDoc.h"
+#include "platform/gdi/QtString.h"
+#include "shell/Version.h"
+
+#include <ctime>
+#include <ostream>
+
+namespace {
+
+std::string JsonString(const CString& text)
+{
+    std::string json = "\"";
+    for (const char c : ToQString(text).toStdString()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (byte < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            json += "\\u00";
+            json += hex[byte >> 4];
+            json += hex[byte & 0xF];
+        } else {
+            json += c;
+        }
+    }
+    return json + "\"";
+}
+
+template <typename Range>
+std::string JsonArray(const Range& values)
+{
+    std::string json = "[";
+    for (const auto& value : values) {
+        if (json.size() > 1)
+            json += ',';
+        json += std::to_string(value);
+    }
+    return json + "]";
+}
+
+void WriteJson(const CDapplixDoc& document, const std::vector<std::uint64_t>& seeds, std::ostream& out)
+{
+    out << "{\"mode\":" << document.m_nMode
+        << ",\"caption\":" << JsonString(document.m_strCaption)
+        << ",\"maxCount\":" << document.m_nMaxCount
+        << ",\"data\":" << JsonArray(document.m_nData)
+        << ",\"seeds\":" << JsonArray(seeds) << "}\n";
+}
+
+} // namespace
+
+int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err)
+{
+    if (options.help) {
+        out << HeadlessUsage();
+        return 0;
+    }
+    if (options.version) {
+        out << "Dapplix " << kVersionText << "\n";
+        return 0;
+    }
+
+    std::vector<std::uint64_t> seeds;
+    CDapplixDoc document;
+    document.SetClock([&] {
+        seeds.push_back(options.seed.value_or(static_cast<std::uint64_t>(std::time(nullptr))));
+        return seeds.back();
+    });
+    document.OnNewDocument();
+    for (const UINT command : options.commands) {
+        if (!document.OnCmdMsg(command, CN_COMMAND, nullptr, nullptr)) {
+            err << "dapplix: command " << command << " has no handler\n";
+            return 1;
+        }
+    }
+    if (options.json)
+        WriteJson(document, seeds, out);
+    return 0;
+}
+
+int RunHeadlessCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    const HeadlessParse parse = ParseHeadlessOptions(args);
+    if (!parse.error.empty()) {
+        err << "dapplix: " << parse.error << "\n";
+        return 2;
+    }
+    return RunHeadless(parse.options, out, err);
+}

@@ -1,0 +1,95 @@
+#include "shell/HeadlessRun.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome RunDapplix(const std::vector<std::string>& args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunHeadlessCommandLine(args, out, err);
+    return { status, out.str(), err.str() };
+}
+
+TEST(HeadlessRun, DistributionWithSeedZero)
+{
+    const Outcome o = RunDapplix({ "--run", "random", "--seed", "0", "--json" });
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.out.rfind("{\"mode\":1,\"caption\":\"随机序列的分布情况：\",\"maxCount\":73,"
+                          "\"data\":[56,57,63,33,50,46,46,50,37,57,", 0), 0u) << o.out;
+    EXPECT_TRUE(o.out.ends_with("],\"seeds\":[0]}\n")) << o.out;
+}
+
+TEST(HeadlessRun, ColouringStatisticsWithTheWorkedSeeds)
+{
+    struct Case { const char* seed; const char* statistics; };
+    for (const Case c : { Case { "0", ",10219,1,3," }, Case { "1497635", ",10236,1,4," } }) {
+        const Outcome o = RunDapplix({ "--run", "lasvegas", "--seed", c.seed, "--json" });
+        ASSERT_EQ(o.status, 0) << o.err;
+        EXPECT_NE(o.out.find(c.statistics), std::string::npos) << o.out;
+        EXPECT_NE(o.out.find("\"mode\":2,\"caption\":\"利用拉斯维加斯随机算法的着色情况(最后一次的情况)：\""), std::string::npos);
+    }
+}
+
+TEST(HeadlessRun, BothCommandsInOrderKeepTheScaleAndClearTheTail)
+{
+    const Outcome o = RunDapplix({ "--run", "random", "--run", "lasvegas", "--seed", "0", "--json" });
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("\"mode\":2,"), std::string::npos);
+    EXPECT_NE(o.out.find("\"maxCount\":73,"), std::string::npos);
+    std::string tail = ",10219,1,3";
+    for (int i = 103; i < 200; ++i)
+        tail += ",0";
+    EXPECT_NE(o.out.find(tail + "],\"seeds\":[0,0]}"), std::string::npos) << o.out;
+}
+
+TEST(HeadlessRun, WithoutCommandsPrintsTheResetDocument)
+{
+    const Outcome o = RunDapplix({ "--json" });
+    ASSERT_EQ(o.status, 0);
+    std::string zeros = "0";
+    for (int i = 1; i < 200; ++i)
+        zeros += ",0";
+    EXPECT_EQ(o.out, "{\"mode\":0,\"caption\":\"请在任务菜单中选择演示\",\"maxCount\":1,\"data\":[" + zeros + "],\"seeds\":[]}\n");
+}
+
+TEST(HeadlessRun, WithoutSeedEveryCommandReadsTheClock)
+{
+    const auto before = static_cast<std::uint64_t>(std::time(nullptr));
+    const Outcome o = RunDapplix({ "--run", "random", "--run", "random", "--json" });
+    const auto after = static_cast<std::uint64_t>(std::time(nullptr));
+    ASSERT_EQ(o.status, 0);
+    const size_t at = o.out.find("\"seeds\":[") + 9;
+    const std::uint64_t first = std::stoull(o.out.substr(at));
+    EXPECT_GE(first, before);
+    EXPECT_LE(first, after);
+    EXPECT_NE(o.out.find(','), std::string::npos);
+}
+
+TEST(HeadlessRun, BadLineWritesOneErrorLineAndNothingElse)
+{
+    const Outcome o = RunDapplix({ "--run", "random", "--seed", "-4", "--json" });
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "dapplix: --seed: '-4' is not a decimal integer from 0 to 18446744073709551615\n");
+}
+
+TEST(HeadlessRun, HelpAndVersion)
+{
+    EXPECT_EQ(RunDapplix({ "--version" }).out, "Dapplix 1.0.0.1\n");
+    const Outcome help = RunDapplix({ "--help" });
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--seed N"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""Checks `dapplix --run ... --json` against a straightforward implementation of the two
+demonstrations written here from their description, and checks the command line's errors."""
+import json
+import random
+import subprocess
+import sys
+
+DAPPLIX = sys.argv[1]
+RESET_CAPTION = "请在任务菜单中选择演示"
+DISTRIBUTION_CAPTION = "随机序列的分布情况："
+COLORING_CAPTION = "利用拉斯维加斯随机算法的着色情况(最后一次的情况)："
+
+
+def values(seed):
+    state = seed & 0xFFFFFFFF
+    while True:
+        state = (state * 2323621 + 1) % (1 << 24)
+        yield state
+
+
+class Document:
+    def __init__(self):
+        self.mode, self.caption, self.max_count, self.data = 0, RESET_CAPTION, 1, [0] * 200
+
+    def random_test(self, seed):
+        draw = values(seed)
+        self.data = [0] * 200
+        for _ in range(10000):
+            bucket = next(draw) * 200 // (1 << 24)
+            self.data[bucket] += 1
+            self.max_count = max(self.max_count, self.data[bucket])
+        self.mode, self.caption = 1, DISTRIBUTION_CAPTION
+
+    def las_vegas(self, seed):
+        draw = values(seed)
+        attempts_per_trial = []
+        for _ in range(10000):
+            attempts = 0
+            while True:
+                attempts += 1
+                cells = [next(draw) >> 23 for _ in range(100)]
+                if all(len(set(cells[r * 10:r * 10 + 10])) == 2 for r in range(10)):
+                    break
+            attempts_per_trial.append(attempts)
+        self.data = cells + [sum(attempts_per_trial), min(attempts_per_trial), max(attempts_per_trial)] + [0] * 97
+        self.mode, self.caption = 2, COLORING_CAPTION
+
+    def json(self, seeds):
+        return {"mode": self.mode, "caption": self.caption, "maxCount": self.max_count,
+                "data": self.data, "seeds": seeds}
+
+
+def run(*args):
+    return subprocess.run([DAPPLIX, *args], capture_output=True, text=True, timeout=120)
+
+
+failures = []
+passes = []
+
+
+def check(condition, message):
+    (passes if condition else failures).append(message)
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message)
+
+
+def check_run(tasks, seed):
+    args = [a for task in tasks for a in ("--run", task)] + ["--seed", str(seed), "--json"]
+    result = run(*args)
+    check(result.returncode == 0, f"{args}: exit {result.returncode}, {result.stderr}")
+    check(result.stdout.endswith("}\n") and result.stdout.count("\n") == 1, f"{args}: not one line")
+    expected = Document()
+    for task in tasks:
+        (expected.random_test if task == "random" else expected.las_vegas)(seed)
+    actual = json.loads(result.stdout)
+    check(list(actual) == ["mode", "caption", "maxCount", "data", "seeds"], f"{args}: keys {list(actual)}")
+    check(actual == expected.json([seed] * len(tasks)), f"{args}: differs from the reference")
+
+
+def check_error(args, needle):
+    result = run(*args)
+    check(result.returncode == 2, f"{args}: exit {result.returncode}")
+    check(result.stdout == "", f"{args}: wrote to standard output: {result.stdout!r}")
+    lines = result.stderr.splitlines()
+    check(len(lines) == 1 and needle in lines[0], f"{args}: stderr {result.stderr!r}")
+
+
+rng = random.Random(20261216)
+for seed in [0, 1, 1497635, 4294967295, 4294967296 + 7] + [rng.randrange(1 << 64) for _ in range(3)]:
+    check_run(["random"], seed)
+for seed in [0, 1497635] + [rng.randrange(1 << 32) for _ in range(2)]:
+    check_run(["lasvegas"], seed)
+check_run(["random", "lasvegas", "random"], rng.randrange(1 << 32))
+
+reset = json.loads(run("--json").stdout)
+check(reset == Document().json([]), f"--json alone: {reset}")
+
+for args, needle in [
+    (["--frobnicate"], "--frobnicate"),
+    (["--run"], "--run"),
+    (["--run", "dice"], "dice"),
+    (["--run", "random", "--seed"], "--seed"),
+    (["--seed", "-1", "--json"], "-1"),
+    (["--seed", "12a", "--json"], "12a"),
+    (["--seed", "0x10", "--json"], "0x10"),
+    (["--seed", "+5", "--json"], "+5"),
+    (["--seed", "", "--json"], "--seed"),
+    (["--seed", "18446744073709551616", "--json"], "18446744073709551616"),
+    (["--json=yes"], "--json"),
+    (["--json", "stray"], "stray"),
+]:
+    check_error(args, needle)
+
+result = run("--seed", "18446744073709551615", "--run", "random", "--json")
+check(result.returncode == 0 and json.loads(result.stdout)["seeds"] == [18446744073709551615], "largest seed")
+check(run("--version").stdout == "Dapplix 1.0.0.1\n", "--version")
+check(run("--help").returncode == 0 and "--run" in run("--help").stdout, "--help")
+
+print(f"{len(passes)} passed, {len(failures)} failed")
+sys.exit(1 if failures else 0)
