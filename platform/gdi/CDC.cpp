@@ -1,0 +1,422 @@
+#include "platform/gdi/CDC.h"
+
+#include "platform/gdi/GdiHandle.h"
+#include "platform/gdi/Raster.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// 27-bit coordinates, as the platform's surfaces accept; shapes beyond them are refused.
+constexpr long long kCoordinateLimit = 1LL << 27;
+
+bool HaveGuiApplication()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+int ScreenLogPixelsY()
+{
+    if (HaveGuiApplication())
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            return qRound(screen->logicalDotsPerInchY());
+    return 96;
+}
+
+QColor ToQColor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+QFont MakeQFont(const LogFont& lf)
+{
+    QFont font(QString::fromUtf16(lf.faceName.data(), static_cast<qsizetype>(lf.faceName.size())));
+    switch (lf.pitchAndFamily & 0xF0) {
+    case FF_ROMAN: font.setStyleHint(QFont::Serif); break;
+    case FF_SWISS: font.setStyleHint(QFont::SansSerif); break;
+    case FF_MODERN: font.setStyleHint(QFont::TypeWriter); break;
+    case FF_SCRIPT: font.setStyleHint(QFont::Cursive); break;
+    case FF_DECORATIVE: font.setStyleHint(QFont::Decorative); break;
+    default: break;
+    }
+    if ((lf.pitchAndFamily & 0x03) == FIXED_PITCH)
+        font.setFixedPitch(true);
+    if (lf.weight > 0)
+        font.setWeight(static_cast<QFont::Weight>(std::clamp(lf.weight, 1, 1000)));
+    font.setItalic(lf.italic != 0);
+    font.setUnderline(lf.underline != 0);
+    font.setStrikeOut(lf.strikeOut != 0);
+    if (lf.height < 0) {
+        font.setPixelSize(-lf.height);
+    } else {
+        // A positive height is the cell (ascent + descent); scale the em to fit it.
+        const int cell = lf.height == 0 ? 16 : lf.height;
+        font.setPixelSize(cell);
+        const int natural = QFontMetrics(font).height();
+        if (natural > 0)
+            font.setPixelSize(std::max(1, static_cast<int>(std::lround(double(cell) * cell / natural))));
+    }
+    return font;
+}
+
+const LogFont& SelectedLogFont(const std::shared_ptr<GdiHandle>& handle)
+{
+    return static_cast<const FontHandle*>(handle.get())->font;
+}
+
+} // namespace
+
+CDC::~CDC()
+{
+    DeleteDC();
+}
+
+BOOL CDC::CreateCompatibleDC(CDC* pDC)
+{
+    if (m_hDC)
+        return FALSE;
+    return CreateSurface(pDC && pDC->IsCreated() ? pDC->GetDeviceCaps(LOGPIXELSY) : ScreenLogPixelsY());
+}
+
+BOOL CDC::CreateSurface(int logPixelsY)
+{
+    m_hDC = GdiNewHandle<SurfaceHandle>();
+    if (!m_hDC)
+        return FALSE;
+    m_logPixelsY = logPixelsY;
+    m_pPen = static_cast<CPen*>(GdiStockObject(BLACK_PEN));
+    m_pBrush = static_cast<CBrush*>(GdiStockObject(WHITE_BRUSH));
+    m_pFont = static_cast<CFont*>(GdiStockObject(SYSTEM_FONT));
+    m_pBitmap = static_cast<CBitmap*>(GdiStockObject(-1));
+    m_hPen = m_pPen->m_hObject;
+    m_hBrush = m_pBrush->m_hObject;
+    m_hFont = m_pFont->m_hObject;
+    m_hBitmap = m_pBitmap->m_hObject;
+    m_bkColor = RGB(255, 255, 255);
+    m_textColor = RGB(0, 0, 0);
+    m_bkMode = OPAQUE;
+    m_position = {};
+    m_stylePosition = 0;
+    return TRUE;
+}
+
+BOOL CDC::DeleteDC()
+{
+    if (!m_hDC)
+        return FALSE;
+    m_hPen.reset();
+    m_hBrush.reset();
+    m_hFont.reset();
+    m_hBitmap.reset();
+    m_pPen = nullptr;
+    m_pBrush = nullptr;
+    m_pFont = nullptr;
+    m_pBitmap = nullptr;
+    m_hDC.reset();
+    return TRUE;
+}
+
+template <class T>
+T* CDC::Select(T* pObject, T*& current, std::shared_ptr<GdiHandle>& handle)
+{
+    if (!m_hDC || !pObject || !pObject->m_hObject)
+        return nullptr;
+    T* previous = current;
+    current = pObject;
+    handle = pObject->m_hObject;
+    return previous;
+}
+
+CPen* CDC::SelectObject(CPen* pPen)
+{
+    return Select(pPen, m_pPen, m_hPen);
+}
+
+CBrush* CDC::SelectObject(CBrush* pBrush)
+{
+    return Select(pBrush, m_pBrush, m_hBrush);
+}
+
+CFont* CDC::SelectObject(CFont* pFont)
+{
+    return Select(pFont, m_pFont, m_hFont);
+}
+
+CBitmap* CDC::SelectObject(CBitmap* pBitmap)
+{
+    return Select(pBitmap, m_pBitmap, m_hBitmap);
+}
+
+CGdiObject* CDC::SelectStockObject(int nIndex)
+{
+    CGdiObject* stock = GdiStockObject(nIndex);
+    if (auto* pen = dynamic_cast<CPen*>(stock))
+        return SelectObject(pen);
+    if (auto* brush = dynamic_cast<CBrush*>(stock))
+        return SelectObject(brush);
+    if (auto* font = dynamic_cast<CFont*>(stock))
+        return SelectObject(font);
+    return nullptr;
+}
+
+int CDC::GetDeviceCaps(int nIndex) const
+{
+    switch (nIndex) {
+    case LOGPIXELSX:
+    case LOGPIXELSY: return m_logPixelsY;
+    case HORZRES: return SelectedPixels().width;
+    case VERTRES: return SelectedPixels().height;
+    case BITSPIXEL: return 32;
+    default: return 0;
+    }
+}
+
+CDC::Pixels CDC::SelectedPixels() const
+{
+    auto* bitmap = static_cast<BitmapHandle*>(m_hBitmap.get());
+    if (!m_hDC || !bitmap)
+        return {};
+    return { bitmap->pixels.data(), bitmap->width, bitmap->height };
+}
+
+COLORREF CDC::SetBkColor(COLORREF crColor)
+{
+    return std::exchange(m_bkColor, crColor & 0xFFFFFFu);
+}
+
+int CDC::SetBkMode(int nBkMode)
+{
+    if (nBkMode != TRANSPARENT && nBkMode != OPAQUE)
+        return 0;
+    return std::exchange(m_bkMode, nBkMode);
+}
+
+COLORREF CDC::SetTextColor(COLORREF crColor)
+{
+    return std::exchange(m_textColor, crColor & 0xFFFFFFu);
+}
+
+void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr)
+{
+    SetBkColor(clr);
+    const Pixels px = SelectedPixels();
+    PixelBuffer buffer { px.pixels, px.width, px.height };
+    // A negative width or height fills toward the left or the top, as the platform's opaque text
+    // rectangle does: the corners are put in order first, so (x, y, 2, -1) fills row y - 1.
+    const long long x2 = static_cast<long long>(x) + cx;
+    const long long y2 = static_cast<long long>(y) + cy;
+    const long long left = std::clamp<long long>(std::min<long long>(x, x2), -1, px.width);
+    const long long right = std::clamp<long long>(std::max<long long>(x, x2), -1, px.width);
+    const long long top = std::clamp<long long>(std::min<long long>(y, y2), -1, px.height);
+    const long long bottom = std::clamp<long long>(std::max<long long>(y, y2), -1, px.height);
+    FillRect(buffer, int(left), int(top), int(right), int(bottom), PixelFromColor(m_bkColor));
+}
+
+CSize CDC::GetTextExtent(LPCTSTR lpszString, int nCount) const
+{
+    if (!m_hDC || !HaveGuiApplication() || !lpszString || nCount <= 0)
+        return {};
+    const QFontMetrics metrics(MakeQFont(SelectedLogFont(m_hFont)));
+    const QString text = QString::fromUtf16(lpszString, nCount);
+    return { metrics.horizontalAdvance(text), metrics.height() };
+}
+
+BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
+{
+    // Text needs Qt's font engine, which lives in the GUI application object.
+    if (!m_hDC || !HaveGuiApplication())
+        return FALSE;
+    const Pixels px = SelectedPixels();
+    if (!lpszString || nCount <= 0 || px.width == 0 || px.height == 0)
+        return TRUE;
+    QImage image(reinterpret_cast<uchar*>(px.pixels), px.width, px.height, px.width * 4, QImage::Format_RGB32);
+    const QFont font = MakeQFont(SelectedLogFont(m_hFont));
+    const QFontMetrics metrics(font);
+    const QString text = QString::fromUtf16(lpszString, nCount);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        painter.setFont(font);
+        if (m_bkMode == OPAQUE)
+            painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), ToQColor(m_bkColor));
+        painter.setPen(ToQColor(m_textColor));
+        painter.drawText(QPoint(x, y + metrics.ascent()), text);
+    }
+    // Qt writes 0xFF into the unused top byte; keep the buffer's 0x00RRGGBB form.
+    const long long first = std::max<long long>(0, static_cast<long long>(y) - metrics.height());
+    const long long last = std::min<long long>(px.height, static_cast<long long>(y) + 2LL * metrics.height());
+    for (long long row = first; row < last; ++row) {
+        std::uint32_t* p = px.pixels + row * px.width;
+        for (int col = 0; col < px.width; ++col)
+            p[col] &= 0x00FFFFFFu;
+    }
+    return TRUE;
+}
+
+CPoint CDC::MoveTo(int x, int y)
+{
+    m_stylePosition = 0;
+    return std::exchange(m_position, CPoint { x, y });
+}
+
+BOOL CDC::LineTo(int x, int y)
+{
+    if (!m_hDC)
+        return FALSE;
+    const CPoint from = std::exchange(m_position, CPoint { x, y });
+    const auto* pen = static_cast<const PenHandle*>(m_hPen.get());
+    if (pen->style == PS_NULL)
+        return TRUE;
+    const Pixels px = SelectedPixels();
+    PixelBuffer buffer { px.pixels, px.width, px.height };
+    const int width = std::max(pen->width, 1);
+    // Styled pens of width 1 repeat their pattern from the last MoveTo on, across LineTo calls;
+    // gap pixels take the background colour in OPAQUE mode and stay untouched in TRANSPARENT mode.
+    // Patterns (on, off, ... in pixels): dash 18 6, dot 3 3, dash-dot 9 6 3 6, dash-dot-dot
+    // 9 3 3 3 3 3. Wider pens draw solid, as the platform's cosmetic pens do.
+    static const int dash[] = { 18, 6 }, dot[] = { 3, 3 }, dashDot[] = { 9, 6, 3, 6 }, dashDotDot[] = { 9, 3, 3, 3, 3, 3 };
+    const int* pattern = nullptr;
+    int parts = 0;
+    if (width == 1) {
+        switch (pen->style) {
+        case PS_DASH: pattern = dash; parts = 2; break;
+        case PS_DOT: pattern = dot; parts = 2; break;
+        case PS_DASHDOT: pattern = dashDot; parts = 4; break;
+        case PS_DASHDOTDOT: pattern = dashDotDot; parts = 6; break;
+        default: break;
+        }
+    }
+    int period = 0;
+    for (int i = 0; i < parts; ++i)
+        period += pattern[i];
+    const long long start = m_stylePosition;
+    auto on = [&](long long n) {
+        if (!pattern)
+            return true;
+        long long position = (start + n) % period;
+        for (int i = 0; i < parts; ++i) {
+            if (position < pattern[i])
+                return i % 2 == 0;
+            position -= pattern[i];
+        }
+        return true;
+    };
+    DrawLine(buffer, from.x, from.y, x, y, width, PixelFromColor(pen->color), on, m_bkMode == OPAQUE,
+        PixelFromColor(m_bkColor));
+    m_stylePosition += std::max(std::llabs(static_cast<long long>(x) - from.x), std::llabs(static_cast<long long>(y) - from.y));
+    return TRUE;
+}
+
+namespace {
+
+struct OrderedBox {
+    long long left, top, right, bottom;
+    bool Empty() const { return right <= left || bottom <= top; }
+};
+
+// Shapes take their box with the corners put in order, as the platform does: a box given from
+// bottom-right to top-left draws the same shape. A box of zero width or height draws nothing.
+OrderedBox Order(int x1, int y1, int x2, int y2)
+{
+    return { std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2) };
+}
+
+bool Beyond(const OrderedBox& box)
+{
+    return std::llabs(box.left) > kCoordinateLimit || std::llabs(box.right) > kCoordinateLimit
+        || std::llabs(box.top) > kCoordinateLimit || std::llabs(box.bottom) > kCoordinateLimit;
+}
+
+} // namespace
+
+BOOL CDC::Ellipse(int x1, int y1, int x2, int y2)
+{
+    if (!m_hDC)
+        return FALSE;
+    const OrderedBox box = Order(x1, y1, x2, y2);
+    if (Beyond(box))
+        return FALSE;
+    if (box.Empty())
+        return TRUE;
+    const Pixels px = SelectedPixels();
+    PixelBuffer buffer { px.pixels, px.width, px.height };
+    const auto* pen = static_cast<const PenHandle*>(m_hPen.get());
+    const auto* brush = static_cast<const BrushHandle*>(m_hBrush.get());
+    // The outline lies inside the box, pen width pixels thick; with the null pen the brush fills
+    // every pixel of the shape.
+    FillShape(buffer, box.top, box.bottom,
+        [&](long long row) { return EllipseRow(box.left, box.top, box.right, box.bottom, row); },
+        pen->style == PS_NULL ? 0 : std::max(pen->width, 1), PixelFromColor(pen->color), !brush->hollow,
+        PixelFromColor(brush->color));
+    return TRUE;
+}
+
+BOOL CDC::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3)
+{
+    if (!m_hDC)
+        return FALSE;
+    const OrderedBox box = Order(x1, y1, x2, y2);
+    if (Beyond(box))
+        return FALSE;
+    if (box.Empty())
+        return TRUE;
+    const long long cornerWidth = std::min<long long>(std::llabs(x3), box.right - box.left);
+    const long long cornerHeight = std::min<long long>(std::llabs(y3), box.bottom - box.top);
+    const Pixels px = SelectedPixels();
+    PixelBuffer buffer { px.pixels, px.width, px.height };
+    const auto* pen = static_cast<const PenHandle*>(m_hPen.get());
+    const auto* brush = static_cast<const BrushHandle*>(m_hBrush.get());
+    FillShape(buffer, box.top, box.bottom,
+        [&](long long row) {
+            return RoundRectRow(box.left, box.top, box.right, box.bottom, cornerWidth, cornerHeight, row);
+        },
+        pen->style == PS_NULL ? 0 : std::max(pen->width, 1), PixelFromColor(pen->color), !brush->hollow,
+        PixelFromColor(brush->color));
+    return TRUE;
+}
+
+BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop)
+{
+    if (!m_hDC || !pSrcDC || dwRop != SRCCOPY)
+        return FALSE;
+    const Pixels dst = SelectedPixels();
+    const Pixels src = pSrcDC->SelectedPixels();
+    // Clip the copied block to both bitmaps.
+    long long sx = xSrc, sy = ySrc, dx = x, dy = y, w = nWidth, h = nHeight;
+    auto clip = [&](long long& a, long long& b, long long& size, long long limitA, long long limitB) {
+        const long long shift = std::max({ 0LL, -a, -b });
+        a += shift;
+        b += shift;
+        size -= shift;
+        size = std::min({ size, limitA - a, limitB - b });
+    };
+    clip(sx, dx, w, src.width, dst.width);
+    clip(sy, dy, h, src.height, dst.height);
+    if (w <= 0 || h <= 0)
+        return TRUE;
+    // Within one bitmap, copy the rows in the order that reads each source row before it is overwritten.
+    const bool upward = dst.pixels == src.pixels && dy > sy;
+    for (long long n = 0; n < h; ++n) {
+        const long long row = upward ? h - 1 - n : n;
+        std::memmove(dst.pixels + (dy + row) * dst.width + dx, src.pixels + (sy + row) * src.width + sx,
+            static_cast<size_t>(w) * sizeof(std::uint32_t));
+    }
+    return TRUE;
+}
+
+COLORREF CDC::GetPixel(int x, int y) const
+{
+    const Pixels px = SelectedPixels();
+    if (x < 0 || y < 0 || x >= px.width || y >= px.height)
+        return 0xFFFFFFFFu;
+    return ColorFromPixel(px.pixels[static_cast<size_t>(y) * px.width + x]);
+}

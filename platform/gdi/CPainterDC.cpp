@@ -1,0 +1,35 @@
+#include "platform/gdi/CPainterDC.h"
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+
+CPainterDC::CPainterDC(QPainter& painter, int logPixelsY) : m_painter(painter)
+{
+    CreateSurface(logPixelsY);
+}
+
+int CPainterDC::GetDeviceCaps(int nIndex) const
+{
+    const QPaintDevice* device = m_painter.device();
+    switch (nIndex) {
+    case HORZRES: return device ? device->width() : 0;
+    case VERTRES: return device ? device->height() : 0;
+    default: return CDC::GetDeviceCaps(nIndex);
+    }
+}
+
+BOOL CPainterDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop)
+{
+    if (!IsCreated() || !pSrcDC || dwRop != SRCCOPY)
+        return FALSE;
+    const Pixels src = SelectedPixelsOf(*pSrcDC);
+    const QRect block = QRect(xSrc, ySrc, nWidth, nHeight).intersected(QRect(0, 0, src.width, src.height));
+    if (block.isEmpty())
+        return TRUE;
+    // A deep copy: print preview records the picture and replays it after the memory surface is gone.
+    const QImage picture = QImage(reinterpret_cast<const uchar*>(src.pixels), src.width, src.height, src.width * 4,
+        QImage::Format_RGB32).copy(block);
+    m_painter.drawImage(QPoint(x + (block.x() - xSrc), y + (block.y() - ySrc)), picture);
+    return TRUE;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// A surface over a QPainter: the window's paint event, the printer and print preview. The picture
+// is composed on a memory surface made with CreateCompatibleDC(&painterDC), which takes this
+// target's pixels per inch; BitBlt onto this surface then draws the memory picture with
+// QPainter::drawImage at the destination, in the painter's coordinates (one device pixel per
+// picture pixel unless the painter is transformed). BitBlt is the only drawing this surface does;
+// the other verbs draw nothing here.
+#include "platform/gdi/CDC.h"
+
+class QPainter;
+
+class CPainterDC : public CDC {
+public:
+    // logPixelsY: the target's vertical pixels per inch (QPaintDevice::logicalDpiY()).
+    CPainterDC(QPainter& painter, int logPixelsY);
+
+    QPainter& GetPainter() const { return m_painter; }
+
+    // HORZRES/VERTRES: the painter's device size; LOGPIXELSX/Y: the value given.
+    int GetDeviceCaps(int nIndex) const override;
+    BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop) override;
+
+private:
+    QPainter& m_painter;
+};

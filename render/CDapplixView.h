@@ -1,0 +1,31 @@
+#pragma once
+// The one view: shows the document as a picture composed off-screen (gradient, caption, then the
+// histogram or the colouring grid) and copied to the target in one block transfer; the same path
+// serves the window, the printer and print preview. Without a window (headless runs, tests) its
+// client size is set with SetClientSize.
+#include "engine/CDapplixDoc.h"
+#include "platform/core/CView.h"
+#include "platform/gdi/CDC.h"
+
+class CDapplixView : public CView {
+    DECLARE_DYNCREATE(CDapplixView)
+public:
+    CDapplixView();
+    ~CDapplixView() override;
+
+    CDapplixDoc* GetDocument() const;
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    void OnDraw(CDC* pDC) override;
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+
+    // The caption's and the colouring statistics' font, made once against the screen.
+    CFont m_font;
+
+protected:
+    BOOL OnEraseBkgnd(CDC* pDC);
+
+    DECLARE_MESSAGE_MAP()
+};

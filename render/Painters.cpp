@@ -1,0 +1,144 @@
+#include "render/Painters.h"
+
+#include "engine/CDapplixDoc.h"
+#include "render/CDapplixView.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// Truncation toward zero; values beyond the int range stop at its ends.
+int Trunc(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::clamp(std::trunc(value), double(INT_MIN), double(INT_MAX)));
+}
+
+// Rounds a double-precision value to single precision and back.
+double Single(double value)
+{
+    return static_cast<double>(static_cast<float>(value));
+}
+
+const COLORREF kWhite = RGB(255, 255, 255);
+
+} // namespace
+
+void DrawBackground(CDC* pDC, int width, int height)
+{
+    const double band = Single(height / 100.0);
+    const int bandHeight = Trunc(band + 1.0);
+    const double redStep = Single(0.07), greenStep = Single(0.82), blueStep = Single(0.87);
+    for (int i = 0; i < 100; ++i) {
+        const int y = Trunc(Single(i) * band);
+        const BYTE red = static_cast<BYTE>(Trunc(9 + redStep * i));
+        const BYTE green = static_cast<BYTE>(Trunc(80 + greenStep * i));
+        const BYTE blue = static_cast<BYTE>(Trunc(168 + blueStep * i));
+        pDC->FillSolidRect(0, y, width, bandHeight, RGB(red, green, blue));
+    }
+}
+
+void DrawCaption(CDapplixView* pView, CDC* pDC, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    const CDapplixDoc* pDoc = pView->GetDocument();
+    if (!pDoc)
+        return;
+    CFont* pOldFont = pDC->SelectObject(&pView->m_font);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(kWhite);
+    pDC->TextOut(2, 2, pDoc->m_strCaption, pDoc->m_strCaption.GetLength());
+    pDC->SelectObject(pOldFont);
+}
+
+void DrawHistogram(CDC* pDC, const CDapplixDoc* pDoc, int width, int height)
+{
+    if (height <= 0)
+        return;
+    CPen axisPen(PS_DASHDOT, 1, kWhite);
+    CPen* pOldPen = pDC->SelectObject(&axisPen);
+
+    const double axisY = height * 0.9;
+    pDC->MoveTo(0, Trunc(axisY));
+    pDC->LineTo(width, Trunc(axisY));
+
+    const double step = Single(width * 0.8 / 200);
+    const double scale = Single(pDoc->m_nMaxCount / (0.8 * height));
+    const int fillWidth = Trunc(step + 1.0);
+    const double margin = width * 0.1;
+    const int labelY = Trunc(axisY + 2.0);
+
+    CString label;
+    for (int i = 0; i < CDapplixDoc::kDataSize; ++i) {
+        const double count = Single(pDoc->m_nData[i]);
+        const double h = count / scale;
+        const int x = Trunc(i * step + margin);
+        const BYTE green = static_cast<BYTE>(static_cast<long long>(std::trunc(count * 255 / pDoc->m_nMaxCount)) & 0xFF);
+        pDC->FillSolidRect(x, Trunc(axisY - h), fillWidth, Trunc(h - 1.0), RGB(234, green, 0));
+        if (i % 10 == 0) {
+            label.Format(u"%d", i / 2);
+            pDC->TextOut(x, labelY, label, label.GetLength());
+        }
+    }
+    label.Format(u"%d", 100);
+    pDC->TextOut(Trunc(step * 200 + margin), labelY, label, label.GetLength());
+
+    pDC->SelectObject(pOldPen);
+    axisPen.DeleteObject();
+}
+
+void DrawColoringGrid(CDC* pDC, CDapplixView* pView, const CDapplixDoc* pDoc, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    CPen nullPen(PS_NULL, 0, RGB(255, 255, 0));
+    CPen framePen(PS_SOLID, 1, kWhite);
+    CBrush oneBrush(RGB(32, 239, 244));
+    CBrush zeroBrush(RGB(238, 79, 38));
+
+    CPen* pOldPen = pDC->SelectObject(&nullPen);
+    CBrush* pOldBrush = pDC->SelectObject(&oneBrush);
+
+    const double side = Single(std::min(width, height) * 0.8);
+    const double left = Single((width - side) * 0.5);
+    const double top = Single((height - side) * 0.5);
+    const double cell = Single(side / 10);
+
+    const int n = CDapplixDoc::kGridSide;
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) {
+            pDC->SelectObject(pDoc->m_nData[n * r + c] != 0 ? &oneBrush : &zeroBrush);
+            pDC->Ellipse(Trunc(left + cell * c + 5), Trunc(top + cell * r + 5), Trunc(left + cell * (c + 1) - 5),
+                Trunc(top + cell * (r + 1) - 5));
+        }
+    }
+
+    pDC->SelectStockObject(NULL_BRUSH);
+    pDC->SelectObject(&framePen);
+    for (int i = 0; i < 5; ++i) {
+        for (int j = 0; j < 2; ++j) {
+            pDC->RoundRect(Trunc(left + 5 * j * cell + 2), Trunc(top + 2 * i * cell + 2),
+                Trunc(left + 5 * (j + 1) * cell - 2), Trunc(top + 2 * (i + 1) * cell - 2), 5, 5);
+        }
+    }
+
+    CFont* pOldFont = pDC->SelectObject(&pView->m_font);
+    CString statistics;
+    statistics.Format(u"10000次着色中，平均尝试次数%2f,最短次数%d,最长次数%d",
+        pDoc->m_nData[CDapplixDoc::kTotalIndex] / 10000.0, pDoc->m_nData[CDapplixDoc::kFewestIndex],
+        pDoc->m_nData[CDapplixDoc::kMostIndex]);
+    pDC->TextOut(2, Trunc(height * 0.9 + 2.0), statistics, statistics.GetLength());
+
+    pDC->SelectObject(pOldPen);
+    pDC->SelectObject(pOldBrush);
+    pDC->SelectObject(pOldFont);
+
+    nullPen.DeleteObject();
+    oneBrush.DeleteObject();
+    zeroBrush.DeleteObject();
+    framePen.DeleteObject();
+}
