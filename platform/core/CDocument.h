@@ -1,6 +1,7 @@
 #pragma once
 // A document: the data its views show, its file name, title and modified flag.
 #include "platform/core/CCmdTarget.h"
+#include "platform/core/CDocumentHost.h"
 #include "platform/core/CString.h"
 
 #include <vector>
@@ -19,6 +20,21 @@ public:
     virtual void DeleteContents() {}
     virtual void Serialize(CArchive& ar);
 
+    // Opens a readable file and loads the document from it; the path name is the caller's to set.
+    // A file that cannot be opened is reported and changes nothing.
+    virtual BOOL OnOpenDocument(LPCTSTR lpszPathName);
+    // Writes the document whole or not at all: a temporary file beside the target, then a rename.
+    // An unchanged document saved into the file it was opened from writes nothing.
+    virtual BOOL OnSaveDocument(LPCTSTR lpszPathName);
+    // Saves under lpszPathName, or asks for a name when it is null or empty; bReplace makes the
+    // saved file the document's path name.
+    BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE);
+    // File › Save. A changed document never overwrites a file the program did not write: it asks
+    // for a name instead.
+    BOOL DoFileSave();
+    void OnFileSave();
+    void OnFileSaveAs();
+
     void AddView(CView* pView);
     void RemoveView(CView* pView);
     const std::vector<CView*>& GetViews() const { return m_viewList; }
@@ -28,13 +44,27 @@ public:
     const CString& GetTitle() const { return m_strTitle; }
     virtual void SetTitle(const CString& title) { m_strTitle = title; }
     const CString& GetPathName() const { return m_strPathName; }
-    virtual void SetPathName(const CString& pathName) { m_strPathName = pathName; }
+    // The absolute path; the title becomes the file's name, and the file enters the recent-file list.
+    virtual void SetPathName(const CString& pathName, BOOL bAddToMRU = TRUE);
     BOOL IsModified() const { return m_bModified; }
     void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified; }
+
+    void SetHost(CDocumentHost* pHost) { m_pHost = pHost; }
+    CDocumentHost* GetHost() const { return m_pHost; }
 
 protected:
     CString m_strTitle;
     CString m_strPathName;
     BOOL m_bModified = FALSE;
     std::vector<CView*> m_viewList;
+
+private:
+    void ReportError(const CString& message) const;
+    BOOL IsFileOpenedFrom(const CString& pathName) const;
+
+    CDocumentHost* m_pHost = nullptr;
+    // The file the document was last opened from, until the program writes it.
+    CString m_strOpenedFrom;
+
+    DECLARE_MESSAGE_MAP()
 };

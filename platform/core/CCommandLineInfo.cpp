@@ -1,0 +1,78 @@
+#include "platform/core/CCommandLineInfo.h"
+
+#include <algorithm>
+
+namespace {
+
+bool SameWord(const std::u16string& a, std::u16string_view b)
+{
+    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
+    return std::ranges::equal(a, b, [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
+}
+
+} // namespace
+
+void CCommandLineInfo::ParseArguments(const std::vector<CString>& args)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::u16string& arg = args[i].str();
+        const BOOL bLast = i + 1 == args.size();
+        if (arg.starts_with(u"--")) {
+            ParseLast(bLast);
+            continue;
+        }
+        const BOOL bFlag = !arg.empty() && (arg.front() == u'/' || arg.front() == u'-');
+        ParseParam(arg.c_str() + (bFlag ? 1 : 0), bFlag, bLast);
+    }
+}
+
+void CCommandLineInfo::ParseParam(const TCHAR* pszParam, BOOL bFlag, BOOL bLast)
+{
+    if (bFlag)
+        ParseParamFlag(pszParam);
+    else
+        ParseParamNotFlag(pszParam);
+    ParseLast(bLast);
+}
+
+void CCommandLineInfo::ParseParamFlag(const std::u16string& flag)
+{
+    if (SameWord(flag, u"pt"))
+        m_nShellCommand = FilePrintTo;
+    else if (SameWord(flag, u"p"))
+        m_nShellCommand = FilePrint;
+    else if (SameWord(flag, u"Register") || SameWord(flag, u"Regserver"))
+        m_nShellCommand = AppRegister;
+    else if (SameWord(flag, u"Unregister") || SameWord(flag, u"Unregserver"))
+        m_nShellCommand = AppUnregister;
+    else if (SameWord(flag, u"dde"))
+        m_nShellCommand = FileDDE;
+    else if (SameWord(flag, u"Embedding")) {
+        m_bRunEmbedded = TRUE;
+        m_bShowSplash = FALSE;
+    } else if (SameWord(flag, u"Automation")) {
+        m_bRunAutomated = TRUE;
+        m_bShowSplash = FALSE;
+    }
+}
+
+void CCommandLineInfo::ParseParamNotFlag(const TCHAR* pszParam)
+{
+    if (m_strFileName.IsEmpty())
+        m_strFileName = pszParam;
+    else if (m_nShellCommand == FilePrintTo && m_strPrinterName.IsEmpty())
+        m_strPrinterName = pszParam;
+    else if (m_nShellCommand == FilePrintTo && m_strDriverName.IsEmpty())
+        m_strDriverName = pszParam;
+    else if (m_nShellCommand == FilePrintTo && m_strPortName.IsEmpty())
+        m_strPortName = pszParam;
+}
+
+void CCommandLineInfo::ParseLast(BOOL bLast)
+{
+    if (!bLast)
+        return;
+    if (m_nShellCommand == FileNew && !m_strFileName.IsEmpty())
+        m_nShellCommand = FileOpen;
+    m_bShowSplash = !m_bRunEmbedded && !m_bRunAutomated;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// What a document needs from the window layer for its file commands: the save dialog, the
+// platform's message box and the recent-file list.
+#include "platform/core/CString.h"
+
+class CDocumentHost {
+public:
+    virtual ~CDocumentHost() = default;
+    // Asks where to save, starting from fileName; FALSE when the user cancelled.
+    virtual BOOL DoPromptFileName(CString& fileName) = 0;
+    virtual void ReportError(const CString& message) = 0;
+    virtual void AddToRecentFileList(const CString& pathName) = 0;
+};

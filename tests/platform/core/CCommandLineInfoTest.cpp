@@ -1,0 +1,70 @@
+#include "platform/core/CCommandLineInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+struct Row {
+    std::vector<CString> args;
+    CCommandLineInfo::ShellCommand command;
+    const char16_t* file;
+    const char16_t* printer;
+    const char16_t* driver;
+    const char16_t* port;
+    BOOL embedded;
+    BOOL automated;
+};
+
+void PrintTo(const Row& row, std::ostream* os)
+{
+    for (const CString& arg : row.args)
+        *os << std::filesystem::path(arg.str()).string() << ' ';
+}
+
+class CommandLine : public testing::TestWithParam<Row> {};
+
+TEST_P(CommandLine, ParsesLikeThePlatform)
+{
+    const Row& row = GetParam();
+    CCommandLineInfo info;
+    info.ParseArguments(row.args);
+    EXPECT_EQ(info.m_nShellCommand, row.command);
+    EXPECT_EQ(info.m_strFileName, CString(row.file));
+    EXPECT_EQ(info.m_strPrinterName, CString(row.printer));
+    EXPECT_EQ(info.m_strDriverName, CString(row.driver));
+    EXPECT_EQ(info.m_strPortName, CString(row.port));
+    EXPECT_EQ(info.m_bRunEmbedded, row.embedded);
+    EXPECT_EQ(info.m_bRunAutomated, row.automated);
+    EXPECT_EQ(info.m_bShowSplash, !row.embedded && !row.automated);
+}
+
+using C = CCommandLineInfo;
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CommandLine,
+    testing::Values(
+        Row { {}, C::FileNew, u"", u"", u"", u"", FALSE, FALSE },
+        Row { { u"notes.txt" }, C::FileOpen, u"notes.txt", u"", u"", u"", FALSE, FALSE },
+        Row { { u"first", u"second" }, C::FileOpen, u"first", u"", u"", u"", FALSE, FALSE },
+        Row { { u"/p", u"a b.txt" }, C::FilePrint, u"a b.txt", u"", u"", u"", FALSE, FALSE },
+        Row { { u"a.txt", u"-P" }, C::FilePrint, u"a.txt", u"", u"", u"", FALSE, FALSE },
+        Row { { u"/pt", u"a.txt", u"Laser", u"drv", u"lpt1", u"extra" }, C::FilePrintTo, u"a.txt", u"Laser", u"drv",
+              u"lpt1", FALSE, FALSE },
+        Row { { u"a.txt", u"Laser", u"-pt" }, C::FilePrintTo, u"a.txt", u"", u"", u"", FALSE, FALSE },
+        Row { { u"/dde" }, C::FileDDE, u"", u"", u"", u"", FALSE, FALSE },
+        Row { { u"/Register" }, C::AppRegister, u"", u"", u"", u"", FALSE, FALSE },
+        Row { { u"-regserver" }, C::AppRegister, u"", u"", u"", u"", FALSE, FALSE },
+        Row { { u"/Unregister" }, C::AppUnregister, u"", u"", u"", u"", FALSE, FALSE },
+        Row { { u"/UNREGSERVER", u"/Embedding" }, C::AppUnregister, u"", u"", u"", u"", TRUE, FALSE },
+        Row { { u"-Embedding", u"x.txt" }, C::FileOpen, u"x.txt", u"", u"", u"", TRUE, FALSE },
+        Row { { u"/Automation" }, C::FileNew, u"", u"", u"", u"", FALSE, TRUE },
+        Row { { u"/unknown", u"x.txt" }, C::FileOpen, u"x.txt", u"", u"", u"", FALSE, FALSE },
+        Row { { u"x.txt", u"--json" }, C::FileOpen, u"x.txt", u"", u"", u"", FALSE, FALSE },
+        Row { { u"/p", u"--seed=3" }, C::FilePrint, u"", u"", u"", u"", FALSE, FALSE },
+        Row { { u"--help" }, C::FileNew, u"", u"", u"", u"", FALSE, FALSE },
+        Row { { u"文件.txt" }, C::FileOpen, u"文件.txt", u"", u"", u"", FALSE, FALSE }));
+
+} // namespace

@@ -1,0 +1,283 @@
+#include "platform/core/CArchive.h"
+#include "platform/core/CDocument.h"
+#include "platform/core/CDocumentHost.h"
+#include "platform/core/StandardIds.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RecordingHost : public CDocumentHost {
+public:
+    BOOL DoPromptFileName(CString& fileName) override
+    {
+        prompts.push_back(fileName);
+        if (!answer)
+            return FALSE;
+        fileName = CString(answer->u16string());
+        return TRUE;
+    }
+    void ReportError(const CString& message) override { errors.push_back(message); }
+    void AddToRecentFileList(const CString& pathName) override { recent.push_back(pathName); }
+
+    std::optional<fs::path> answer; // what the save dialog returns; none: the user cancels
+    std::vector<CString> prompts;
+    std::vector<CString> errors;
+    std::vector<CString> recent;
+};
+
+// A document with state of its own that, like the program's, stores nothing in its files.
+class StatefulDocument : public CDocument {
+public:
+    void DeleteContents() override { ++deletes; }
+    void Serialize(CArchive& ar) override { ar.IsStoring() ? ++stores : ++loads; }
+    int deletes = 0;
+    int stores = 0;
+    int loads = 0;
+};
+
+CString Text(const fs::path& path)
+{
+    return CString(path.u16string());
+}
+
+std::string Bytes(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(file), {} };
+}
+
+void Write(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class DocumentFiles : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("dapplix-doc-" + std::to_string(getpid()) + "-" +
+                                              testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        document.SetHost(&host);
+        document.OnNewDocument();
+        document.SetTitle(u"Untitled");
+    }
+    void TearDown() override
+    {
+        fs::permissions(folder, fs::perms::owner_all);
+        fs::remove_all(folder);
+    }
+    std::vector<fs::path> FolderEntries() const
+    {
+        std::vector<fs::path> entries;
+        for (const auto& entry : fs::directory_iterator(folder))
+            entries.push_back(entry.path().filename());
+        return entries;
+    }
+
+    fs::path folder;
+    RecordingHost host;
+    StatefulDocument document;
+};
+
+TEST_F(DocumentFiles, OpenReadsNothingAndLeavesTheFileAlone)
+{
+    for (const std::string bytes : { "", "\x01 anything at all \xff" }) {
+        const fs::path file = folder / "测试 data.bin";
+        Write(file, bytes);
+        const int loadsBefore = document.loads;
+        ASSERT_TRUE(document.OnOpenDocument(Text(file)));
+        EXPECT_EQ(document.loads, loadsBefore + 1);
+        EXPECT_FALSE(document.IsModified());
+        EXPECT_EQ(Bytes(file), bytes);
+        document.SetPathName(Text(file));
+        EXPECT_EQ(document.GetTitle(), CString(u"测试 data.bin"));
+        EXPECT_EQ(document.GetPathName(), Text(file));
+    }
+    EXPECT_EQ(host.recent.size(), 2u);
+    EXPECT_TRUE(host.errors.empty());
+}
+
+TEST_F(DocumentFiles, OpenOfAFileThatCannotBeReadChangesNothing)
+{
+    const struct {
+        fs::path path;
+        const char16_t* message;
+    } cases[] = {
+        { folder / "gone.txt", u"gone.txt was not found." },
+        { folder, u"dapplix" },
+        { folder / "gone" / "x.txt", u"was not found." },
+    };
+    for (const auto& c : cases) {
+        host.errors.clear();
+        EXPECT_FALSE(document.OnOpenDocument(Text(c.path)));
+        ASSERT_EQ(host.errors.size(), 1u);
+        EXPECT_NE(host.errors[0].str().find(c.message), std::u16string::npos) << c.path;
+    }
+    EXPECT_EQ(document.deletes, 1); // the reset of File › New only
+    EXPECT_EQ(document.loads, 0);
+    EXPECT_EQ(document.GetTitle(), CString(u"Untitled"));
+    EXPECT_TRUE(document.GetPathName().IsEmpty());
+}
+
+TEST_F(DocumentFiles, SaveOfAnUntitledDocumentAsksAndWritesAnEmptyFile)
+{
+    host.answer = folder / "saved.dpx";
+    EXPECT_TRUE(document.OnCmdMsg(ID_FILE_SAVE, CN_COMMAND, nullptr, nullptr));
+    ASSERT_EQ(host.prompts.size(), 1u);
+    EXPECT_EQ(host.prompts[0], CString(u"Untitled"));
+    ASSERT_TRUE(fs::exists(*host.answer));
+    EXPECT_EQ(fs::file_size(*host.answer), 0u);
+    EXPECT_EQ(document.GetPathName(), Text(*host.answer));
+    EXPECT_EQ(document.GetTitle(), CString(u"saved.dpx"));
+    EXPECT_EQ(host.recent, std::vector<CString> { Text(*host.answer) });
+    EXPECT_EQ(FolderEntries(), std::vector<fs::path> { "saved.dpx" }); // no temporary file left behind
+}
+
+TEST_F(DocumentFiles, SaveAsAlwaysAsksAndReplacesWhatTheUserAgreedToReplace)
+{
+    const fs::path target = folder / "other.txt";
+    Write(target, "old contents");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    host.answer = target;
+    document.SetPathName(Text(folder / "first.dpx"));
+    EXPECT_TRUE(document.OnCmdMsg(ID_FILE_SAVE_AS, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(host.prompts, std::vector<CString> { Text(folder / "first.dpx") });
+    EXPECT_EQ(Bytes(target), "");
+    EXPECT_EQ(fs::status(target).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(document.GetTitle(), CString(u"other.txt"));
+}
+
+TEST_F(DocumentFiles, CancellingTheSaveDialogWritesNothing)
+{
+    host.answer.reset();
+    EXPECT_FALSE(document.DoFileSave());
+    EXPECT_TRUE(FolderEntries().empty());
+    EXPECT_TRUE(document.GetPathName().IsEmpty());
+}
+
+TEST_F(DocumentFiles, SaveAfterOpenKeepsTheOpenedFileWhole)
+{
+    const fs::path file = folder / "precious.txt";
+    Write(file, "a letter the program did not write");
+    ASSERT_TRUE(document.OnOpenDocument(Text(file)));
+    document.SetPathName(Text(file));
+
+    EXPECT_TRUE(document.DoFileSave());
+    EXPECT_TRUE(document.DoSave(Text(file))); // Save As onto the same file
+    EXPECT_EQ(Bytes(file), "a letter the program did not write");
+    EXPECT_TRUE(host.prompts.empty());
+    EXPECT_EQ(document.stores, 0);
+    EXPECT_EQ(FolderEntries(), std::vector<fs::path> { "precious.txt" });
+}
+
+TEST_F(DocumentFiles, AChangedDocumentAsksForANameInsteadOfOverwritingTheOpenedFile)
+{
+    const fs::path file = folder / "precious.txt";
+    Write(file, "keep me");
+    ASSERT_TRUE(document.OnOpenDocument(Text(file)));
+    document.SetPathName(Text(file));
+    document.SetModifiedFlag();
+
+    host.answer.reset();
+    EXPECT_FALSE(document.DoFileSave());
+    EXPECT_EQ(host.prompts.size(), 1u);
+    EXPECT_EQ(Bytes(file), "keep me");
+
+    host.answer = folder / "copy.txt";
+    EXPECT_TRUE(document.DoFileSave());
+    EXPECT_EQ(Bytes(file), "keep me");
+    EXPECT_EQ(Bytes(folder / "copy.txt"), "");
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_EQ(document.GetPathName(), Text(folder / "copy.txt"));
+}
+
+TEST_F(DocumentFiles, SaveIntoTheProgramsOwnFileRewritesIt)
+{
+    host.answer = folder / "mine.dpx";
+    ASSERT_TRUE(document.DoFileSave());
+    document.SetModifiedFlag();
+    EXPECT_TRUE(document.DoFileSave());
+    EXPECT_EQ(host.prompts.size(), 1u); // only the first save asked
+    EXPECT_EQ(document.stores, 2);
+
+    fs::remove(*host.answer); // gone meanwhile: an unchanged document writes it again
+    EXPECT_TRUE(document.DoFileSave());
+    EXPECT_TRUE(fs::exists(*host.answer));
+}
+
+TEST_F(DocumentFiles, SaveIntoAFolderThatCannotBeWrittenChangesNothing)
+{
+    const fs::path locked = folder / "locked";
+    fs::create_directory(locked);
+    Write(locked / "existing.txt", "untouched");
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop the superuser";
+
+    document.SetPathName(Text(folder / "before.dpx"), FALSE);
+    for (const fs::path& target : { locked / "new.dpx", locked / "existing.txt" }) {
+        host.errors.clear();
+        EXPECT_FALSE(document.DoSave(Text(target)));
+        ASSERT_EQ(host.errors.size(), 1u);
+        EXPECT_EQ(host.errors[0], CString(u"Access to " + target.u16string() + u" was denied."));
+    }
+    EXPECT_EQ(Bytes(locked / "existing.txt"), "untouched");
+    fs::permissions(locked, fs::perms::owner_all);
+    EXPECT_EQ(std::distance(fs::directory_iterator(locked), {}), 1);
+    EXPECT_EQ(document.GetPathName(), Text(folder / "before.dpx"));
+    EXPECT_TRUE(host.recent.empty());
+}
+
+TEST_F(DocumentFiles, SaveIntoAPlaceNoOneCanWriteChangesNothing)
+{
+    const fs::path file = folder / "plain";
+    Write(file, "x");
+    document.SetPathName(Text(folder / "before.dpx"), FALSE);
+    for (const fs::path& target : { file / "below-a-file.dpx", fs::path("/proc/dapplix-cannot-be-here.dpx"),
+                                   folder / "no such folder" / "x.dpx" }) {
+        host.errors.clear();
+        EXPECT_FALSE(document.DoSave(Text(target))) << target;
+        EXPECT_EQ(host.errors.size(), 1u) << target;
+        EXPECT_FALSE(fs::exists(target));
+    }
+    EXPECT_EQ(Bytes(file), "x");
+    EXPECT_EQ(document.GetPathName(), Text(folder / "before.dpx"));
+    EXPECT_EQ(document.GetTitle(), CString(u"before.dpx"));
+}
+
+TEST_F(DocumentFiles, NewForgetsTheOpenedFile)
+{
+    const fs::path file = folder / "opened.txt";
+    Write(file, "text");
+    ASSERT_TRUE(document.OnOpenDocument(Text(file)));
+    document.SetPathName(Text(file));
+    document.OnNewDocument();
+    host.answer = file;
+    EXPECT_TRUE(document.DoFileSave()); // untitled again: asks, and the user chose to replace it
+    EXPECT_EQ(Bytes(file), "");
+}
+
+TEST_F(DocumentFiles, PathNamesAreMadeAbsolute)
+{
+    const fs::path relative = "some/../name.txt";
+    document.SetPathName(Text(relative), FALSE);
+    EXPECT_EQ(document.GetPathName(), Text((fs::current_path() / "name.txt")));
+    EXPECT_EQ(document.GetTitle(), CString(u"name.txt"));
+}
+
+} // namespace
