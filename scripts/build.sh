@@ -2,9 +2,11 @@
 # Configures (once) and builds one of the two build trees:
 #   build.sh release   optimised build that run.sh starts
 #   build.sh test      debug build with AddressSanitizer and UndefinedBehaviorSanitizer
+# An optional second argument builds only that target.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-kind=${1:?usage: build.sh release|test}
+kind=${1:?usage: build.sh release|test [TARGET]}
+target=${2:-}
 dir="$top/build/$kind"
 case "$kind" in
   release) options=(-DCMAKE_BUILD_TYPE=Release) ;;
@@ -14,4 +16,4 @@ esac
 if [[ ! -f "$dir/build.ninja" ]]; then
   cmake -S "$top" -B "$dir" -G Ninja "${options[@]}" >&2
 fi
-cmake --build "$dir" >&2
+cmake --build "$dir" ${target:+--target "$target"} >&2
