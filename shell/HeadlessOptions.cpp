@@ -1,11 +1,13 @@
 #include "shell/HeadlessOptions.h"
 
 #include "engine/Commands.h"
+#include "shell/PictureExport.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <map>
+#include <string_view>
 
 namespace {
 
@@ -35,6 +37,21 @@ std::optional<std::string> TakeValue(const std::vector<std::string>& args, size_
     return std::nullopt;
 }
 
+// "WxH", each a decimal from 1 to 16384.
+bool ParseSize(const std::string& text, int& width, int& height)
+{
+    const size_t x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    auto number = [](std::string_view digits, int& value) {
+        const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        return !digits.empty() && std::isdigit(static_cast<unsigned char>(digits.front())) && error == std::errc()
+            && stop == digits.data() + digits.size() && value >= 1 && value <= 16384;
+    };
+    const std::string_view all(text);
+    return number(all.substr(0, x), width) && number(all.substr(x + 1), height);
+}
+
 } // namespace
 
 bool IsHeadlessCommandLine(const std::vector<std::string>& args)
@@ -51,6 +68,7 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
         return result;
     };
 
+    bool sizeGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (!arg.starts_with("--"))
@@ -68,7 +86,7 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
             if (inlineValue)
                 return fail("option " + name + " takes no value");
             *flag = true;
-        } else if (name == "--run" || name == "--seed") {
+        } else if (name == "--run" || name == "--seed" || name == "--export" || name == "--size") {
             const std::optional<std::string> value = TakeValue(args, i, inlineValue);
             if (!value)
                 return fail("option " + name + " needs a value");
@@ -77,6 +95,14 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
                 if (task == kTasks.end())
                     return fail("--run: unknown task '" + *value + "' (random or lasvegas)");
                 options.commands.push_back(task->second);
+            } else if (name == "--export") {
+                if (PictureFormatOf(*value) == PictureFormat::None)
+                    return fail("--export: '" + *value + "' must end in .png or .pdf");
+                options.exportPath = *value;
+            } else if (name == "--size") {
+                if (!ParseSize(*value, options.width, options.height))
+                    return fail("--size: '" + *value + "' is not WxH with width and height from 1 to 16384");
+                sizeGiven = true;
             } else {
                 options.seed = ParseSeed(*value);
                 if (!options.seed)
@@ -86,13 +112,15 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
             return fail("unknown option '" + arg + "' (see dapplix --help)");
         }
     }
+    if (sizeGiven && !options.exportPath)
+        return fail("--size needs --export FILE");
     return result;
 }
 
 std::string HeadlessUsage()
 {
     return "Usage: dapplix [FILE]                     open the window (the platform's /p, /pt ... switches apply)\n"
-           "       dapplix --run TASK [--run TASK ...] [--seed N] [--json]\n"
+           "       dapplix --run TASK [--run TASK ...] [--seed N] [--json] [--export FILE [--size WxH]]\n"
            "       dapplix --help | --version\n"
            "\n"
            "Runs the demonstrations without a window, on one new document, in the order given.\n"
@@ -102,6 +130,10 @@ std::string HeadlessUsage()
            "               command; only its low 32 bits seed the generator\n"
            "  --json       print the document as one line of JSON:\n"
            "               {\"mode\",\"caption\",\"maxCount\",\"data\",\"seeds\"}\n"
+           "  --export FILE  after the commands, write the picture the window would show:\n"
+           "               FILE.png (its pixels) or FILE.pdf (one printed page)\n"
+           "  --size WxH   the picture's width and height in pixels, 1 to 16384 each;\n"
+           "               800x600 unless given (only with --export)\n"
            "  --help       show this help\n"
            "  --version    show the version\n";
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The GNU-style long options of a run without a window:
-//   dapplix --run random|lasvegas [--run ...] [--seed N] [--json]
+//   dapplix --run random|lasvegas [--run ...] [--seed N] [--json] [--export FILE [--size WxH]]
 //   dapplix --help | --version
 #include "platform/core/Types.h"
 
@@ -13,6 +13,9 @@ struct HeadlessOptions {
     std::vector<UINT> commands;          // Tasks commands, in the order given
     std::optional<std::uint64_t> seed;   // the clock reading to use instead of the real clock
     bool json = false;
+    std::optional<std::string> exportPath; // .png or .pdf, written after the commands
+    int width = 800;                        // the exported picture's size in pixels
+    int height = 600;
     bool help = false;
     bool version = false;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/CDapplixDoc.h"
 #include "platform/gdi/QtString.h"
+#include "shell/PictureExport.h"
 #include "shell/Version.h"
 
 #include <ctime>
@@ -74,6 +75,13 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
         if (!document.OnCmdMsg(command, CN_COMMAND, nullptr, nullptr)) {
             err << "dapplix: command " << command << " has no handler\n";
             return 1;
+        }
+    }
+    if (options.exportPath) {
+        const std::string error = ExportPicture(document, *options.exportPath, options.width, options.height);
+        if (!error.empty()) {
+            err << "dapplix: " << error << "\n";
+            return 2;
         }
     }
     if (options.json)

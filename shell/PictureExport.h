@@ -1,0 +1,18 @@
+#pragma once
+// The view's picture written to a file without a window: PNG (the memory surface's pixels, exactly
+// width x height, opaque) or PDF (one page drawn through the view's printing path, the picture at
+// its pixel size at the top-left). The file appears whole or not at all: it is written under a
+// temporary name in the same folder and then renamed.
+#include <string>
+
+class CDapplixDoc;
+
+enum class PictureFormat { None, Png, Pdf };
+
+// The format a file name's ending asks for (".png" or ".pdf", any case).
+PictureFormat PictureFormatOf(const std::string& path);
+
+// Draws the document at width x height (each at least 1) into path. Returns an empty string on
+// success, else one line naming the problem. Makes Qt's GUI application (on the offscreen
+// platform) when the process has none.
+std::string ExportPicture(CDapplixDoc& document, const std::string& path, int width, int height);
