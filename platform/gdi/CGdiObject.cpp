@@ -118,6 +118,17 @@ BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientatio
     return m_hObject != nullptr;
 }
 
+int CFont::GetLogFont(LOGFONT* pLogFont) const
+{
+    const auto* handle = static_cast<const FontHandle*>(m_hObject.get());
+    if (!handle || !pLogFont)
+        return 0;
+    const LogFont& f = handle->font;
+    *pLogFont = { f.height, f.width, f.escapement, f.orientation, f.weight, f.italic, f.underline, f.strikeOut,
+        f.charSet, f.outPrecision, f.clipPrecision, f.quality, f.pitchAndFamily, f.faceName };
+    return static_cast<int>(sizeof(LOGFONT));
+}
+
 BOOL CBitmap::CreateCompatibleBitmap(CDC*, int nWidth, int nHeight)
 {
     if (m_hObject || nWidth < 0 || nHeight < 0)

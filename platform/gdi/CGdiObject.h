@@ -59,6 +59,24 @@ public:
     BOOL CreateSolidBrush(COLORREF crColor);
 };
 
+// A font's creation parameters, as CFont::GetLogFont gives them back.
+struct LOGFONT {
+    LONG lfHeight = 0;
+    LONG lfWidth = 0;
+    LONG lfEscapement = 0;
+    LONG lfOrientation = 0;
+    LONG lfWeight = 0;
+    BYTE lfItalic = 0;
+    BYTE lfUnderline = 0;
+    BYTE lfStrikeOut = 0;
+    BYTE lfCharSet = 0;
+    BYTE lfOutPrecision = 0;
+    BYTE lfClipPrecision = 0;
+    BYTE lfQuality = 0;
+    BYTE lfPitchAndFamily = 0;
+    std::u16string lfFaceName;
+};
+
 class CFont : public CGdiObject {
     DECLARE_DYNAMIC(CFont)
 public:
@@ -70,6 +88,8 @@ public:
     BOOL CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
         BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
         BYTE nQuality, BYTE nPitchAndFamily, LPCTSTR lpszFacename);
+    // 0 when there is no font.
+    int GetLogFont(LOGFONT* pLogFont) const;
 };
 
 struct BITMAP {

@@ -1,0 +1,350 @@
+#include "platform/gdi/CDC.h"
+#include "tests/platform/gdi/SurfaceFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+const COLORREF kBlack = RGB(0, 0, 0);
+const COLORREF kWhite = RGB(255, 255, 255);
+const COLORREF kRed = RGB(200, 10, 20);
+
+TEST(Gdi, ColourLayout)
+{
+    EXPECT_EQ(RGB(1, 2, 3), 0x00030201u);
+    EXPECT_EQ(GetRValue(RGB(1, 2, 3)), 1);
+    EXPECT_EQ(GetGValue(RGB(1, 2, 3)), 2);
+    EXPECT_EQ(GetBValue(RGB(1, 2, 3)), 3);
+}
+
+TEST(Gdi, MulDivRoundsHalfAwayFromZero)
+{
+    EXPECT_EQ(MulDiv(14, -96, 72), -19);
+    EXPECT_EQ(MulDiv(14, -120, 72), -23);
+    EXPECT_EQ(MulDiv(14, -144, 72), -28);
+    EXPECT_EQ(MulDiv(3, 1, 2), 2);
+    EXPECT_EQ(MulDiv(-3, 1, 2), -2);
+    EXPECT_EQ(MulDiv(3, 1, -2), -2);
+    EXPECT_EQ(MulDiv(5, 1, 3), 2);
+    EXPECT_EQ(MulDiv(1, 1, 0), -1);
+}
+
+TEST(CDC, PixelBufferIsRowMajorRgb)
+{
+    TestSurface s(3, 2);
+    s.dc.FillSolidRect(1, 1, 1, 1, RGB(0x12, 0x34, 0x56));
+    BITMAP bits;
+    ASSERT_EQ(s.bitmap.GetBitmap(&bits), int(sizeof(BITMAP)));
+    EXPECT_EQ(bits.bmWidth, 3);
+    EXPECT_EQ(bits.bmHeight, 2);
+    EXPECT_EQ(bits.bmWidthBytes, 12);
+    EXPECT_EQ(static_cast<const std::uint32_t*>(bits.bmBits)[4], 0x00123456u);
+}
+
+TEST(CDC, NewMemorySurfaceDefaults)
+{
+    CDC dc;
+    EXPECT_FALSE(dc.IsCreated());
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    EXPECT_FALSE(dc.CreateCompatibleDC(nullptr));
+    EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSY), 96); // the offscreen screen
+    EXPECT_EQ(dc.GetBkMode(), OPAQUE);
+    EXPECT_EQ(dc.GetBkColor(), kWhite);
+    EXPECT_EQ(dc.GetTextColor(), kBlack);
+    EXPECT_EQ(dc.GetCurrentPosition(), (CPoint { 0, 0 }));
+    EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 1);
+    EXPECT_EQ(dc.GetDeviceCaps(VERTRES), 1);
+    CPen pen(PS_SOLID, 1, kRed);
+    CGdiObject* blackPen = dc.SelectObject(&pen);
+    EXPECT_EQ(dc.SelectObject(static_cast<CPen*>(blackPen)), &pen);
+    EXPECT_TRUE(dc.DeleteDC());
+    EXPECT_FALSE(dc.DeleteDC());
+    EXPECT_EQ(dc.SelectObject(&pen), nullptr);
+}
+
+TEST(CDC, CompatibleSurfaceTakesTheTargetsPixelsPerInch)
+{
+    CDC screen;
+    screen.CreateCompatibleDC(nullptr);
+    CDC memory;
+    memory.CreateCompatibleDC(&screen);
+    EXPECT_EQ(memory.GetDeviceCaps(LOGPIXELSY), screen.GetDeviceCaps(LOGPIXELSY));
+}
+
+TEST(CDC, SelectObjectReturnsThePreviousObjectOfThatKind)
+{
+    TestSurface s(4, 4);
+    CPen first(PS_SOLID, 1, kRed), second(PS_DASHDOT, 1, kWhite);
+    CBrush brush(kRed);
+    CFont font;
+    ASSERT_TRUE(font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_STROKE_PRECIS, CLIP_STROKE_PRECIS,
+        DRAFT_QUALITY, VARIABLE_PITCH | FF_SWISS, u"Verdana"));
+    CPen* stockPen = s.dc.SelectObject(&first);
+    ASSERT_NE(stockPen, nullptr);
+    EXPECT_EQ(s.dc.SelectObject(&second), &first);
+    EXPECT_EQ(s.dc.GetCurrentPen(), &second);
+    CBrush* stockBrush = s.dc.SelectObject(&brush);
+    ASSERT_NE(stockBrush, nullptr);
+    EXPECT_EQ(s.dc.SelectStockObject(NULL_BRUSH), &brush);
+    CBrush* nullBrush = s.dc.GetCurrentBrush();
+    EXPECT_NE(nullBrush, &brush);
+    EXPECT_EQ(s.dc.SelectObject(stockBrush), nullBrush);
+    CFont* stockFont = s.dc.SelectObject(&font);
+    EXPECT_EQ(s.dc.SelectObject(stockFont), &font);
+    EXPECT_EQ(s.dc.SelectObject(stockPen), &second);
+
+    // An object without a handle is not selected: nothing changes and null comes back.
+    CFont empty;
+    EXPECT_EQ(s.dc.SelectObject(&empty), nullptr);
+    EXPECT_EQ(s.dc.GetCurrentFont(), stockFont);
+    EXPECT_EQ(s.dc.SelectObject(static_cast<CFont*>(nullptr)), nullptr);
+}
+
+TEST(CDC, FillSolidRectExcludesRightAndBottomAndSetsTheBackgroundColour)
+{
+    TestSurface s(10, 10);
+    s.dc.FillSolidRect(2, 3, 4, 5, kRed);
+    EXPECT_EQ(s.dc.GetBkColor(), kRed);
+    EXPECT_EQ(s.Count(kRed), 20);
+    EXPECT_EQ(s.Count(kRed, 2, 3, 6, 8), 20);
+    EXPECT_EQ(s.At(6, 3), kBlack);
+    EXPECT_EQ(s.At(2, 8), kBlack);
+}
+
+// A fill of negative height or width covers the rows above y or the columns left of x.
+TEST(CDC, FillSolidRectWithNegativeSizesFillsTowardTheTopLeft)
+{
+    TestSurface s(10, 10);
+    s.dc.FillSolidRect(4, 5, 2, -1, kRed);
+    EXPECT_EQ(s.Count(kRed), 2);
+    EXPECT_EQ(s.At(4, 4), kRed);
+    EXPECT_EQ(s.At(5, 4), kRed);
+    TestSurface t(10, 10);
+    t.dc.FillSolidRect(4, 5, -3, 2, kRed);
+    EXPECT_EQ(t.Count(kRed, 1, 5, 4, 7), 6);
+    EXPECT_EQ(t.Count(kRed), 6);
+    TestSurface u(10, 10);
+    u.dc.FillSolidRect(4, 5, 0, 3, kRed);
+    u.dc.FillSolidRect(4, 5, 3, 0, kRed);
+    EXPECT_EQ(u.Count(kRed), 0);
+    EXPECT_EQ(u.dc.GetBkColor(), kRed);
+}
+
+TEST(CDC, FillsAreClippedToTheBitmap)
+{
+    TestSurface s(10, 10);
+    s.dc.FillSolidRect(-5, -5, 8, 7, kRed);
+    EXPECT_EQ(s.Count(kRed), 6);
+    s.dc.FillSolidRect(8, 8, 100000, 100000, kWhite);
+    EXPECT_EQ(s.Count(kWhite), 4);
+    s.dc.FillSolidRect(-2147483647, -2147483647, 2147483647, 2147483647, kWhite);
+    EXPECT_EQ(s.Count(kWhite), 4);
+}
+
+TEST(CDC, LineExcludesItsEndPointAndMovesTheCurrentPoint)
+{
+    TestSurface s(10, 10);
+    CPen pen(PS_SOLID, 1, kRed);
+    CPen* old = s.dc.SelectObject(&pen);
+    EXPECT_EQ(s.dc.MoveTo(1, 2), (CPoint { 0, 0 }));
+    s.dc.LineTo(6, 2);
+    EXPECT_EQ(s.dc.GetCurrentPosition(), (CPoint { 6, 2 }));
+    EXPECT_EQ(s.Count(kRed), 5);
+    EXPECT_EQ(s.Count(kRed, 1, 2, 6, 3), 5);
+    s.dc.LineTo(6, 7); // continues from (6, 2)
+    EXPECT_EQ(s.Count(kRed, 6, 2, 7, 7), 5);
+    EXPECT_EQ(s.At(6, 7), kBlack);
+    s.dc.MoveTo(0, 0);
+    s.dc.LineTo(4, 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(s.At(i, i), kRed);
+    EXPECT_EQ(s.At(4, 4), kBlack);
+    s.dc.SelectObject(old);
+}
+
+// The cosmetic dash-dot pen: 9 pixels on, 6 off, 3 on, 6 off, from the last MoveTo.
+bool DashDotOn(int n)
+{
+    const int p = n % 24;
+    return p < 9 || (p >= 15 && p < 18);
+}
+
+TEST(CDC, DashDotLeavesItsGapsUntouchedWhenTransparent)
+{
+    TestSurface s(60, 3, kRed);
+    CPen pen(PS_DASHDOT, 1, kWhite);
+    CPen* old = s.dc.SelectObject(&pen);
+    s.dc.SetBkMode(TRANSPARENT);
+    s.dc.SetBkColor(kBlack);
+    s.dc.MoveTo(0, 1);
+    s.dc.LineTo(60, 1);
+    for (int x = 0; x < 60; ++x)
+        EXPECT_EQ(s.At(x, 1), DashDotOn(x) ? kWhite : kRed) << x;
+    EXPECT_EQ(s.Count(kWhite, 0, 0, 60, 1) + s.Count(kWhite, 0, 2, 60, 3), 0);
+    s.dc.SelectObject(old);
+}
+
+TEST(CDC, DashDotPaintsItsGapsInTheBackgroundColourWhenOpaque)
+{
+    TestSurface s(60, 3, kRed);
+    CPen pen(PS_DASHDOT, 1, kWhite);
+    CPen* old = s.dc.SelectObject(&pen);
+    s.dc.SetBkMode(OPAQUE);
+    s.dc.SetBkColor(RGB(1, 2, 3));
+    // The pattern runs on across LineTo calls.
+    s.dc.MoveTo(0, 1);
+    s.dc.LineTo(20, 1);
+    s.dc.LineTo(60, 1);
+    for (int x = 0; x < 60; ++x)
+        EXPECT_EQ(s.At(x, 1), DashDotOn(x) ? kWhite : RGB(1, 2, 3)) << x;
+    s.dc.SelectObject(old);
+}
+
+TEST(CDC, NullPenDrawsNothingButMoves)
+{
+    TestSurface s(10, 10);
+    s.dc.SelectStockObject(NULL_PEN);
+    s.dc.MoveTo(0, 0);
+    s.dc.LineTo(9, 9);
+    EXPECT_EQ(s.Count(kBlack), 100);
+    EXPECT_EQ(s.dc.GetCurrentPosition(), (CPoint { 9, 9 }));
+    s.dc.SelectStockObject(BLACK_PEN);
+}
+
+TEST(CDC, BitBltCopiesAClippedBlock)
+{
+    TestSurface source(6, 6, kRed);
+    TestSurface target(8, 8);
+    EXPECT_TRUE(target.dc.BitBlt(4, 4, 6, 6, &source.dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(target.Count(kRed), 16);
+    EXPECT_EQ(target.Count(kRed, 4, 4, 8, 8), 16);
+    EXPECT_TRUE(target.dc.BitBlt(-3, 0, 6, 1, &source.dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(target.Count(kRed, 0, 0, 8, 1), 3);
+    EXPECT_FALSE(target.dc.BitBlt(0, 0, 6, 6, &source.dc, 0, 0, 0x00EE0086));
+    EXPECT_TRUE(target.dc.BitBlt(0, 0, 0, 0, &source.dc, 0, 0, SRCCOPY));
+}
+
+TEST(CDC, TextIsDrawnWithItsTopLeftAtThePoint)
+{
+    TestSurface s(200, 60);
+    s.dc.SetBkMode(TRANSPARENT);
+    s.dc.SetTextColor(kWhite);
+    s.dc.TextOut(20, 30, CString(u"0123456789"));
+    int lit = 0, above = 0, left = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const COLORREF c = s.At(x, y);
+            if (c == kBlack)
+                continue;
+            ++lit;
+            above += y < 30;
+            left += x < 19;
+            EXPECT_EQ(GetRValue(c), GetGValue(c)); // grey levels of white over black
+        }
+    EXPECT_GT(lit, 100);
+    EXPECT_EQ(above, 0);
+    EXPECT_EQ(left, 0);
+}
+
+TEST(CDC, OpaqueTextFillsItsBoxWithTheBackgroundColour)
+{
+    TestSurface s(200, 60);
+    s.dc.SetBkMode(OPAQUE);
+    s.dc.SetBkColor(kRed);
+    s.dc.TextOut(10, 10, CString(u"Hi"));
+    const CSize extent = s.dc.GetTextExtent(u"Hi", 2);
+    EXPECT_GT(s.Count(kRed), extent.cx * extent.cy / 2);
+    EXPECT_EQ(s.Count(kRed, 0, 0, 200, 10), 0);
+}
+
+// The memory surface's default font stands for the system font: a bold face with a 16-pixel cell.
+TEST(CDC, DefaultFontHasASixteenPixelCell)
+{
+    TestSurface s(10, 10);
+    CFont* current = s.dc.GetCurrentFont();
+    EXPECT_EQ(s.dc.SelectStockObject(SYSTEM_FONT), current);
+    const CSize extent = s.dc.GetTextExtent(u"0", 1);
+    EXPECT_GE(extent.cy, 15);
+    EXPECT_LE(extent.cy, 17);
+}
+
+TEST(CDC, ChineseTextHasGlyphsOfItsOwn)
+{
+    // Missing glyphs would all be drawn as the same box.
+    std::set<std::vector<COLORREF>> shapes;
+    for (const char16_t* ch : { u"随", u"机", u"序", u"列" }) {
+        TestSurface s(40, 40);
+        CFont font;
+        font.CreateFont(-19, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_STROKE_PRECIS, CLIP_STROKE_PRECIS,
+            DRAFT_QUALITY, VARIABLE_PITCH | FF_SWISS, u"Verdana");
+        CFont* old = s.dc.SelectObject(&font);
+        s.dc.SetBkMode(TRANSPARENT);
+        s.dc.SetTextColor(kWhite);
+        s.dc.TextOut(2, 2, ch, 1);
+        s.dc.SelectObject(old);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                pixels.push_back(s.At(x, y));
+        EXPECT_GT(40 * 40 - s.Count(kBlack), 40);
+        shapes.insert(pixels);
+    }
+    EXPECT_EQ(shapes.size(), 4u);
+}
+
+TEST(GdiObjects, DeleteObjectAndDestructorsFreeTheirHandles)
+{
+    const int before = GdiGetHandleCount();
+    {
+        CPen pen(PS_SOLID, 1, kRed);
+        CBrush brush(kRed);
+        CFont font;
+        font.CreateFont(-19, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, u"Verdana");
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(nullptr, 2, 2);
+        EXPECT_EQ(GdiGetHandleCount(), before + 4);
+        EXPECT_TRUE(pen.DeleteObject());
+        EXPECT_FALSE(pen.DeleteObject());
+        EXPECT_EQ(GdiGetHandleCount(), before + 3);
+    }
+    EXPECT_EQ(GdiGetHandleCount(), before);
+}
+
+TEST(GdiObjects, CreationFailureRaisesAResourceExceptionAndLeaksNothing)
+{
+    const int before = GdiGetHandleCount();
+    EXPECT_THROW(CPen(17, 1, kRed), CResourceException);
+    const int quota = GdiGetHandleQuota();
+    GdiSetHandleQuota(before + 1);
+    auto makeTwo = [] {
+        CPen first(PS_SOLID, 1, kRed);
+        CBrush second(kRed);
+    };
+    EXPECT_THROW(makeTwo(), CResourceException);
+    EXPECT_EQ(GdiGetHandleCount(), before);
+    GdiSetHandleQuota(before);
+    EXPECT_THROW(CBrush { kRed }, CResourceException);
+    CFont font;
+    EXPECT_FALSE(font.CreateFont(-19, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, u"Verdana"));
+    CBitmap bitmap;
+    EXPECT_FALSE(bitmap.CreateCompatibleBitmap(nullptr, 2, 2));
+    CDC dc;
+    EXPECT_FALSE(dc.CreateCompatibleDC(nullptr));
+    GdiSetHandleQuota(quota);
+    EXPECT_EQ(GdiGetHandleCount(), before);
+}
+
+TEST(GdiObjects, BitmapSizes)
+{
+    CBitmap empty;
+    EXPECT_TRUE(empty.CreateCompatibleBitmap(nullptr, 0, 5));
+    BITMAP bits;
+    empty.GetBitmap(&bits);
+    EXPECT_EQ(bits.bmWidth, 0);
+    CBitmap negative;
+    EXPECT_FALSE(negative.CreateCompatibleBitmap(nullptr, -1, 5));
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+#include "platform/gdi/CPainterDC.h"
+#include "tests/platform/gdi/SurfaceFixture.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CPainterDC, BitBltDrawsTheMemoryPictureAtTheDestination)
+{
+    QImage image(50, 40, QImage::Format_RGB32);
+    image.fill(QColor(128, 128, 128));
+    {
+        QPainter painter(&image);
+        CPainterDC target(painter, 120);
+        EXPECT_EQ(target.GetDeviceCaps(LOGPIXELSY), 120);
+        EXPECT_EQ(target.GetDeviceCaps(HORZRES), 50);
+        EXPECT_EQ(target.GetDeviceCaps(VERTRES), 40);
+
+        CDC memory;
+        ASSERT_TRUE(memory.CreateCompatibleDC(&target));
+        EXPECT_EQ(memory.GetDeviceCaps(LOGPIXELSY), 120);
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&target, 10, 8));
+        CBitmap* old = memory.SelectObject(&bitmap);
+        memory.FillSolidRect(0, 0, 10, 8, RGB(200, 10, 20));
+        memory.FillSolidRect(0, 0, 1, 1, RGB(1, 2, 3));
+        EXPECT_TRUE(target.BitBlt(5, 6, 10, 8, &memory, 0, 0, SRCCOPY));
+        memory.SelectObject(old);
+    }
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 50; ++x) {
+            const bool inside = x >= 5 && x < 15 && y >= 6 && y < 14;
+            const QRgb expected = !inside ? qRgb(128, 128, 128) : (x == 5 && y == 6) ? qRgb(1, 2, 3) : qRgb(200, 10, 20);
+            ASSERT_EQ(image.pixel(x, y), expected) << x << "," << y;
+        }
+}
+
+} // namespace

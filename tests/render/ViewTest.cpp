@@ -1,0 +1,224 @@
+#include "platform/core/CPrintInfo.h"
+#include "platform/core/StandardIds.h"
+#include "platform/gdi/CPainterDC.h"
+#include "render/CDapplixView.h"
+#include "render/Painters.h"
+#include "tests/render/RecordingSurface.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+struct Scene {
+    CDapplixDoc doc;
+    CDapplixView view;
+    Scene(int width, int height, int mode = MODE_NONE)
+    {
+        doc.SetClock([] { return std::uint64_t { 0 }; });
+        doc.OnNewDocument();
+        if (mode == MODE_DISTRIBUTION)
+            doc.OnTaskRandomTest();
+        else if (mode == MODE_COLORING)
+            doc.OnTaskLasVegas();
+        else
+            doc.m_nMode = mode;
+        doc.AddView(&view);
+        view.SetClientSize(width, height);
+    }
+    ~Scene() { doc.RemoveView(&view); }
+};
+
+const COLORREF kUntouched = RGB(1, 2, 3);
+
+struct Target : RecordingSurface {
+    Target(int width, int height) : RecordingSurface(width, height)
+    {
+        dc.FillSolidRect(0, 0, width, height, kUntouched);
+    }
+    bool Same(const Target& other, int width, int height) const
+    {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (At(x, y) != other.At(x, y))
+                    return false;
+        return true;
+    }
+    int Untouched(int width, int height) const
+    {
+        int n = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                n += At(x, y) == kUntouched;
+        return n;
+    }
+};
+
+TEST(CDapplixView, IsCreatableByName)
+{
+    CRuntimeClass* rc = RUNTIME_CLASS(CDapplixView);
+    EXPECT_STREQ(rc->m_lpszClassName, "CDapplixView");
+    EXPECT_EQ(rc->m_pBaseClass, RUNTIME_CLASS(CView));
+    CObject* object = rc->CreateObject();
+    EXPECT_NE(dynamic_cast<CDapplixView*>(object), nullptr);
+    delete object;
+}
+
+TEST(CDapplixView, FontIsFourteenPointVerdanaAgainstTheScreen)
+{
+    CDapplixView view;
+    LOGFONT lf;
+    ASSERT_NE(view.m_font.GetLogFont(&lf), 0);
+    EXPECT_EQ(lf.lfHeight, -19); // 96 pixels per inch on the offscreen screen
+    EXPECT_EQ(lf.lfWidth, 0);
+    EXPECT_EQ(lf.lfWeight, FW_NORMAL);
+    EXPECT_EQ(lf.lfCharSet, ANSI_CHARSET);
+    EXPECT_EQ(lf.lfOutPrecision, OUT_STROKE_PRECIS);
+    EXPECT_EQ(lf.lfClipPrecision, CLIP_STROKE_PRECIS);
+    EXPECT_EQ(lf.lfQuality, DRAFT_QUALITY);
+    EXPECT_EQ(lf.lfPitchAndFamily, 0x22);
+    EXPECT_EQ(lf.lfFaceName, u"Verdana");
+}
+
+TEST(CDapplixView, ViewFreesItsFont)
+{
+    const int handles = GdiGetHandleCount();
+    {
+        CDapplixView view;
+        EXPECT_EQ(GdiGetHandleCount(), handles + 1);
+    }
+    EXPECT_EQ(GdiGetHandleCount(), handles);
+}
+
+TEST(CDapplixView, WithoutADocumentNothingIsDrawn)
+{
+    CDapplixView view;
+    view.SetClientSize(40, 30);
+    Target target(40, 30);
+    view.OnDraw(&target.dc);
+    EXPECT_EQ(target.Untouched(40, 30), 1200);
+}
+
+TEST(CDapplixView, PictureIsComposedOffScreenAndCopiedWhole)
+{
+    for (const int mode : { MODE_NONE, MODE_DISTRIBUTION, MODE_COLORING }) {
+        Scene scene(300, 200, mode);
+        Target target(320, 220);
+        const int handles = GdiGetHandleCount();
+        target.dc.SetBkMode(OPAQUE);
+        target.dc.SetTextColor(RGB(9, 9, 9));
+        scene.view.OnDraw(&target.dc);
+        EXPECT_EQ(GdiGetHandleCount(), handles) << mode;
+        // The target only receives the block: none of its own settings change.
+        EXPECT_EQ(target.dc.GetBkMode(), OPAQUE);
+        EXPECT_EQ(target.dc.GetTextColor(), RGB(9, 9, 9));
+        EXPECT_EQ(target.Untouched(320, 220), 320 * 220 - 300 * 200);
+        EXPECT_EQ(target.At(0, 0), RGB(9, 80, 168));
+        EXPECT_EQ(target.At(299, 199), RGB(15, 161, 254));
+    }
+}
+
+TEST(CDapplixView, OtherModesShowTheGradientAndCaptionAlone)
+{
+    Scene none(200, 150, MODE_NONE), other(200, 150, 7);
+    Target a(200, 150), b(200, 150);
+    none.view.OnDraw(&a.dc);
+    other.view.OnDraw(&b.dc);
+    EXPECT_TRUE(a.Same(b, 200, 150));
+    // Gradient and caption only: the caption's white text near the top, nothing but bands below.
+    RecordingSurface gradient(200, 150);
+    DrawBackground(&gradient.dc, 200, 150);
+    int differing = 0;
+    for (int y = 40; y < 150; ++y)
+        for (int x = 0; x < 200; ++x)
+            differing += a.At(x, y) != gradient.At(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+TEST(CDapplixView, WidthZeroCopiesNothing)
+{
+    for (const int mode : { MODE_NONE, MODE_DISTRIBUTION, MODE_COLORING }) {
+        Scene scene(0, 100, mode);
+        Target target(10, 10);
+        const int handles = GdiGetHandleCount();
+        scene.view.OnDraw(&target.dc);
+        EXPECT_EQ(target.Untouched(10, 10), 100);
+        EXPECT_EQ(GdiGetHandleCount(), handles);
+    }
+}
+
+TEST(CDapplixView, HeightZeroCopiesNothing)
+{
+    Scene scene(100, 0, MODE_DISTRIBUTION);
+    Target target(10, 10);
+    scene.view.OnDraw(&target.dc);
+    EXPECT_EQ(target.Untouched(10, 10), 100);
+}
+
+TEST(CDapplixView, PainterFailureLeavesTheTargetAndReleasesTheSurface)
+{
+    Scene scene(300, 200, MODE_COLORING);
+    Target target(300, 200);
+    const int handles = GdiGetHandleCount();
+    const int quota = GdiGetHandleQuota();
+    GdiSetHandleQuota(handles + 2); // the memory surface and its bitmap, then no pen
+    EXPECT_THROW(scene.view.OnDraw(&target.dc), CResourceException);
+    GdiSetHandleQuota(quota);
+    EXPECT_EQ(target.Untouched(300, 200), 300 * 200);
+    EXPECT_EQ(GdiGetHandleCount(), handles);
+}
+
+TEST(CDapplixView, EraseBackgroundPaintsNothingAndReturnsZero)
+{
+    Scene scene(10, 10);
+    Target target(10, 10);
+    LRESULT result = 1;
+    EXPECT_TRUE(scene.view.OnWndMsg(WM_ERASEBKGND, 0, reinterpret_cast<LPARAM>(&target.dc), &result));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(target.Untouched(10, 10), 100);
+}
+
+TEST(CDapplixView, PrintCommandsReachThePlatformsHandlers)
+{
+    Scene scene(10, 10);
+    for (const UINT id : { ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW }) {
+        AFX_CMDHANDLERINFO info;
+        EXPECT_TRUE(scene.view.OnCmdMsg(id, CN_COMMAND, nullptr, &info)) << id;
+        EXPECT_EQ(info.pTarget, &scene.view);
+    }
+    CPrintInfo printInfo;
+    EXPECT_TRUE(scene.view.OnPreparePrinting(&printInfo));
+    CREATESTRUCT cs;
+    EXPECT_TRUE(scene.view.PreCreateWindow(cs));
+}
+
+TEST(CDapplixView, PrintingPutsThePictureAtTheTopLeftAtItsPixelSize)
+{
+    Scene scene(300, 200, MODE_COLORING);
+    Target memory(300, 200);
+    scene.view.OnDraw(&memory.dc);
+
+    QImage page(500, 400, QImage::Format_RGB32);
+    page.fill(QColor(128, 128, 128));
+    {
+        QPainter painter(&page);
+        CPainterDC printer(painter, 600);
+        CPrintInfo info;
+        scene.view.OnBeginPrinting(&printer, &info);
+        scene.view.OnPrint(&printer, &info);
+        scene.view.OnEndPrinting(&printer, &info);
+    }
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 500; ++x) {
+            const QRgb expected = x < 300 && y < 200 ? qRgb(GetRValue(memory.At(x, y)), GetGValue(memory.At(x, y)),
+                                                            GetBValue(memory.At(x, y)))
+                                                     : qRgb(128, 128, 128);
+            ASSERT_EQ(page.pixel(x, y), expected) << x << "," << y;
+        }
+}
+
+} // namespace
