@@ -1,3 +1,4 @@
+#include "platform/ui/AfxWinMain.h"
 #include "shell/HeadlessRun.h"
 
 #include <iostream>
@@ -9,6 +10,10 @@ int main(int argc, char* argv[])
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (IsHeadlessCommandLine(args))
         return RunHeadlessCommandLine(args, std::cout, std::cerr);
-    std::cerr << "dapplix: the window is not built yet; run it headless, see dapplix --help\n";
-    return 1;
+    if (!AfxHasDisplay()) {
+        std::cerr << "dapplix: the window needs a graphical session (DISPLAY or WAYLAND_DISPLAY is not set); "
+                     "to run without one use --run random|lasvegas, see dapplix --help\n";
+        return 1;
+    }
+    return AfxWinMain(argc, argv);
 }

@@ -12,6 +12,7 @@ struct CREATESTRUCT {
     int y = 0;
     int cx = 0;
     int cy = 0;
+    void* lpCreateParams = nullptr; // a frame's creation context
 };
 
 using LRESULT = std::intptr_t;

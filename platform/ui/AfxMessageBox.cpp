@@ -1,0 +1,44 @@
+#include "platform/ui/AfxMessageBox.h"
+
+#include "platform/core/StandardIds.h"
+#include "platform/gdi/QtString.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CResourceScript.h"
+#include "platform/ui/CWinApp.h"
+
+#include <QMainWindow>
+#include <QMessageBox>
+
+namespace {
+
+// A plain MB_OK box gets the exclamation mark, as the platform gives it.
+QMessageBox::Icon IconOf(UINT nType)
+{
+    switch (nType & MB_ICONMASK) {
+    case MB_ICONHAND:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONASTERISK:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::Warning;
+    }
+}
+
+} // namespace
+
+int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
+{
+    CFrameWnd* mainWnd = AfxGetMainWnd();
+    QMessageBox box(IconOf(nType), AfxGetApp() ? ToQString(AfxGetApp()->m_strAppName) : QString(),
+                    ToQString(CString(lpszText)), QMessageBox::Ok, mainWnd ? mainWnd->GetWindow() : nullptr);
+    box.exec();
+    return IDOK;
+}
+
+int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)
+{
+    const CString text = FromQString(CResourceScript::Get().String(nIDPrompt).value_or(QString()));
+    return AfxMessageBox(text, nType, nIDHelp == static_cast<UINT>(-1) ? nIDPrompt : nIDHelp);
+}

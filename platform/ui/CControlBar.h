@@ -1,0 +1,34 @@
+#pragma once
+// A bar docked on a frame (tool bar, status bar): a child window with an id that the frame finds it by.
+#include "platform/core/CWnd.h"
+
+class CFrameWnd;
+class QWidget;
+
+class CControlBar : public CWnd {
+    DECLARE_DYNAMIC(CControlBar)
+public:
+    ~CControlBar() override;
+
+    UINT GetDlgCtrlID() const { return m_nID; }
+    DWORD GetBarStyle() const { return m_dwStyle; }
+    DWORD GetDockingStyle() const { return m_dwDockStyle; }
+    BOOL IsVisible() const;
+    // Lets the bar be docked on the sides given (CBRS_ALIGN_*) and dragged off them to float.
+    virtual void EnableDocking(DWORD dwDockStyle);
+
+    virtual QWidget* GetWidget() const = 0;
+    // Brings the bar's items up to date through the command route of pTarget.
+    virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) = 0;
+
+protected:
+    // Joins the frame pParentWnd as its bar nID; FALSE when the parent is no frame.
+    BOOL AttachToFrame(CWnd* pParentWnd, DWORD dwStyle, UINT nID);
+    CFrameWnd* GetDockingFrame() const { return m_pDockSite; }
+
+private:
+    CFrameWnd* m_pDockSite = nullptr;
+    UINT m_nID = 0;
+    DWORD m_dwStyle = 0;
+    DWORD m_dwDockStyle = 0;
+};

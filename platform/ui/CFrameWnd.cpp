@@ -1,0 +1,375 @@
+#include "platform/ui/CFrameWnd.h"
+
+#include "platform/core/CDocument.h"
+#include "platform/core/CView.h"
+#include "platform/gdi/QtString.h"
+#include "platform/ui/CActionCmdUI.h"
+#include "platform/ui/CControlBar.h"
+#include "platform/ui/CResourceScript.h"
+#include "platform/ui/CStatusBar.h"
+#include "platform/ui/CToolBar.h"
+#include "platform/ui/CViewWidget.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/FrameWindow.h"
+#include "platform/ui/LockKeys.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QTimer>
+
+IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
+
+BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
+    ON_WM_CREATE()
+    ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, &CFrameWnd::OnUpdateControlBarMenu)
+    ON_COMMAND_EX(ID_VIEW_TOOLBAR, &CFrameWnd::OnBarCheck)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, &CFrameWnd::OnUpdateControlBarMenu)
+    ON_COMMAND_EX(ID_VIEW_STATUS_BAR, &CFrameWnd::OnBarCheck)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, &CFrameWnd::OnUpdateKeyIndicator)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, &CFrameWnd::OnUpdateKeyIndicator)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, &CFrameWnd::OnUpdateKeyIndicator)
+END_MESSAGE_MAP()
+
+namespace {
+
+// A command string is the status prompt, "\n", then the tool tip.
+QString Prompt(const QString& string)
+{
+    return string.section(QLatin1Char('\n'), 0, 0);
+}
+
+QString ToolTip(const QString& string)
+{
+    return string.section(QLatin1Char('\n'), 1, 1);
+}
+
+} // namespace
+
+CFrameWnd::CFrameWnd() = default;
+
+CFrameWnd::~CFrameWnd()
+{
+    DestroyWindow();
+}
+
+BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if (cs.style & FWS_ADDTOTITLE)
+        cs.style |= FWS_PREFIXTITLE;
+    cs.dwExStyle |= WS_EX_CLIENTEDGE;
+    return TRUE;
+}
+
+BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd*, CCreateContext* pContext)
+{
+    CREATESTRUCT cs;
+    cs.style = dwDefaultStyle;
+    cs.lpCreateParams = pContext;
+    if (!PreCreateWindow(cs))
+        return FALSE;
+    m_dwStyle = cs.style;
+    m_strTitle = CResourceScript::Get().String(nIDResource).value_or(QString()).section(QLatin1Char('\n'), 0, 0);
+
+    m_pWindow = std::make_unique<FrameWindow>(*this);
+    SetHost(m_pWindow.get());
+    m_pWindow->setWindowIcon(CResourceScript::Get().Icon(nIDResource));
+    m_pWindow->setWindowTitle(m_strTitle);
+    // The window system's default placement: most of the screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        m_pWindow->resize(screen->availableSize() * 3 / 4);
+    if (!LoadMenuBar(nIDResource) || !LoadAccelerators(nIDResource)) {
+        DestroyWindow();
+        return FALSE;
+    }
+
+    LRESULT result = 0;
+    OnWndMsg(WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs), &result);
+    if (result == -1) {
+        DestroyWindow();
+        return FALSE;
+    }
+    SetMessageText(IdleMessage());
+    return TRUE;
+}
+
+void CFrameWnd::DestroyWindow()
+{
+    m_pViewActive = nullptr;
+    SetHost(nullptr);
+    m_actions.clear();
+    m_pWindow.reset();
+}
+
+BOOL CFrameWnd::OnClose()
+{
+    return TRUE;
+}
+
+BOOL CFrameWnd::LoadMenuBar(UINT nIDResource)
+{
+    const auto menu = CResourceScript::Get().Menu(nIDResource);
+    if (!menu)
+        return FALSE;
+    for (const CPopupMenuResource& popup : *menu) {
+        QMenu* qmenu = m_pWindow->menuBar()->addMenu(popup.text);
+        QObject::connect(qmenu, &QMenu::aboutToShow, qmenu, [this, qmenu] { UpdateMenu(qmenu); });
+        // Leaving the menus brings back the idle message, once no other menu has opened instead.
+        QObject::connect(qmenu, &QMenu::aboutToHide, qmenu, [this] {
+            QTimer::singleShot(0, m_pWindow.get(), [this] { OnStatusTip(QString()); });
+        });
+        for (const CMenuItemResource& item : popup.items) {
+            if (item.bSeparator) {
+                qmenu->addSeparator();
+                continue;
+            }
+            QAction* action = GetCommandAction(item.nID);
+            action->setText(item.text);
+            action->setEnabled(!item.bGrayed);
+            qmenu->addAction(action);
+        }
+    }
+    return TRUE;
+}
+
+// The keys of the accelerator table run their command through the same update check as the menu,
+// so a key whose command has no handler does nothing.
+BOOL CFrameWnd::LoadAccelerators(UINT nIDResource)
+{
+    const auto table = CResourceScript::Get().Accelerators(nIDResource);
+    if (!table)
+        return FALSE;
+    for (const CAcceleratorResource& entry : *table) {
+        auto* shortcut = new QShortcut(entry.keys, m_pWindow.get());
+        const UINT nID = entry.nID;
+        QObject::connect(shortcut, &QShortcut::activated, shortcut, [this, nID] { OnCommand(nID); });
+    }
+    return TRUE;
+}
+
+QAction* CFrameWnd::GetCommandAction(UINT nID)
+{
+    if (auto it = m_actions.find(nID); it != m_actions.end())
+        return it->second;
+    auto* action = new QAction(m_pWindow.get());
+    action->setData(nID);
+    action->setIconVisibleInMenu(false);
+    const QString string = CResourceScript::Get().String(nID).value_or(QString());
+    action->setStatusTip(Prompt(string));
+    action->setToolTip(ToolTip(string));
+    QObject::connect(action, &QAction::triggered, action, [this, nID] { OnCommand(nID); });
+    m_actions.emplace(nID, action);
+    return action;
+}
+
+void CFrameWnd::UpdateMenu(QMenu* menu)
+{
+    for (QAction* action : menu->actions()) {
+        const UINT nID = action->data().toUInt();
+        if (action->isSeparator() || nID == 0)
+            continue;
+        CActionCmdUI item(action, nID);
+        item.DoUpdate(this, TRUE);
+    }
+}
+
+int CFrameWnd::OnCreate(CREATESTRUCT* lpCreateStruct)
+{
+    auto* context = static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams);
+    return OnCreateClient(lpCreateStruct, context) ? 0 : -1;
+}
+
+BOOL CFrameWnd::OnCreateClient(CREATESTRUCT*, CCreateContext* pContext)
+{
+    if (!pContext || !pContext->m_pNewViewClass)
+        return TRUE;
+    return CreateView(pContext) != nullptr;
+}
+
+CView* CFrameWnd::CreateView(CCreateContext* pContext)
+{
+    std::unique_ptr<CObject> object(pContext->m_pNewViewClass->CreateObject());
+    auto* view = dynamic_cast<CView*>(object.get());
+    CREATESTRUCT cs;
+    if (!view || !view->PreCreateWindow(cs))
+        return nullptr;
+    object.release();
+    auto* widget = new CViewWidget(std::unique_ptr<CView>(view), m_pWindow.get());
+    m_pWindow->setCentralWidget(widget);
+    if (pContext->m_pCurrentDoc)
+        pContext->m_pCurrentDoc->AddView(view);
+    LRESULT result = 0;
+    view->OnWndMsg(WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs), &result);
+    if (result == -1) {
+        delete widget;
+        return nullptr;
+    }
+    m_pViewActive = view;
+    return view;
+}
+
+void CFrameWnd::ShowWindow(int nCmdShow)
+{
+    if (m_pWindow)
+        m_pWindow->setVisible(nCmdShow != SW_HIDE);
+}
+
+void CFrameWnd::UpdateWindow()
+{
+    if (m_pWindow)
+        m_pWindow->repaint();
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
+{
+    if (pDoc)
+        for (CView* view : pDoc->GetViews())
+            view->OnUpdate(nullptr, 0, nullptr);
+    OnUpdateFrameTitle(TRUE);
+    if (bMakeVisible)
+        ShowWindow(SW_SHOW);
+    OnIdleUpdateCmdUI();
+}
+
+// With FWS_ADDTOTITLE the caption also names the document: "document - title" with FWS_PREFIXTITLE.
+void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
+{
+    if (!m_pWindow)
+        return;
+    QString title = m_strTitle;
+    CDocument* document = GetActiveDocument();
+    if (bAddToTitle && (m_dwStyle & FWS_ADDTOTITLE) && document) {
+        const QString documentTitle = ToQString(document->GetTitle());
+        title = (m_dwStyle & FWS_PREFIXTITLE) ? documentTitle + " - " + m_strTitle : m_strTitle + " - " + documentTitle;
+    }
+    m_pWindow->setWindowTitle(title);
+}
+
+CDocument* CFrameWnd::GetActiveDocument() const
+{
+    return m_pViewActive ? m_pViewActive->GetDocument() : nullptr;
+}
+
+BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (m_pViewActive && m_pViewActive->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    CWinApp* app = AfxGetApp();
+    return app && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CFrameWnd::OnCommand(UINT nID)
+{
+    CCmdUI state(nID);
+    state.DoUpdate(this, TRUE);
+    if (!state.m_bEnabled)
+        return FALSE;
+    return OnCmdMsg(nID, CN_COMMAND, nullptr, nullptr);
+}
+
+void CFrameWnd::OnIdleUpdateCmdUI()
+{
+    if (!m_pWindow)
+        return;
+    for (CControlBar* bar : m_controlBars)
+        bar->OnUpdateCmdUI(this, TRUE);
+    OnUpdateFrameTitle(TRUE);
+}
+
+void CFrameWnd::EnableDocking(DWORD dwDockStyle)
+{
+    m_dwDockStyle = dwDockStyle & CBRS_ALIGN_ANY;
+}
+
+void CFrameWnd::DockControlBar(CControlBar* pBar, UINT, const CRect*)
+{
+    auto* toolBar = qobject_cast<QToolBar*>(pBar->GetWidget());
+    const DWORD align = pBar->GetBarStyle() & m_dwDockStyle;
+    if (!toolBar || !align)
+        return;
+    const Qt::ToolBarArea area = align & CBRS_ALIGN_TOP      ? Qt::TopToolBarArea
+                                 : align & CBRS_ALIGN_BOTTOM ? Qt::BottomToolBarArea
+                                 : align & CBRS_ALIGN_LEFT   ? Qt::LeftToolBarArea
+                                 : align & CBRS_ALIGN_RIGHT  ? Qt::RightToolBarArea
+                                                             : Qt::TopToolBarArea;
+    m_pWindow->addToolBar(area, toolBar);
+}
+
+void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL)
+{
+    if (QWidget* widget = pBar->GetWidget())
+        widget->setVisible(bShow);
+}
+
+CControlBar* CFrameWnd::GetControlBar(UINT nID) const
+{
+    for (CControlBar* bar : m_controlBars)
+        if (bar->GetDlgCtrlID() == nID)
+            return bar;
+    return nullptr;
+}
+
+void CFrameWnd::AddControlBar(CControlBar* pBar)
+{
+    m_controlBars.push_back(pBar);
+}
+
+void CFrameWnd::RemoveControlBar(CControlBar* pBar)
+{
+    std::erase(m_controlBars, pBar);
+}
+
+// The View menu's items are the bars' own ids: checked while that bar is visible.
+void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
+{
+    CControlBar* bar = GetControlBar(pCmdUI->m_nID);
+    pCmdUI->Enable(bar != nullptr);
+    pCmdUI->SetCheck(bar && bar->IsVisible());
+}
+
+BOOL CFrameWnd::OnBarCheck(UINT nID)
+{
+    CControlBar* bar = GetControlBar(nID);
+    if (!bar)
+        return FALSE;
+    ShowControlBar(bar, !bar->IsVisible(), FALSE);
+    return TRUE;
+}
+
+void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(AfxIsLockKeyOn(pCmdUI->m_nID));
+}
+
+void CFrameWnd::SetMessageText(const QString& text)
+{
+    if (auto* bar = dynamic_cast<CStatusBar*>(GetControlBar(AFX_IDW_STATUS_BAR)); bar && bar->GetCount() > 0)
+        bar->SetPaneText(0, text);
+}
+
+void CFrameWnd::OnStatusTip(const QString& tip)
+{
+    const bool inMenu = QApplication::activePopupWidget() != nullptr;
+    SetMessageText(tip.isEmpty() && !inMenu ? IdleMessage() : tip);
+}
+
+QString CFrameWnd::IdleMessage() const
+{
+    return CResourceScript::Get().String(AFX_IDS_IDLEMESSAGE).value_or(QString());
+}
+
+QMainWindow* CFrameWnd::GetWindow() const
+{
+    return m_pWindow.get();
+}
+
+CFrameWnd* AfxGetParentFrame(const CView* pView)
+{
+    auto* widget = pView ? dynamic_cast<CViewWidget*>(pView->GetHost()) : nullptr;
+    auto* window = widget ? dynamic_cast<FrameWindow*>(widget->window()) : nullptr;
+    return window ? &window->Frame() : nullptr;
+}

@@ -1,0 +1,164 @@
+#include "platform/ui/CResourceScript.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<CResourceScript>& CurrentScript()
+{
+    static std::unique_ptr<CResourceScript> script;
+    return script;
+}
+
+QJsonValue Entry(const QJsonObject& script, const char* type, UINT nID)
+{
+    return script.value(QLatin1String(type)).toObject().value(QString::number(nID));
+}
+
+// Virtual-key names of the accelerator tables; letters and digits stand for themselves.
+std::optional<Qt::Key> KeyFromName(const QString& name)
+{
+    static const std::map<QString, Qt::Key> named = {
+        { "VK_BACK", Qt::Key_Backspace }, { "VK_DELETE", Qt::Key_Delete }, { "VK_INSERT", Qt::Key_Insert },
+        { "VK_RETURN", Qt::Key_Return }, { "VK_ESCAPE", Qt::Key_Escape }, { "VK_TAB", Qt::Key_Tab },
+        { "VK_PRIOR", Qt::Key_PageUp }, { "VK_NEXT", Qt::Key_PageDown },
+    };
+    if (auto it = named.find(name); it != named.end())
+        return it->second;
+    if (name.size() == 1 && (name[0].isUpper() || name[0].isDigit()))
+        return static_cast<Qt::Key>(name[0].unicode());
+    bool isNumber = false;
+    if (name.startsWith("VK_F")) {
+        const int n = name.mid(4).toInt(&isNumber);
+        if (isNumber && n >= 1 && n <= 24)
+            return static_cast<Qt::Key>(Qt::Key_F1 + n - 1);
+    }
+    return std::nullopt;
+}
+
+CRect UnitsRect(const QJsonObject& o)
+{
+    const int x = o.value("x").toInt();
+    const int y = o.value("y").toInt();
+    return CRect(x, y, x + o.value("cx").toInt(), y + o.value("cy").toInt());
+}
+
+} // namespace
+
+const CResourceScript& CResourceScript::Get()
+{
+    if (!CurrentScript())
+        Use(kDefaultPath);
+    return *CurrentScript();
+}
+
+void CResourceScript::Use(const QString& path)
+{
+    CurrentScript() = std::make_unique<CResourceScript>(path);
+}
+
+CResourceScript::CResourceScript(const QString& path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        m_script = QJsonDocument::fromJson(file.readAll()).object();
+}
+
+std::optional<QString> CResourceScript::String(UINT nID) const
+{
+    const QJsonValue value = Entry(m_script, "strings", nID);
+    if (!value.isString())
+        return std::nullopt;
+    return value.toString();
+}
+
+std::optional<std::vector<CPopupMenuResource>> CResourceScript::Menu(UINT nID) const
+{
+    const QJsonValue value = Entry(m_script, "menus", nID);
+    if (!value.isArray())
+        return std::nullopt;
+    std::vector<CPopupMenuResource> menu;
+    for (const QJsonValue popupValue : value.toArray()) {
+        const QJsonObject popup = popupValue.toObject();
+        CPopupMenuResource& resource = menu.emplace_back();
+        resource.text = popup.value("text").toString();
+        for (const QJsonValue itemValue : popup.value("items").toArray()) {
+            const QJsonObject item = itemValue.toObject();
+            resource.items.push_back({ static_cast<UINT>(item.value("id").toInt()), item.value("text").toString(),
+                                       item.value("grayed").toBool(), item.value("separator").toBool() });
+        }
+    }
+    return menu;
+}
+
+std::optional<std::vector<CAcceleratorResource>> CResourceScript::Accelerators(UINT nID) const
+{
+    const QJsonValue value = Entry(m_script, "accelerators", nID);
+    if (!value.isArray())
+        return std::nullopt;
+    std::vector<CAcceleratorResource> table;
+    for (const QJsonValue entryValue : value.toArray()) {
+        const QJsonObject entry = entryValue.toObject();
+        const std::optional<Qt::Key> key = KeyFromName(entry.value("key").toString());
+        if (!key)
+            return std::nullopt;
+        Qt::KeyboardModifiers modifiers;
+        modifiers.setFlag(Qt::ControlModifier, entry.value("ctrl").toBool());
+        modifiers.setFlag(Qt::ShiftModifier, entry.value("shift").toBool());
+        modifiers.setFlag(Qt::AltModifier, entry.value("alt").toBool());
+        table.push_back({ QKeySequence(QKeyCombination(modifiers, *key)), static_cast<UINT>(entry.value("id").toInt()) });
+    }
+    return table;
+}
+
+std::optional<CToolBarResource> CResourceScript::ToolBar(UINT nID) const
+{
+    const QJsonValue value = Entry(m_script, "toolbars", nID);
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject bar = value.toObject();
+    CToolBarResource resource;
+    resource.imageSize = QSize(bar.value("width").toInt(), bar.value("height").toInt());
+    resource.bitmap = bar.value("bitmap").toString();
+    for (const QJsonValue item : bar.value("items").toArray())
+        resource.items.push_back(static_cast<UINT>(item.toInt()));
+    return resource;
+}
+
+std::optional<CDialogResource> CResourceScript::Dialog(UINT nID) const
+{
+    const QJsonValue value = Entry(m_script, "dialogs", nID);
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject dialog = value.toObject();
+    CDialogResource resource;
+    resource.rect = UnitsRect(dialog);
+    resource.caption = dialog.value("caption").toString();
+    resource.fontName = dialog.value("font").toString();
+    resource.nPointSize = dialog.value("pointSize").toInt();
+    for (const QJsonValue controlValue : dialog.value("controls").toArray()) {
+        const QJsonObject control = controlValue.toObject();
+        resource.controls.push_back({ control.value("kind").toString(), control.value("id").toInt(),
+                                      control.value("text").toString(), static_cast<UINT>(control.value("icon").toInt()),
+                                      UnitsRect(control) });
+    }
+    return resource;
+}
+
+QIcon CResourceScript::Icon(UINT nID) const
+{
+    QIcon icon;
+    for (const QJsonValue file : Entry(m_script, "icons", nID).toArray())
+        icon.addFile(file.toString());
+    return icon;
+}
+
+QString CResourceScript::VersionValue(const QString& key) const
+{
+    return m_script.value("version").toObject().value(key).toString();
+}

@@ -1,0 +1,64 @@
+#include "platform/ui/CSingleDocTemplate.h"
+
+#include "platform/core/CDocument.h"
+#include "platform/core/CView.h"
+#include "platform/ui/AfxMessageBox.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CWinApp.h"
+
+IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)
+
+CSingleDocTemplate::CSingleDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
+                                       CRuntimeClass* pViewClass)
+    : CDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass)
+{
+}
+
+CSingleDocTemplate::~CSingleDocTemplate() = default;
+
+CDocument* CSingleDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible)
+{
+    if (lpszPathName)
+        return nullptr;
+    CWinApp* app = AfxGetApp();
+    if (m_pOnlyDoc) {
+        CFrameWnd* frame = AfxGetParentFrame(m_pOnlyDoc->GetViews().empty() ? nullptr : m_pOnlyDoc->GetViews().front());
+        SetDefaultTitle(m_pOnlyDoc.get());
+        if (!m_pOnlyDoc->OnNewDocument())
+            return nullptr;
+        if (frame)
+            InitialUpdateFrame(frame, m_pOnlyDoc.get(), bMakeVisible);
+        return m_pOnlyDoc.get();
+    }
+
+    std::unique_ptr<CDocument> document(CreateNewDocument());
+    if (!document)
+        return nullptr;
+    std::unique_ptr<CFrameWnd> frame(CreateNewFrame(document.get()));
+    if (!frame) {
+        AfxMessageBox(u"Failed to create empty document.");
+        return nullptr;
+    }
+    SetDefaultTitle(document.get());
+    if (!document->OnNewDocument())
+        return nullptr;
+    m_pOnlyDoc = std::move(document);
+    InitialUpdateFrame(frame.get(), m_pOnlyDoc.get(), bMakeVisible);
+    if (app && !app->m_pMainWnd)
+        app->m_pMainWnd = frame.release();
+    return m_pOnlyDoc.get();
+}
+
+// A document string without a document name gives new documents the platform's untitled name.
+void CSingleDocTemplate::SetDefaultTitle(CDocument* pDocument)
+{
+    CString title;
+    if (!GetDocString(title, docName))
+        title = u"Untitled";
+    pDocument->SetTitle(title);
+}
+
+void CSingleDocTemplate::CloseAllDocuments()
+{
+    m_pOnlyDoc.reset();
+}

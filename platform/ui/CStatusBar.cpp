@@ -1,0 +1,102 @@
+#include "platform/ui/CStatusBar.h"
+
+#include "platform/core/CCmdUI.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CResourceScript.h"
+
+#include <QLabel>
+#include <QMainWindow>
+
+IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
+
+namespace {
+
+// An indicator pane during the update pass: enabled shows the indicator's text, disabled leaves it empty.
+class CStatusPaneCmdUI : public CCmdUI {
+public:
+    CStatusPaneCmdUI(CStatusBar& bar, int nIndex, QString text)
+        : CCmdUI(bar.GetItemID(nIndex)), m_bar(bar), m_nIndex(nIndex), m_text(std::move(text))
+    {
+    }
+
+    void Enable(BOOL bOn) override
+    {
+        CCmdUI::Enable(bOn);
+        m_bar.SetPaneText(m_nIndex, bOn ? m_text : QString());
+    }
+
+private:
+    CStatusBar& m_bar;
+    int m_nIndex;
+    QString m_text;
+};
+
+} // namespace
+
+BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
+{
+    if (!AttachToFrame(pParentWnd, dwStyle, nID))
+        return FALSE;
+    QMainWindow* window = GetDockingFrame()->GetWindow();
+    m_pBar = new QStatusBar(window);
+    window->setStatusBar(m_pBar);
+    m_pBar->setVisible(dwStyle & WS_VISIBLE);
+    return TRUE;
+}
+
+BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
+{
+    if (!m_pBar)
+        return FALSE;
+    std::vector<Pane> panes;
+    for (int i = 0; i < nIDCount; ++i) {
+        const UINT nID = lpIDArray[i];
+        QString text;
+        if (nID != ID_SEPARATOR) {
+            const std::optional<QString> string = CResourceScript::Get().String(nID);
+            if (!string)
+                return FALSE;
+            text = *string;
+        }
+        panes.push_back({ nID, text, new QLabel(m_pBar) });
+    }
+    for (Pane& pane : m_panes)
+        delete pane.label;
+    m_panes = std::move(panes);
+    for (Pane& pane : m_panes) {
+        if (pane.nID == ID_SEPARATOR) {
+            m_pBar->addWidget(pane.label, 1);
+            continue;
+        }
+        pane.label->setAlignment(Qt::AlignCenter);
+        pane.label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        pane.label->setMinimumWidth(pane.label->fontMetrics().horizontalAdvance(pane.text) + 8);
+        m_pBar->addPermanentWidget(pane.label);
+    }
+    return TRUE;
+}
+
+QString CStatusBar::GetPaneText(int nIndex) const
+{
+    return m_panes.at(nIndex).label->text();
+}
+
+void CStatusBar::SetPaneText(int nIndex, const QString& text)
+{
+    m_panes.at(nIndex).label->setText(text);
+}
+
+UINT CStatusBar::GetItemID(int nIndex) const
+{
+    return m_panes.at(nIndex).nID;
+}
+
+void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        if (m_panes[i].nID == ID_SEPARATOR)
+            continue;
+        CStatusPaneCmdUI pane(*this, i, m_panes[i].text);
+        pane.DoUpdate(pTarget, bDisableIfNoHndler);
+    }
+}

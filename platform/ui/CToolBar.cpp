@@ -1,0 +1,94 @@
+#include "platform/ui/CToolBar.h"
+
+#include "platform/ui/CActionCmdUI.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CResourceScript.h"
+
+#include <QBitmap>
+#include <QMainWindow>
+#include <QPixmap>
+
+IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
+
+namespace {
+
+Qt::ToolBarAreas AreasOf(DWORD dwDockStyle)
+{
+    Qt::ToolBarAreas areas;
+    areas.setFlag(Qt::LeftToolBarArea, dwDockStyle & CBRS_ALIGN_LEFT);
+    areas.setFlag(Qt::TopToolBarArea, dwDockStyle & CBRS_ALIGN_TOP);
+    areas.setFlag(Qt::RightToolBarArea, dwDockStyle & CBRS_ALIGN_RIGHT);
+    areas.setFlag(Qt::BottomToolBarArea, dwDockStyle & CBRS_ALIGN_BOTTOM);
+    return areas;
+}
+
+// The strip's light grey is the button face: it lets the bar's own background show through.
+QPixmap ButtonImage(const QPixmap& strip, int index, QSize size)
+{
+    QPixmap image = strip.copy(index * size.width(), 0, size.width(), size.height());
+    image.setMask(image.createMaskFromColor(QColor(192, 192, 192)));
+    return image;
+}
+
+} // namespace
+
+BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD, DWORD dwStyle, CRect, UINT nID)
+{
+    if (!AttachToFrame(pParentWnd, dwStyle, nID))
+        return FALSE;
+    QMainWindow* window = GetDockingFrame()->GetWindow();
+    m_pBar = new QToolBar(window);
+    m_pBar->setObjectName(QStringLiteral("toolbar%1").arg(nID));
+    m_pBar->setMovable(false);
+    m_pBar->setFloatable(false);
+    m_pBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    window->addToolBar(Qt::TopToolBarArea, m_pBar);
+    m_pBar->setVisible(dwStyle & WS_VISIBLE);
+    return TRUE;
+}
+
+BOOL CToolBar::LoadToolBar(UINT nIDResource)
+{
+    const std::optional<CToolBarResource> resource = CResourceScript::Get().ToolBar(nIDResource);
+    if (!m_pBar || !resource)
+        return FALSE;
+    const QPixmap strip(resource->bitmap);
+    const auto buttons = std::ranges::count_if(resource->items, [](UINT nID) { return nID != 0; });
+    if (strip.isNull() || strip.width() < buttons * resource->imageSize.width())
+        return FALSE;
+    m_pBar->setIconSize(resource->imageSize);
+    int image = 0;
+    for (UINT nID : resource->items) {
+        if (nID == 0) {
+            m_pBar->addSeparator();
+            continue;
+        }
+        QAction* action = GetDockingFrame()->GetCommandAction(nID);
+        action->setIcon(ButtonImage(strip, image++, resource->imageSize));
+        m_pBar->addAction(action);
+    }
+    return TRUE;
+}
+
+void CToolBar::EnableDocking(DWORD dwDockStyle)
+{
+    CControlBar::EnableDocking(dwDockStyle);
+    if (!m_pBar)
+        return;
+    m_pBar->setAllowedAreas(AreasOf(dwDockStyle));
+    m_pBar->setMovable(dwDockStyle != 0);
+    m_pBar->setFloatable(dwDockStyle != 0);
+}
+
+void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
+{
+    if (!m_pBar)
+        return;
+    for (QAction* action : m_pBar->actions()) {
+        const UINT nID = action->data().toUInt();
+        if (nID == 0)
+            continue;
+        CActionCmdUI item(action, nID);
+        item.DoUpdate(pTarget, bDisableIfNoHndler);
+    }
+}

@@ -1,0 +1,39 @@
+#include "platform/ui/CViewWidget.h"
+
+#include "platform/gdi/CPainterDC.h"
+
+#include <QPainter>
+
+CViewWidget::CViewWidget(std::unique_ptr<CView> pView, QWidget* parent) : QWidget(parent), m_pView(std::move(pView))
+{
+    // Every pixel comes from OnDraw: Qt must not clear the widget before the paint event.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_pView->SetHost(this);
+}
+
+CViewWidget::~CViewWidget()
+{
+    m_pView->SetHost(nullptr);
+}
+
+CRect CViewWidget::ClientRect() const
+{
+    return CRect(0, 0, width(), height());
+}
+
+void CViewWidget::Invalidate()
+{
+    update();
+}
+
+// A view that handles WM_ERASEBKGND decides about the background itself; any other view gets it
+// filled with the window colour first, as the platform's default erase does.
+void CViewWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    CPainterDC dc(painter, logicalDpiY());
+    LRESULT erased = 0;
+    if (!m_pView->OnWndMsg(WM_ERASEBKGND, 0, reinterpret_cast<LPARAM>(static_cast<CDC*>(&dc)), &erased))
+        painter.fillRect(rect(), palette().window());
+    m_pView->OnDraw(&dc);
+}

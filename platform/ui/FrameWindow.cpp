@@ -1,0 +1,36 @@
+#include "platform/ui/FrameWindow.h"
+
+#include "platform/ui/CFrameWnd.h"
+
+#include <QCloseEvent>
+#include <QStatusTipEvent>
+
+FrameWindow::FrameWindow(CFrameWnd& frame) : m_frame(frame)
+{
+    // The bars are shown and hidden through the View menu only.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+CRect FrameWindow::ClientRect() const
+{
+    return CRect(0, 0, width(), height());
+}
+
+void FrameWindow::Invalidate()
+{
+    update();
+}
+
+bool FrameWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        m_frame.OnStatusTip(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void FrameWindow::closeEvent(QCloseEvent* event)
+{
+    event->setAccepted(m_frame.OnClose());
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The Qt main window that stands under a CFrameWnd: it hands close requests and status tips to it.
+#include "platform/core/CWnd.h"
+
+#include <QMainWindow>
+
+class CFrameWnd;
+
+class FrameWindow : public QMainWindow, public CWndHost {
+public:
+    explicit FrameWindow(CFrameWnd& frame);
+
+    CFrameWnd& Frame() const { return m_frame; }
+
+    CRect ClientRect() const override;
+    void Invalidate() override;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    CFrameWnd& m_frame;
+};

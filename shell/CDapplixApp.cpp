@@ -1,0 +1,62 @@
+#include "shell/CDapplixApp.h"
+
+#include "engine/CDapplixDoc.h"
+#include "platform/core/CCommandLineInfo.h"
+#include "platform/ui/AfxMessageBox.h"
+#include "platform/ui/AfxStartup.h"
+#include "platform/ui/CSingleDocTemplate.h"
+#include "render/CDapplixView.h"
+#include "shell/CAboutDlg.h"
+#include "shell/CMainFrame.h"
+#include "shell/Resource.h"
+
+BEGIN_MESSAGE_MAP(CDapplixApp, CWinApp)
+    ON_COMMAND(ID_APP_ABOUT, &CDapplixApp::OnAppAbout)
+    ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
+END_MESSAGE_MAP()
+
+CDapplixApp theApp;
+
+CDapplixApp::CDapplixApp() = default;
+
+CDapplixApp::~CDapplixApp() = default;
+
+BOOL CDapplixApp::InitInstance()
+{
+    INITCOMMONCONTROLSEX InitCtrls;
+    InitCtrls.dwSize = sizeof(InitCtrls);
+    InitCtrls.dwICC = ICC_WIN95_CLASSES;
+    InitCommonControlsEx(&InitCtrls);
+
+    CWinApp::InitInstance();
+
+    if (!AfxOleInit()) {
+        AfxMessageBox(IDP_OLE_INIT_FAILED, MB_OK);
+        return FALSE;
+    }
+    AfxEnableControlContainer();
+
+    SetRegistryKey(u"应用程序向导生成的本地应用程序");
+    LoadStdProfileSettings(4);
+
+    CSingleDocTemplate* pDocTemplate = new CSingleDocTemplate(
+        IDR_MAINFRAME, RUNTIME_CLASS(CDapplixDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CDapplixView));
+    if (!pDocTemplate)
+        return FALSE;
+    AddDocTemplate(pDocTemplate);
+
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    if (!ProcessShellCommand(cmdInfo))
+        return FALSE;
+
+    m_pMainWnd->ShowWindow(SW_SHOW);
+    m_pMainWnd->UpdateWindow();
+    return TRUE;
+}
+
+void CDapplixApp::OnAppAbout()
+{
+    CAboutDlg aboutDlg;
+    aboutDlg.DoModal();
+}

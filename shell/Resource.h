@@ -1,0 +1,8 @@
+#pragma once
+// The numbers of the program's resources and commands; every other number is the platform's own.
+#include "engine/Commands.h"
+#include "platform/core/StandardIds.h"
+
+inline constexpr UINT IDR_MAINFRAME = 128;
+inline constexpr UINT IDD_ABOUTBOX = 100;
+inline constexpr UINT IDP_OLE_INIT_FAILED = 100;
