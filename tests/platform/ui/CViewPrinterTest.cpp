@@ -1,0 +1,109 @@
+#include "platform/core/CDocument.h"
+#include "platform/core/CPrintInfo.h"
+#include "platform/core/CView.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CGdiObject.h"
+#include "platform/gdi/QtString.h"
+#include "platform/ui/CPrinterSetup.h"
+#include "platform/ui/CViewPrinter.h"
+
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr COLORREF kLeft = RGB(200, 30, 40);
+constexpr COLORREF kRight = RGB(20, 60, 220);
+
+// Draws its client area as the program's view does: a memory picture, then one transfer.
+class TwoColourView : public CView {
+public:
+    void OnDraw(CDC* pDC) override
+    {
+        CRect rect;
+        GetClientRect(&rect);
+        CDC memDC;
+        memDC.CreateCompatibleDC(pDC);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(pDC, rect.Width(), rect.Height());
+        CBitmap* old = memDC.SelectObject(&bitmap);
+        memDC.FillSolidRect(0, 0, rect.Width() / 2, rect.Height(), kLeft);
+        memDC.FillSolidRect(rect.Width() / 2, 0, rect.Width() - rect.Width() / 2, rect.Height(), kRight);
+        pDC->BitBlt(0, 0, rect.Width(), rect.Height(), &memDC, 0, 0, SRCCOPY);
+        memDC.SelectObject(old);
+        memDC.DeleteDC();
+        ++draws;
+    }
+    int draws = 0;
+};
+
+QColor Colour(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+bool Near(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 24;
+}
+
+class ViewPrinting : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        CPrinterSetup::Reset();
+        document.AddView(&view);
+        view.SetClientSize(660, 420);
+        document.SetPathName(FromQString(folder.filePath("picture")), FALSE);
+    }
+    void TearDown() override { CPrinterSetup::Reset(); }
+
+    QTemporaryDir folder;
+    CDocument document;
+    TwoColourView view;
+    CViewPrinter printer { view, nullptr };
+};
+
+TEST_F(ViewPrinting, ADirectPrintWithoutPrinterWritesOnePdfPageWithThePictureAtTheTopLeft)
+{
+    CPrintInfo info;
+    info.m_bDirect = TRUE;
+    ASSERT_TRUE(printer.DoPreparePrinting(&info));
+    ASSERT_TRUE(printer.Print(&info));
+    EXPECT_TRUE(CPrinterSetup::LastPrintMade());
+    EXPECT_EQ(view.draws, 1);
+    const QString pdf = folder.filePath("picture.pdf");
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    QProcess pdfInfo;
+    pdfInfo.start("pdfinfo", { pdf });
+    ASSERT_TRUE(pdfInfo.waitForFinished());
+    EXPECT_TRUE(QString(pdfInfo.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\n")));
+
+    // 1200 printer pixels per inch: rendered at 600 dpi the picture is 330 x 210 pixels.
+    QProcess render;
+    render.start("pdftoppm", { "-r", "600", "-singlefile", "-png", "-W", "1000", "-H", "800", pdf,
+                               folder.filePath("page") });
+    ASSERT_TRUE(render.waitForFinished());
+    const QImage page(folder.filePath("page.png"));
+    ASSERT_FALSE(page.isNull());
+    const QMargins paperMargins = CPrinterSetup::GetPrinter().pageLayout().marginsPixels(600);
+    const int left = paperMargins.left();
+    const int top = paperMargins.top();
+    EXPECT_TRUE(Near(page.pixelColor(left + 2, top + 2), Colour(kLeft)));
+    EXPECT_TRUE(Near(page.pixelColor(left + 160, top + 207), Colour(kLeft)));
+    EXPECT_TRUE(Near(page.pixelColor(left + 170, top + 2), Colour(kRight)));
+    EXPECT_TRUE(Near(page.pixelColor(left + 327, top + 207), Colour(kRight)));
+    EXPECT_EQ(page.pixelColor(left + 334, top + 100), QColor(Qt::white));
+    EXPECT_EQ(page.pixelColor(left + 100, top + 214), QColor(Qt::white));
+    if (left > 2) {
+        EXPECT_EQ(page.pixelColor(left - 2, top + 2), QColor(Qt::white));
+    }
+}
+
+} // namespace
