@@ -1,0 +1,410 @@
+// The program's window as a user meets it: menus, keys, tool bar, status bar, About box, the
+// frame's title and failure path, and a demonstration from the menu to the screen.
+#include "engine/CDapplixDoc.h"
+#include "platform/ui/CResourceScript.h"
+#include "platform/ui/LockKeys.h"
+#include "shell/CDapplixApp.h"
+#include "shell/CMainFrame.h"
+#include "shell/Resource.h"
+#include "shell/Version.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Runs check on the modal dialog or message box that the next call opens, once it is up.
+void WhenModalOpens(std::function<void(QWidget*)> check)
+{
+    QTimer::singleShot(0, [check] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        check(modal);
+    });
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CResourceScript::Use(CResourceScript::kDefaultPath);
+        theApp.SetCommandLine({ "dapplix" });
+        ASSERT_TRUE(theApp.InitInstance());
+        frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        window = frame->GetWindow();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
+    void TearDown() override
+    {
+        AfxSetLockKeyReader({});
+        while (QApplication::activePopupWidget())
+            QApplication::activePopupWidget()->close();
+        theApp.CloseAllDocuments();
+    }
+
+    CDapplixDoc* Document() const { return static_cast<CDapplixDoc*>(frame->GetActiveDocument()); }
+    QWidget* ViewWidget() const { return window->centralWidget(); }
+    QString MessagePane() const { return frame->GetStatusBar().GetPaneText(0); }
+
+    QMenu* Menu(int index) const { return window->menuBar()->actions().at(index)->menu(); }
+
+    // Opens a menu from the keyboard, as Alt and its access letter do.
+    QMenu* OpenMenu(Qt::Key letter)
+    {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, letter, Qt::AltModifier);
+        QTest::qWait(20);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
+
+    void CloseMenus()
+    {
+        while (QWidget* popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_Escape);
+        QTest::qWait(20);
+    }
+
+    QAction* MenuAction(QMenu* menu, UINT nID) const
+    {
+        for (QAction* action : menu->actions())
+            if (action->data().toUInt() == nID)
+                return action;
+        return nullptr;
+    }
+
+    CMainFrame* frame = nullptr;
+    QMainWindow* window = nullptr;
+};
+
+TEST_F(MainWindowTest, MenuBarHasTheFiveMenusWithTheirItemsInOrder)
+{
+    const QStringList titles = { "文件(&F)", "编辑(&E)", "任务(&M)", "视图(&V)", "帮助(&H)" };
+    const QList<QStringList> items = {
+        { "新建(&N)\tCtrl+N", "打开(&O)...\tCtrl+O", "保存(&S)\tCtrl+S", "另存为(&A)...", "", "打印(&P)...\tCtrl+P",
+          "打印预览(&V)", "打印设置(&R)...", "", "最近的文件", "", "退出(&X)" },
+        { "撤消(&U)\tCtrl+Z", "", "剪切(&T)\tCtrl+X", "复制(&C)\tCtrl+C", "粘贴(&P)\tCtrl+V" },
+        { "测试随机数分布", "拉斯维加斯算法着色" },
+        { "工具栏(&T)", "状态栏(&S)" },
+        { "关于 Dapplix(&A)..." },
+    };
+    const QList<QAction*> menus = window->menuBar()->actions();
+    ASSERT_EQ(menus.size(), titles.size());
+    for (int i = 0; i < titles.size(); ++i) {
+        EXPECT_EQ(menus[i]->text(), titles[i]);
+        QStringList texts;
+        for (QAction* action : menus[i]->menu()->actions())
+            texts << (action->isSeparator() ? QString() : action->text());
+        EXPECT_EQ(texts, items[i]) << titles[i].toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, AltMOpensTheTasksMenu)
+{
+    QMenu* menu = OpenMenu(Qt::Key_M);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu, Menu(2));
+}
+
+TEST_F(MainWindowTest, EditItemsAreGreyAndRecentFilePlaceholderToo)
+{
+    QMenu* edit = OpenMenu(Qt::Key_E);
+    ASSERT_EQ(edit, Menu(1));
+    for (UINT nID : { ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE })
+        EXPECT_FALSE(MenuAction(edit, nID)->isEnabled()) << nID;
+    CloseMenus();
+
+    QMenu* file = OpenMenu(Qt::Key_F);
+    ASSERT_EQ(file, Menu(0));
+    EXPECT_FALSE(MenuAction(file, ID_FILE_MRU_FILE1)->isEnabled());
+    for (UINT nID : { ID_FILE_NEW, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_APP_EXIT })
+        EXPECT_TRUE(MenuAction(file, nID)->isEnabled()) << nID;
+}
+
+TEST_F(MainWindowTest, EditKeysAndPaneKeysChangeNothing)
+{
+    QMenu* tasks = OpenMenu(Qt::Key_M);
+    ASSERT_NE(tasks, nullptr);
+    QTest::keyClick(tasks, Qt::Key_Return);
+    QTest::qWait(20);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const QImage before = ViewWidget()->grab().toImage();
+    const int mode = Document()->m_nMode;
+    const QList<std::pair<Qt::KeyboardModifiers, Qt::Key>> keys = {
+        { Qt::ControlModifier, Qt::Key_Z }, { Qt::ControlModifier, Qt::Key_X },     { Qt::ControlModifier, Qt::Key_C },
+        { Qt::ControlModifier, Qt::Key_V }, { Qt::AltModifier, Qt::Key_Backspace }, { Qt::ShiftModifier, Qt::Key_Delete },
+        { Qt::ControlModifier, Qt::Key_Insert }, { Qt::ShiftModifier, Qt::Key_Insert }, { Qt::NoModifier, Qt::Key_F6 },
+        { Qt::ShiftModifier, Qt::Key_F6 },
+    };
+    for (const auto& [modifiers, key] : keys)
+        QTest::keyClick(window, key, modifiers);
+    QTest::qWait(20);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(Document()->m_nMode, mode);
+    EXPECT_EQ(ViewWidget()->grab().toImage(), before);
+}
+
+TEST_F(MainWindowTest, CtrlNResetsTheDocumentAfterADemonstration)
+{
+    frame->OnCommand(ID_TASK_LASVEGAS);
+    ASSERT_EQ(Document()->m_nMode, MODE_COLORING);
+    CDapplixDoc* document = Document();
+    QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(Document(), document);
+    EXPECT_EQ(Document()->m_nMode, MODE_NONE);
+    EXPECT_EQ(Document()->m_strCaption, CString(u"请在任务菜单中选择演示"));
+}
+
+TEST_F(MainWindowTest, ToolBarHasTenItemsWithTheirToolTipsAndEditButtonsGrey)
+{
+    theApp.OnIdle(0);
+    const QList<QAction*> actions = frame->GetToolBar().GetWidget()->actions();
+    const QList<UINT> ids = { ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0,
+                              ID_FILE_PRINT, ID_APP_ABOUT };
+    const QStringList tips = { "新建", "打开", "保存", "", "剪切", "复制", "粘贴", "", "打印", "关于" };
+    ASSERT_EQ(actions.size(), ids.size());
+    for (int i = 0; i < ids.size(); ++i) {
+        EXPECT_EQ(actions[i]->isSeparator(), ids[i] == 0) << i;
+        if (ids[i] == 0)
+            continue;
+        EXPECT_EQ(actions[i]->data().toUInt(), ids[i]);
+        EXPECT_EQ(actions[i]->toolTip(), tips[i]);
+        EXPECT_FALSE(actions[i]->icon().isNull());
+        const bool editing = ids[i] == ID_EDIT_CUT || ids[i] == ID_EDIT_COPY || ids[i] == ID_EDIT_PASTE;
+        EXPECT_EQ(actions[i]->isEnabled(), !editing) << ids[i];
+    }
+}
+
+TEST_F(MainWindowTest, MessagePaneShowsPromptsOfHighlightedItemsAndReadyWhenIdle)
+{
+    EXPECT_EQ(MessagePane(), "就绪");
+
+    QMenu* file = OpenMenu(Qt::Key_F);
+    ASSERT_NE(file, nullptr);
+    file->setActiveAction(MenuAction(file, ID_FILE_NEW));
+    EXPECT_EQ(MessagePane(), "创建新文档");
+    CloseMenus();
+    EXPECT_EQ(MessagePane(), "就绪");
+
+    QMenu* tasks = OpenMenu(Qt::Key_M);
+    ASSERT_NE(tasks, nullptr);
+    tasks->setActiveAction(MenuAction(tasks, ID_TASK_LASVEGAS));
+    EXPECT_EQ(MessagePane(), "");
+    tasks->setActiveAction(MenuAction(tasks, ID_TASK_RANDOM_TEST));
+    EXPECT_EQ(MessagePane(), "");
+    CloseMenus();
+    EXPECT_EQ(MessagePane(), "就绪");
+}
+
+TEST_F(MainWindowTest, MessagePaneFollowsTheMouseOverTheNewButton)
+{
+    QToolBar* bar = frame->GetToolBar().GetWidget();
+    QWidget* newButton = bar->widgetForAction(bar->actions().at(0));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(newButton, &enter);
+    EXPECT_EQ(MessagePane(), "创建新文档");
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(newButton, &leave);
+    EXPECT_EQ(MessagePane(), "就绪");
+}
+
+TEST_F(MainWindowTest, ViewItemsAreCheckedExactlyWhileTheirBarIsVisible)
+{
+    struct Case {
+        UINT nID;
+        QWidget* bar;
+    };
+    for (const Case& c : { Case { ID_VIEW_TOOLBAR, frame->GetToolBar().GetWidget() },
+                           Case { ID_VIEW_STATUS_BAR, frame->GetStatusBar().GetWidget() } }) {
+        QMenu* view = OpenMenu(Qt::Key_V);
+        ASSERT_NE(view, nullptr);
+        QAction* item = MenuAction(view, c.nID);
+        EXPECT_TRUE(item->isChecked());
+        item->trigger();
+        CloseMenus();
+        EXPECT_FALSE(c.bar->isVisible());
+
+        view = OpenMenu(Qt::Key_V);
+        EXPECT_FALSE(item->isChecked());
+        item->trigger();
+        CloseMenus();
+        EXPECT_TRUE(c.bar->isVisible());
+
+        c.bar->hide(); // as a floating bar's own close box does
+        OpenMenu(Qt::Key_V);
+        EXPECT_FALSE(item->isChecked());
+        CloseMenus();
+        c.bar->show();
+    }
+}
+
+TEST_F(MainWindowTest, LockPanesShowTheirTextOnlyWhileTheLockIsOn)
+{
+    AfxSetLockKeyReader([](UINT nID) { return nID == ID_INDICATOR_CAPS || nID == ID_INDICATOR_SCRL; });
+    theApp.OnIdle(0);
+    EXPECT_EQ(frame->GetStatusBar().GetPaneText(1), "CAP");
+    EXPECT_EQ(frame->GetStatusBar().GetPaneText(2), "");
+    EXPECT_EQ(frame->GetStatusBar().GetPaneText(3), "SCRL");
+
+    AfxSetLockKeyReader([](UINT nID) { return nID == ID_INDICATOR_NUM; });
+    theApp.OnIdle(0);
+    EXPECT_EQ(frame->GetStatusBar().GetPaneText(1), "");
+    EXPECT_EQ(frame->GetStatusBar().GetPaneText(2), "NUM");
+    EXPECT_EQ(frame->GetStatusBar().GetPaneText(3), "");
+}
+
+TEST_F(MainWindowTest, TitleNamesTheUntitledDocumentThenTheProgram)
+{
+    EXPECT_EQ(window->windowTitle(), "Untitled - Dapplix");
+    EXPECT_TRUE(frame->GetToolBar().GetWidget()->isVisible());
+    EXPECT_EQ(window->toolBarArea(frame->GetToolBar().GetWidget()), Qt::TopToolBarArea);
+    EXPECT_EQ(window->statusBar(), frame->GetStatusBar().GetWidget());
+}
+
+TEST_F(MainWindowTest, ToolBarDocksOnEverySideAndFloats)
+{
+    QToolBar* bar = frame->GetToolBar().GetWidget();
+    EXPECT_TRUE(bar->isMovable());
+    EXPECT_TRUE(bar->isFloatable());
+    for (Qt::ToolBarArea area : { Qt::LeftToolBarArea, Qt::RightToolBarArea, Qt::BottomToolBarArea, Qt::TopToolBarArea })
+        EXPECT_TRUE(bar->isAreaAllowed(area)) << area;
+}
+
+TEST_F(MainWindowTest, TasksItemsChosenByKeyboardChangeThePicture)
+{
+    const QImage reset = ViewWidget()->grab().toImage();
+
+    QMenu* tasks = OpenMenu(Qt::Key_M);
+    ASSERT_NE(tasks, nullptr);
+    QTest::keyClick(tasks, Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_EQ(Document()->m_nMode, MODE_DISTRIBUTION);
+    const QImage histogram = ViewWidget()->grab().toImage();
+    EXPECT_NE(histogram, reset);
+
+    tasks = OpenMenu(Qt::Key_M);
+    ASSERT_NE(tasks, nullptr);
+    ASSERT_EQ(tasks->activeAction(), MenuAction(tasks, ID_TASK_RANDOM_TEST));
+    QTest::keyClick(tasks, Qt::Key_Down);
+    ASSERT_EQ(tasks->activeAction(), MenuAction(tasks, ID_TASK_LASVEGAS));
+    QTest::keyClick(tasks, Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_EQ(Document()->m_nMode, MODE_COLORING);
+    EXPECT_NE(ViewWidget()->grab().toImage(), histogram);
+}
+
+class AboutBoxTest : public MainWindowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AboutBoxTest, ShowsDialog100AndClosesBackToTheMainWindow)
+{
+    const std::string closer = GetParam();
+    bool checked = false;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "关于 Dapplix");
+        EXPECT_EQ(dialog->parentWidget(), window);
+        auto* ok = dialog->findChild<QPushButton*>();
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(ok->text(), "确定");
+        EXPECT_TRUE(ok->isDefault());
+        QStringList texts;
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            texts << label->text();
+        EXPECT_TRUE(texts.contains("Dapplix 1.0 版"));
+        checked = true;
+        if (closer == "ok")
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else if (closer == "escape")
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            dialog->close();
+    });
+    frame->OnCommand(ID_APP_ABOUT);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(window->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Closers, AboutBoxTest, ::testing::Values("ok", "escape", "closeBox"));
+
+TEST_F(MainWindowTest, AboutBoxMeasures235By55DialogUnits)
+{
+    WhenModalOpens([](QWidget* modal) {
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        const QFontMetrics metrics(dialog->font());
+        const int baseX = (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+        EXPECT_EQ(dialog->width(), (235 * baseX + 2) / 4);
+        EXPECT_EQ(dialog->height(), (55 * metrics.height() + 4) / 8);
+        EXPECT_GT(dialog->width(), dialog->height());
+        dialog->reject();
+    });
+    frame->OnCommand(ID_APP_ABOUT);
+}
+
+TEST_F(MainWindowTest, ExitClosesTheMainWindow)
+{
+    frame->OnCommand(ID_APP_EXIT);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST(VersionRecordTest, AgreesWithTheVersionThatTheProgramPrints)
+{
+    CResourceScript::Use(CResourceScript::kDefaultPath);
+    EXPECT_EQ(CResourceScript::Get().VersionValue("FileVersion"), kVersionText);
+    EXPECT_EQ(CResourceScript::Get().VersionValue("ProductVersion"), kVersionText);
+}
+
+TEST(MainFrameFailureTest, MissingToolBarEndsStartUpWithThePlatformsMessage)
+{
+    QFile real(CResourceScript::kDefaultPath);
+    ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+    QJsonObject script = QJsonDocument::fromJson(real.readAll()).object();
+    script.remove("toolbars");
+    QTemporaryDir folder;
+    QFile broken(folder.filePath("script.json"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(QJsonDocument(script).toJson());
+    broken.close();
+    CResourceScript::Use(broken.fileName());
+
+    QString message;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        message = box->text();
+        box->accept();
+    });
+    EXPECT_FALSE(theApp.InitInstance());
+    EXPECT_EQ(message, "Failed to create empty document.");
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() || !QApplication::activeWindow());
+    CResourceScript::Use(CResourceScript::kDefaultPath);
+}
+
+} // namespace
