@@ -30,11 +30,20 @@ std::string Lower(std::string text)
     return text;
 }
 
+// Qt's complaint that a session without a desktop has no runtime folder is no error of the export.
+void QuietAboutTheRuntimeFolder(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QStringLiteral("QStandardPaths: ")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 // The GUI application that text drawing needs, on the offscreen platform, unless one exists.
 std::unique_ptr<QGuiApplication> EnsureGuiApplication()
 {
     if (QCoreApplication::instance())
         return nullptr;
+    qInstallMessageHandler(QuietAboutTheRuntimeFolder);
     static int argc = 1;
     static char name[] = "dapplix";
     static char* argv[] = { name, nullptr };

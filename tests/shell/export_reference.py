@@ -1,0 +1,256 @@
+#!/usr/bin/env python3
+"""Checks `dapplix ... --export FILE [--size WxH]` against a picture computed here, pixel by pixel,
+from the description of the gradient, the histogram and the colouring grid, and checks the export's
+errors. Text is not rendered here: in the rows where text may lie (caption, labels, statistics)
+every channel must be at least the expected one, since white text only brightens what is below it."""
+import math
+import os
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+DAPPLIX = sys.argv[1]
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+
+
+def f32(x):
+    return struct.unpack("f", struct.pack("f", x))[0]
+
+
+def read_png(path):
+    data = open(path, "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, color = struct.unpack(">IIBB", body[:10])
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    assert depth == 8 and color in (2, 6), (depth, color)
+    bpp = 3 if color == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * bpp
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x * bpp:x * bpp + 3]) + ((line[x * bpp + 3],) if bpp == 4 else (255,))
+                     for x in range(width)])
+        prev = line
+    return width, height, rows
+
+
+def expected_picture(w, h, mode, data, max_count):
+    """The picture without its texts, and the rows where text may lie."""
+    pic = [[(0, 0, 0)] * w for _ in range(h)]
+
+    def fill(x, y, cx, cy, color):
+        x0, x1 = sorted((x, x + cx))
+        y0, y1 = sorted((y, y + cy))
+        for yy in range(max(y0, 0), min(y1, h)):
+            row = pic[yy]
+            for xx in range(max(x0, 0), min(x1, w)):
+                row[xx] = color
+
+    band = f32(h / 100.0)
+    band_height = math.trunc(band + 1.0)
+    for i in range(100):
+        color = (math.trunc(9 + f32(0.07) * i), math.trunc(80 + f32(0.82) * i), math.trunc(168 + f32(0.87) * i))
+        fill(0, math.trunc(i * band), w, band_height, color)
+    text_rows = set(range(0, 42))
+
+    if mode == 1 and w > 0 and h > 0:
+        axis = h * 0.9
+        for x in range(w):
+            p = x % 24
+            if p < 9 or 15 <= p < 18:
+                fill(x, math.trunc(axis), 1, 1, (255, 255, 255))
+        step = f32(w * 0.8 / 200)
+        scale = f32(max_count / (0.8 * h))
+        width = math.trunc(step + 1.0)
+        margin = w * 0.1
+        for i in range(200):
+            count = f32(data[i])
+            bar = count / scale
+            green = math.trunc(count * 255 / max_count) & 255
+            fill(math.trunc(i * step + margin), math.trunc(axis - bar), width, math.trunc(bar - 1.0), (234, green, 0))
+        text_rows |= set(range(math.trunc(axis + 2.0), h))
+    elif mode == 2 and w > 0 and h > 0:
+        side = f32(min(w, h) * 0.8)
+        left = f32((w - side) * 0.5)
+        top = f32((h - side) * 0.5)
+        cell = f32(side / 10)
+
+        def in_ellipse(l, t, r, b, x, y):
+            if not (l <= x < r and t <= y < b):
+                return False
+            ew, eh = r - l, b - t
+            dx, dy = 2 * x + 1 - (l + r), 2 * y + 1 - (t + b)
+            return dx * dx * eh * eh + dy * dy * ew * ew <= ew * ew * eh * eh
+
+        def in_round(l, t, r, b, x, y):
+            if not (l <= x < r and t <= y < b):
+                return False
+            cw, ch = min(5, r - l), min(5, b - t)
+            lz, rz = 2 * x + 1 < 2 * l + cw, 2 * x + 1 > 2 * r - cw
+            tz, bz = 2 * y + 1 < 2 * t + ch, 2 * y + 1 > 2 * b - ch
+            if (lz or rz) and (tz or bz):
+                ex, ey = (l if lz else r - cw), (t if tz else b - ch)
+                return in_ellipse(ex, ey, ex + cw, ey + ch, x, y)
+            return True
+
+        for r in range(10):
+            for c in range(10):
+                box = (math.trunc(left + cell * c + 5), math.trunc(top + cell * r + 5),
+                       math.trunc(left + cell * (c + 1) - 5), math.trunc(top + cell * (r + 1) - 5))
+                l, rr = sorted((box[0], box[2]))
+                t, b = sorted((box[1], box[3]))
+                color = (32, 239, 244) if data[10 * r + c] != 0 else (238, 79, 38)
+                for y in range(max(t, 0), min(b, h)):
+                    for x in range(max(l, 0), min(rr, w)):
+                        if in_ellipse(l, t, rr, b, x, y):
+                            pic[y][x] = color
+        for i in range(5):
+            for j in range(2):
+                box = (math.trunc(left + 5 * j * cell + 2), math.trunc(top + 2 * i * cell + 2),
+                       math.trunc(left + 5 * (j + 1) * cell - 2), math.trunc(top + 2 * (i + 1) * cell - 2))
+                l, rr = sorted((box[0], box[2]))
+                t, b = sorted((box[1], box[3]))
+                for y in range(max(t, 0), min(b, h)):
+                    for x in range(max(l, 0), min(rr, w)):
+                        if in_round(l, t, rr, b, x, y) and not all(
+                                in_round(l, t, rr, b, x + dx, y + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))):
+                            pic[y][x] = (255, 255, 255)
+        text_rows |= set(range(math.trunc(h * 0.9 + 2.0), h))
+    return pic, text_rows
+
+
+def run(*args):
+    return subprocess.run([DAPPLIX, *args], capture_output=True, text=True)
+
+
+def check_png(runs, seed, size, folder):
+    w, h = size
+    out = os.path.join(folder, "picture.png")
+    args = [a for task in runs for a in ("--run", task)] + ["--seed", str(seed), "--json", "--export", out]
+    if size != (800, 600):
+        args += ["--size", f"{w}x{h}"]
+    p = run(*args)
+    name = f"{runs} seed {seed} {w}x{h}"
+    check(p.returncode == 0 and p.stderr.strip() == "", f"{name}: status {p.returncode}, {p.stderr!r}")
+    if p.returncode != 0:
+        return
+    import json
+    doc = json.loads(p.stdout)
+    pw, ph, rows = read_png(out)
+    check((pw, ph) == (w, h), f"{name}: PNG is {pw}x{ph}")
+    expected, text_rows = expected_picture(w, h, doc["mode"], doc["data"], doc["maxCount"])
+    wrong = 0
+    for y in range(h):
+        for x in range(w):
+            got, want = rows[y][x], expected[y][x]
+            if got[3] != 255:
+                wrong += 1
+            elif y in text_rows:
+                wrong += any(g < e for g, e in zip(got[:3], want))
+            else:
+                wrong += got[:3] != want
+            if wrong == 1 and (got[:3] != want):
+                first = (x, y, got, want)
+    check(wrong == 0, f"{name}: {wrong} pixels differ" + (f", first {first}" if wrong else ""))
+    # Outside the text rows nothing but the computed picture: the text really is confined to them.
+    lit = sum(1 for y in text_rows if y < h for x in range(w) if rows[y][x][:3] != expected[y][x])
+    check(lit > 0 or w < 20 or h < 20, f"{name}: no text drawn")
+    os.remove(out)
+
+
+def check_errors(folder):
+    cases = [
+        (["--export", "x.png", "--size", "0x5"], "--size"),
+        (["--export", "x.png", "--size", "12x"], "--size"),
+        (["--export", "x.png", "--size", "99999x10"], "--size"),
+        (["--export", "x.png", "--size", "-3x4"], "--size"),
+        (["--export", "x.png", "--size", "axb"], "--size"),
+        (["--export", "x.png", "--size", "16385x1"], "--size"),
+        (["--size", "10x10"], "--export"),
+        (["--export", "x.jpg"], "x.jpg"),
+        (["--export", "x"], "'x'"),
+        (["--export", os.path.join(folder, "missing", "x.png")], "missing"),
+        (["--export", "/proc/x.png"], "/proc/x.png"),
+        (["--export", folder + "/dir.png"], "dir.png"),
+    ]
+    os.mkdir(os.path.join(folder, "dir.png"))
+    for args, named in cases:
+        before = sorted(os.listdir(folder))
+        p = subprocess.run([DAPPLIX, "--run", "random", *args], capture_output=True, text=True, cwd=folder)
+        lines = p.stderr.splitlines()
+        check(p.returncode == 2, f"{args}: status {p.returncode}")
+        check(len(lines) == 1 and named in lines[0], f"{args}: stderr {p.stderr!r}")
+        check(p.stdout == "", f"{args}: stdout {p.stdout!r}")
+        check(sorted(os.listdir(folder)) == before, f"{args}: left {sorted(os.listdir(folder))}")
+    os.rmdir(os.path.join(folder, "dir.png"))
+
+
+def check_pdf(folder):
+    out = os.path.join(folder, "Picture.PDF")
+    p = run("--run", "lasvegas", "--seed", "0", "--export", out, "--size", "640x480")
+    check(p.returncode == 0, f"pdf: status {p.returncode} {p.stderr!r}")
+    data = open(out, "rb").read()
+    check(data.startswith(b"%PDF"), "pdf: not a PDF")
+    pages = re.findall(rb"/Type\s*/Page\b(?!s)", data)
+    check(len(pages) == 1, f"pdf: {len(pages)} pages")
+    box = re.search(rb"/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\]", data)
+    check(box and abs(float(box.group(1)) - 480) < 1 and abs(float(box.group(2)) - 360) < 1,
+          f"pdf: media box {box.groups() if box else None}")
+    check(sorted(os.listdir(folder)) == ["Picture.PDF"], f"pdf: folder holds {os.listdir(folder)}")
+    os.remove(out)
+
+
+with tempfile.TemporaryDirectory() as folder:
+    for runs, seed, size in [
+        (["random"], 0, (660, 420)),
+        (["lasvegas"], 0, (660, 420)),
+        ([], 0, (800, 600)),
+        (["random"], 1497635, (400, 300)),
+        (["lasvegas"], 1497635, (400, 300)),
+        (["random", "lasvegas"], 7, (150, 333)),
+        (["lasvegas"], 42, (1000, 180)),
+        (["random"], 99, (137, 91)),
+        (["lasvegas"], 5, (100, 100)),
+        (["random"], 3, (1, 1)),
+        (["lasvegas"], 3, (2, 3)),
+        (["random"], 3, (1, 300)),
+    ]:
+        check_png(runs, seed, size, folder)
+    check_errors(folder)
+    check_pdf(folder)
+
+for failure in failures:
+    print("FAIL:", failure)
+print("export_reference:", "FAILED" if failures else "all checks passed")
+sys.exit(1 if failures else 0)
