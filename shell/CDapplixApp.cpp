@@ -13,6 +13,8 @@
 BEGIN_MESSAGE_MAP(CDapplixApp, CWinApp)
     ON_COMMAND(ID_APP_ABOUT, &CDapplixApp::OnAppAbout)
     ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, &CWinApp::OnFileOpen)
+    ON_COMMAND(ID_FILE_PRINT_SETUP, &CWinApp::OnFilePrintSetup)
 END_MESSAGE_MAP()
 
 CDapplixApp theApp;

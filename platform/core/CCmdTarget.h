@@ -107,6 +107,11 @@ protected:                                           \
       reinterpret_cast<AFX_PMSG>(static_cast<BOOL (CCmdTarget::*)(UINT)>(       \
           static_cast<BOOL (ThisClass::*)(UINT)>(memberFxn))) },
 
+#define ON_COMMAND_EX_RANGE(id, idLast, memberFxn)                              \
+    { WM_COMMAND, CN_COMMAND, (id), (idLast), AfxSig_bw,                        \
+      reinterpret_cast<AFX_PMSG>(static_cast<BOOL (CCmdTarget::*)(UINT)>(       \
+          static_cast<BOOL (ThisClass::*)(UINT)>(memberFxn))) },
+
 #define ON_UPDATE_COMMAND_UI(id, memberFxn)                                     \
     { WM_COMMAND, CN_UPDATE_COMMAND_UI, (id), (id), AfxSig_cmdui,               \
       reinterpret_cast<AFX_PMSG>(static_cast<void (CCmdTarget::*)(CCmdUI*)>(   \

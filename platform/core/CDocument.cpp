@@ -172,7 +172,7 @@ BOOL CDocument::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
     CString newName = lpszPathName ? CString(lpszPathName) : CString();
     if (newName.IsEmpty()) {
         newName = m_strPathName.IsEmpty() ? m_strTitle : m_strPathName;
-        if (!m_pHost || !m_pHost->DoPromptFileName(newName))
+        if (!m_pHost || !m_pHost->DoPromptFileName(newName, FALSE))
             return FALSE;
     }
     if (!OnSaveDocument(newName))

@@ -6,8 +6,8 @@
 class CDocumentHost {
 public:
     virtual ~CDocumentHost() = default;
-    // Asks where to save, starting from fileName; FALSE when the user cancelled.
-    virtual BOOL DoPromptFileName(CString& fileName) = 0;
+    // The platform's open or save dialog, starting from fileName; FALSE when the user cancelled.
+    virtual BOOL DoPromptFileName(CString& fileName, BOOL bOpenFileDialog) = 0;
     virtual void ReportError(const CString& message) = 0;
     virtual void AddToRecentFileList(const CString& pathName) = 0;
 };

@@ -9,6 +9,8 @@
 #include <QMainWindow>
 #include <QMessageBox>
 
+#include <iostream>
+
 namespace {
 
 // A plain MB_OK box gets the exclamation mark, as the platform gives it.
@@ -26,10 +28,22 @@ QMessageBox::Icon IconOf(UINT nType)
     }
 }
 
+BOOL reportToStandardError = FALSE;
+
 } // namespace
+
+void AfxReportToStandardError(BOOL bOn)
+{
+    reportToStandardError = bOn;
+}
 
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
 {
+    if (reportToStandardError) {
+        const QString appName = AfxGetApp() ? ToQString(AfxGetApp()->m_strAppName) : QString();
+        std::cerr << qPrintable(appName) << ": " << qPrintable(ToQString(CString(lpszText))) << std::endl;
+        return IDOK;
+    }
     CFrameWnd* mainWnd = AfxGetMainWnd();
     QMessageBox box(IconOf(nType), AfxGetApp() ? ToQString(AfxGetApp()->m_strAppName) : QString(),
                     ToQString(CString(lpszText)), QMessageBox::Ok, mainWnd ? mainWnd->GetWindow() : nullptr);

@@ -3,6 +3,9 @@
 #include "platform/core/Types.h"
 #include "platform/ui/WindowStyles.h"
 
+// Without a display the messages go to standard error, one line each, and need no answer.
+void AfxReportToStandardError(BOOL bOn);
+
 int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 // The text is string nIDPrompt; help id -1 stands for the same number.
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));

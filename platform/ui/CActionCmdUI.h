@@ -3,10 +3,15 @@
 #include "platform/core/CCmdUI.h"
 
 class QAction;
+class QMenu;
 
 class CActionCmdUI : public CCmdUI {
 public:
-    CActionCmdUI(QAction* pAction, UINT nID) : CCmdUI(nID), m_pAction(pAction) {}
+    CActionCmdUI(QAction* pAction, UINT nID, QMenu* pMenu = nullptr) : CCmdUI(nID), m_pAction(pAction), m_pMenu(pMenu) {}
+
+    QAction* GetAction() const { return m_pAction; }
+    // The menu that holds the item; null for a tool button.
+    QMenu* GetMenu() const { return m_pMenu; }
 
     void Enable(BOOL bOn = TRUE) override;
     void SetCheck(int nCheck = 1) override;
@@ -14,4 +19,5 @@ public:
 
 private:
     QAction* m_pAction;
+    QMenu* m_pMenu;
 };

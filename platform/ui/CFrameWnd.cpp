@@ -170,7 +170,7 @@ void CFrameWnd::UpdateMenu(QMenu* menu)
         const UINT nID = action->data().toUInt();
         if (action->isSeparator() || nID == 0)
             continue;
-        CActionCmdUI item(action, nID);
+        CActionCmdUI item(action, nID, menu);
         item.DoUpdate(this, TRUE);
     }
 }

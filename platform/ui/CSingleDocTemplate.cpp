@@ -16,15 +16,24 @@ CSingleDocTemplate::CSingleDocTemplate(UINT nIDResource, CRuntimeClass* pDocClas
 
 CSingleDocTemplate::~CSingleDocTemplate() = default;
 
+// Without a path the document is made new (OnNewDocument); with one it is opened from that file
+// (OnOpenDocument), and a file that cannot be opened leaves the document as it was.
 CDocument* CSingleDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible)
 {
-    if (lpszPathName)
-        return nullptr;
     CWinApp* app = AfxGetApp();
+    auto load = [this, lpszPathName](CDocument* document) {
+        if (!lpszPathName) {
+            SetDefaultTitle(document);
+            return document->OnNewDocument();
+        }
+        if (!document->OnOpenDocument(lpszPathName))
+            return FALSE;
+        document->SetPathName(lpszPathName);
+        return TRUE;
+    };
     if (m_pOnlyDoc) {
         CFrameWnd* frame = AfxGetParentFrame(m_pOnlyDoc->GetViews().empty() ? nullptr : m_pOnlyDoc->GetViews().front());
-        SetDefaultTitle(m_pOnlyDoc.get());
-        if (!m_pOnlyDoc->OnNewDocument())
+        if (!load(m_pOnlyDoc.get()))
             return nullptr;
         if (frame)
             InitialUpdateFrame(frame, m_pOnlyDoc.get(), bMakeVisible);
@@ -34,13 +43,13 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMake
     std::unique_ptr<CDocument> document(CreateNewDocument());
     if (!document)
         return nullptr;
+    document->SetHost(app);
     std::unique_ptr<CFrameWnd> frame(CreateNewFrame(document.get()));
     if (!frame) {
         AfxMessageBox(u"Failed to create empty document.");
         return nullptr;
     }
-    SetDefaultTitle(document.get());
-    if (!document->OnNewDocument())
+    if (!load(document.get()))
         return nullptr;
     m_pOnlyDoc = std::move(document);
     InitialUpdateFrame(frame.get(), m_pOnlyDoc.get(), bMakeVisible);

@@ -1,10 +1,12 @@
 #include "platform/ui/CViewWidget.h"
 
 #include "platform/gdi/CPainterDC.h"
+#include "platform/ui/CWinApp.h"
 
+#include <QLayout>
 #include <QPainter>
 
-CViewWidget::CViewWidget(std::unique_ptr<CView> pView, QWidget* parent) : QWidget(parent), m_pView(std::move(pView))
+CViewWidget::CViewWidget(std::unique_ptr<CView> pView, QWidget* parent) : QWidget(parent), m_pView(std::move(pView)), m_printer(*m_pView, this)
 {
     // Every pixel comes from OnDraw: Qt must not clear the widget before the paint event.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -24,6 +26,26 @@ CRect CViewWidget::ClientRect() const
 void CViewWidget::Invalidate()
 {
     update();
+}
+
+BOOL CViewWidget::DoPreparePrinting(CPrintInfo* pInfo)
+{
+    return m_printer.DoPreparePrinting(pInfo);
+}
+
+// A window that was never shown (printing from the command line) is laid out first, so that the
+// view has the client size of its frame.
+void CViewWidget::Print(CPrintInfo* pInfo)
+{
+    if (QLayout* layout = window()->layout(); layout && !isVisible())
+        layout->activate();
+    m_printer.Print(pInfo);
+}
+
+void CViewWidget::PrintPreview()
+{
+    UINT nUnused = 0;
+    m_printer.PrintPreview(AfxGetApp() ? AfxGetApp()->m_nNumPreviewPages : nUnused);
 }
 
 // A view that handles WM_ERASEBKGND decides about the background itself; any other view gets it

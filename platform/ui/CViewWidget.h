@@ -1,12 +1,14 @@
 #pragma once
-// The widget a view lives in: its paint event runs the view's OnDraw on the widget, and it owns the view.
+// The widget a view lives in: its paint event runs the view's OnDraw on the widget, it prints the
+// view, and it owns the view.
 #include "platform/core/CView.h"
+#include "platform/ui/CViewPrinter.h"
 
 #include <QWidget>
 
 #include <memory>
 
-class CViewWidget : public QWidget, public CWndHost {
+class CViewWidget : public QWidget, public CViewHost {
 public:
     CViewWidget(std::unique_ptr<CView> pView, QWidget* parent);
     ~CViewWidget() override;
@@ -16,9 +18,14 @@ public:
     CRect ClientRect() const override;
     void Invalidate() override;
 
+    BOOL DoPreparePrinting(CPrintInfo* pInfo) override;
+    void Print(CPrintInfo* pInfo) override;
+    void PrintPreview() override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     std::unique_ptr<CView> m_pView;
+    CViewPrinter m_printer;
 };

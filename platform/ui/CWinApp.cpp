@@ -1,21 +1,36 @@
 #include "platform/ui/CWinApp.h"
 
+#include "platform/core/CCmdUI.h"
 #include "platform/core/CCommandLineInfo.h"
+#include "platform/core/CDocument.h"
 #include "platform/core/StandardIds.h"
 #include "platform/gdi/QtString.h"
+#include "platform/ui/AfxMessageBox.h"
+#include "platform/ui/CActionCmdUI.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CPrinterSetup.h"
+#include "platform/ui/CRecentFileList.h"
 #include "platform/ui/CResourceScript.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QMenu>
+#include <QSettings>
+
+#include <iostream>
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
     ON_COMMAND(ID_APP_EXIT, &CWinApp::OnAppExit)
+    ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, &CWinApp::OnOpenRecentFile)
+    ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, &CWinApp::OnUpdateRecentFileMenu)
 END_MESSAGE_MAP()
 
 namespace {
@@ -61,6 +76,8 @@ int CWinApp::Run()
 
 int CWinApp::ExitInstance()
 {
+    if (m_bSaveProfile)
+        SaveStdProfileSettings();
     return m_nExitCode;
 }
 
@@ -97,6 +114,43 @@ void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey)
 void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
 {
     m_nMaxMRU = nMaxMRU;
+    std::unique_ptr<QSettings> profile = OpenProfile();
+    if (nMaxMRU > 0) {
+        m_pRecentFileList = std::make_unique<CRecentFileList>(ID_FILE_MRU_FILE1, u"Recent File List", u"File%d",
+                                                              static_cast<int>(nMaxMRU));
+        m_pRecentFileList->ReadList(*profile);
+    }
+    const QVariant pages = profile->value("Settings/PreviewPages", 0);
+    m_nNumPreviewPages = profile->status() == QSettings::NoError ? pages.toUInt() : 0;
+}
+
+// What cannot be written is left as it was: the settings never stop the program.
+void CWinApp::SaveStdProfileSettings()
+{
+    std::unique_ptr<QSettings> profile = OpenProfile();
+    if (profile->status() != QSettings::NoError)
+        return;
+    if (m_pRecentFileList)
+        m_pRecentFileList->WriteList(*profile);
+    if (m_nNumPreviewPages != 0)
+        profile->setValue("Settings/PreviewPages", m_nNumPreviewPages);
+    profile->sync();
+}
+
+std::unique_ptr<QSettings> CWinApp::OpenProfile() const
+{
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, ToQString(m_strRegistryKey),
+                                       ToQString(m_strAppName));
+}
+
+BOOL CWinApp::Unregister()
+{
+    m_bSaveProfile = FALSE;
+    const QString fileName = OpenProfile()->fileName();
+    if (QFileInfo::exists(fileName) && !QFile::remove(fileName))
+        return FALSE;
+    QDir().rmdir(QFileInfo(fileName).path());
+    return TRUE;
 }
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
@@ -109,16 +163,146 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
 
 BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
 {
+    BOOL bResult = TRUE;
     switch (rCmdInfo.m_nShellCommand) {
+    case CCommandLineInfo::FileDDE:
+        std::cerr << qPrintable(ToQString(m_strAppName)) << ": /dde: there is no DDE service here; starting without it"
+                  << std::endl;
+        [[fallthrough]];
     case CCommandLineInfo::FileNew:
-        OnFileNew();
+        if (rCmdInfo.m_strFileName.IsEmpty())
+            OnFileNew();
+        else
+            OpenDocumentFile(rCmdInfo.m_strFileName);
+        bResult = m_pMainWnd != nullptr;
         break;
-    default:
+    case CCommandLineInfo::FileOpen:
+        bResult = OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr;
+        break;
+    case CCommandLineInfo::FilePrintTo:
+    case CCommandLineInfo::FilePrint: {
+        BOOL bPrinted = FALSE;
+        if (rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo
+            && !CPrinterSetup::SelectPrinter(rCmdInfo.m_strPrinterName)) {
+            AfxMessageBox(CString(u"The printer " + rCmdInfo.m_strPrinterName.str() + u" is not installed."));
+        } else if (rCmdInfo.m_strFileName.IsEmpty()) {
+            AfxMessageBox(u"There is no file to print.");
+        } else if (OpenDocumentFile(rCmdInfo.m_strFileName, FALSE) && m_pMainWnd) {
+            CPrinterSetup::SetLastPrintMade(FALSE);
+            m_pMainWnd->OnCmdMsg(ID_FILE_PRINT_DIRECT, CN_COMMAND, nullptr, nullptr);
+            bPrinted = CPrinterSetup::LastPrintMade();
+        }
+        m_nExitCode = bPrinted ? 0 : 1;
+        return FALSE;
+    }
+    case CCommandLineInfo::AppRegister:
+        m_bSaveProfile = FALSE;
+        return FALSE;
+    case CCommandLineInfo::AppUnregister: {
+        const BOOL bUnregistered = Unregister();
+        if (!rCmdInfo.m_bRunEmbedded)
+            AfxMessageBox(bUnregistered ? u"The program's settings have been removed and its settings file was deleted."
+                                        : u"Not all of the program's settings were removed.");
+        m_nExitCode = bUnregistered ? 0 : 1;
+        return FALSE;
+    }
+    case CCommandLineInfo::FileNothing:
         break;
     }
-    if (!m_pMainWnd)
+    if (!bResult)
         m_nExitCode = 1;
-    return m_pMainWnd != nullptr;
+    return bResult;
+}
+
+CDocument* CWinApp::OpenDocumentFile(LPCTSTR lpszFileName, BOOL bMakeVisible)
+{
+    CDocTemplate* docTemplate = GetFirstDocTemplate();
+    return docTemplate ? docTemplate->OpenDocumentFile(lpszFileName, bMakeVisible) : nullptr;
+}
+
+BOOL CWinApp::DoPromptFileName(CString& fileName, BOOL bOpenFileDialog)
+{
+    QFileDialog dialog(m_pMainWnd ? m_pMainWnd->GetWindow() : nullptr, bOpenFileDialog ? "Open" : "Save As");
+    dialog.setAcceptMode(bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(bOpenFileDialog ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // Shown as the platform names it; every file matches, with an extension or without.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilter("All Files (*.*) (*)");
+    if (!fileName.IsEmpty())
+        dialog.selectFile(ToQString(fileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return FALSE;
+    fileName = FromQString(dialog.selectedFiles().constFirst());
+    return TRUE;
+}
+
+void CWinApp::ReportError(const CString& message)
+{
+    AfxMessageBox(message, MB_ICONEXCLAMATION);
+}
+
+void CWinApp::AddToRecentFileList(const CString& pathName)
+{
+    if (m_pRecentFileList)
+        m_pRecentFileList->Add(pathName);
+}
+
+void CWinApp::OnFileOpen()
+{
+    CString fileName;
+    if (DoPromptFileName(fileName, TRUE))
+        OpenDocumentFile(fileName);
+}
+
+void CWinApp::OnFilePrintSetup()
+{
+    CPrinterSetup::DoPrintSetup(m_pMainWnd ? m_pMainWnd->GetWindow() : nullptr);
+}
+
+// A file that cannot be opened any more leaves the list.
+BOOL CWinApp::OnOpenRecentFile(UINT nID)
+{
+    const int index = static_cast<int>(nID - ID_FILE_MRU_FILE1);
+    if (!m_pRecentFileList || index >= m_pRecentFileList->GetCount())
+        return FALSE;
+    const CString pathName = (*m_pRecentFileList)[index];
+    if (!OpenDocumentFile(pathName))
+        m_pRecentFileList->Remove(index);
+    return TRUE;
+}
+
+// The placeholder item stands for the list: greyed while it is empty, otherwise replaced by one
+// item per entry.
+void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
+{
+    auto* item = dynamic_cast<CActionCmdUI*>(pCmdUI);
+    QAction* placeholder = item ? item->GetAction() : nullptr;
+    QMenu* menu = item ? item->GetMenu() : nullptr;
+    if (!placeholder || !menu || !m_pMainWnd)
+        return;
+    if (m_strRecentFilePlaceholder.isEmpty())
+        m_strRecentFilePlaceholder = placeholder->text();
+    for (UINT nID = ID_FILE_MRU_FILE1 + 1; nID <= ID_FILE_MRU_FILE16; ++nID)
+        menu->removeAction(m_pMainWnd->GetCommandAction(nID));
+    const int count = m_pRecentFileList ? m_pRecentFileList->GetCount() : 0;
+    if (count == 0) {
+        placeholder->setText(m_strRecentFilePlaceholder);
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    const QString currentDir = QDir::currentPath();
+    QAction* before = placeholder;
+    for (int i = 0; i < count; ++i) {
+        QAction* action = m_pMainWnd->GetCommandAction(ID_FILE_MRU_FILE1 + static_cast<UINT>(i));
+        action->setText(ToQString(m_pRecentFileList->GetMenuText(i, FromQString(currentDir))));
+        action->setEnabled(true);
+        if (i > 0) {
+            const QList<QAction*> actions = menu->actions();
+            const qsizetype next = actions.indexOf(before) + 1;
+            menu->insertAction(next < actions.size() ? actions[next] : nullptr, action);
+        }
+        before = action;
+    }
 }
 
 // A single-document program keeps its one document: New opens it again in place.

@@ -2,6 +2,7 @@
 // The application: its one object owns the event loop, the main window and the document templates,
 // and is the last stop of the command route.
 #include "platform/core/CCmdTarget.h"
+#include "platform/core/CDocumentHost.h"
 #include "platform/core/CString.h"
 
 #include <QStringList>
@@ -9,11 +10,15 @@
 #include <memory>
 #include <vector>
 
+class CCmdUI;
 class CCommandLineInfo;
 class CDocTemplate;
+class CDocument;
 class CFrameWnd;
+class CRecentFileList;
+class QSettings;
 
-class CWinApp : public CCmdTarget {
+class CWinApp : public CCmdTarget, public CDocumentHost {
     DECLARE_DYNAMIC(CWinApp)
 public:
     // Without a name the application is named by string 57344, or else by the executable's base name.
@@ -34,21 +39,41 @@ public:
     // Destroys the main window, then ends every document.
     void CloseAllDocuments();
 
+    // The per-user settings live in the settings file of this organisation and the application's name.
     void SetRegistryKey(LPCTSTR lpszRegistryKey);
+    // Reads the recent-file list of nMaxMRU entries and the preview's page count; ExitInstance
+    // writes them back. A damaged or unreadable settings file gives an empty list.
     void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    void SaveStdProfileSettings();
+    std::unique_ptr<QSettings> OpenProfile() const;
+    // Deletes the program's settings; FALSE when they could not all be removed.
+    BOOL Unregister();
+
+    // Opens the file into the document of the first template; null when it could not be opened.
+    virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName, BOOL bMakeVisible = TRUE);
+
+    BOOL DoPromptFileName(CString& fileName, BOOL bOpenFileDialog) override;
+    void ReportError(const CString& message) override;
+    void AddToRecentFileList(const CString& pathName) override;
 
     void ParseCommandLine(CCommandLineInfo& rCmdInfo);
     // Carries out what the command line asks for; FALSE when start-up is not to go on.
     BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
 
     void OnFileNew();
+    void OnFileOpen();
+    void OnFilePrintSetup();
     void OnAppExit();
+    BOOL OnOpenRecentFile(UINT nID);
+    void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
 
     CFrameWnd* m_pMainWnd = nullptr;
     CString m_strAppName;
     CString m_strExeName;
     CString m_strRegistryKey;
     UINT m_nMaxMRU = 0;
+    std::unique_ptr<CRecentFileList> m_pRecentFileList;
+    UINT m_nNumPreviewPages = 0;
 
 protected:
     // The status ExitInstance ends the process with.
@@ -58,6 +83,9 @@ protected:
 
 private:
     QStringList m_arguments;
+    QString m_strRecentFilePlaceholder;
+    // After registering or unregistering, the end of the program writes no settings.
+    BOOL m_bSaveProfile = TRUE;
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
 };
 

@@ -20,7 +20,7 @@ namespace {
 
 class RecordingHost : public CDocumentHost {
 public:
-    BOOL DoPromptFileName(CString& fileName) override
+    BOOL DoPromptFileName(CString& fileName, BOOL) override
     {
         prompts.push_back(fileName);
         if (!answer)
