@@ -1,7 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release build and runs dapplix with the arguments given.
+# With no arguments and no display it writes the two demonstrations' pictures into this folder.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/setup.sh"
 "$top/scripts/build.sh" release dapplix
-exec "$top/build/release/shell/dapplix" "$@"
+dapplix="$top/build/release/shell/dapplix"
+# Without a graphical session and without arguments, show both demonstrations as pictures instead.
+if [[ $# -eq 0 && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  echo "run.sh: no graphical session, so both demonstrations run without a window" >&2
+  "$dapplix" --run random --export random.png
+  "$dapplix" --run lasvegas --export lasvegas.png
+  echo "run.sh: wrote $PWD/random.png and $PWD/lasvegas.png" >&2
+  exit 0
+fi
+exec "$dapplix" "$@"
