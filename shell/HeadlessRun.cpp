@@ -1,6 +1,7 @@
 #include "shell/HeadlessRun.h"
 
 #include "engine/CDapplixDoc.h"
+#include "render/CDapplixView.h"
 #include "platform/gdi/QtString.h"
 #include "shell/PictureExport.h"
 #include "shell/Version.h"
@@ -71,14 +72,17 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
         return seeds.back();
     });
     document.OnNewDocument();
+    // Commands take the menu's route: the view first, then its document.
+    CDapplixView view;
+    document.AddView(&view);
     for (const UINT command : options.commands) {
-        if (!document.OnCmdMsg(command, CN_COMMAND, nullptr, nullptr)) {
+        if (!view.OnCmdMsg(command, CN_COMMAND, nullptr, nullptr)) {
             err << "dapplix: command " << command << " has no handler\n";
             return 1;
         }
     }
     if (options.exportPath) {
-        const std::string error = ExportPicture(document, *options.exportPath, options.width, options.height);
+        const std::string error = ExportPicture(view, *options.exportPath, options.width, options.height);
         if (!error.empty()) {
             err << "dapplix: " << error << "\n";
             return 2;

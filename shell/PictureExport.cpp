@@ -1,6 +1,5 @@
 #include "shell/PictureExport.h"
 
-#include "engine/CDapplixDoc.h"
 #include "platform/core/CPrintInfo.h"
 #include "platform/gdi/CPainterDC.h"
 #include "render/CDapplixView.h"
@@ -109,7 +108,7 @@ PictureFormat PictureFormatOf(const std::string& path)
     return PictureFormat::None;
 }
 
-std::string ExportPicture(CDapplixDoc& document, const std::string& path, int width, int height)
+std::string ExportPicture(CDapplixView& view, const std::string& path, int width, int height)
 {
     const PictureFormat format = PictureFormatOf(path);
     if (format == PictureFormat::None)
@@ -129,9 +128,7 @@ std::string ExportPicture(CDapplixDoc& document, const std::string& path, int wi
         return "--export: cannot write '" + path + "': " + temporary.errorString().toStdString();
     temporary.close();
 
-    CDapplixView view;
     view.SetClientSize(width, height);
-    document.AddView(&view);
     bool written = false;
     try {
         written = format == PictureFormat::Png ? WritePng(view, temporary.fileName(), width, height)
@@ -139,7 +136,6 @@ std::string ExportPicture(CDapplixDoc& document, const std::string& path, int wi
     } catch (const CResourceException&) {
         written = false;
     }
-    document.RemoveView(&view);
     if (!written)
         return "--export: cannot write '" + path + "': the picture could not be encoded";
 

@@ -5,14 +5,14 @@
 // temporary name in the same folder and then renamed.
 #include <string>
 
-class CDapplixDoc;
+class CDapplixView;
 
 enum class PictureFormat { None, Png, Pdf };
 
 // The format a file name's ending asks for (".png" or ".pdf", any case).
 PictureFormat PictureFormatOf(const std::string& path);
 
-// Draws the document at width x height (each at least 1) into path. Returns an empty string on
+// Draws the view's document at width x height (each at least 1) into path; the view takes that client size. Returns an empty string on
 // success, else one line naming the problem. Makes Qt's GUI application (on the offscreen
 // platform) when the process has none.
-std::string ExportPicture(CDapplixDoc& document, const std::string& path, int width, int height);
+std::string ExportPicture(CDapplixView& view, const std::string& path, int width, int height);

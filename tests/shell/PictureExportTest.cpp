@@ -1,4 +1,5 @@
 #include "engine/CDapplixDoc.h"
+#include "render/CDapplixView.h"
 #include "shell/HeadlessOptions.h"
 #include "shell/PictureExport.h"
 
@@ -46,8 +47,10 @@ TEST(PictureExport, PngHoldsTheExactPixelsOpaque)
     doc.SetClock([] { return std::uint64_t { 0 }; });
     doc.OnNewDocument();
     doc.OnTaskRandomTest();
+    CDapplixView view;
+    doc.AddView(&view);
     const std::string path = QDir(folder.path()).filePath("a.png").toStdString();
-    ASSERT_EQ(ExportPicture(doc, path, 123, 145), "");
+    ASSERT_EQ(ExportPicture(view, path, 123, 145), "");
     const QImage image(QString::fromStdString(path));
     EXPECT_EQ(image.size(), QSize(123, 145));
     EXPECT_FALSE(image.hasAlphaChannel());
@@ -55,7 +58,6 @@ TEST(PictureExport, PngHoldsTheExactPixelsOpaque)
     EXPECT_EQ(image.pixel(122, 144), qRgb(15, 161, 254));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList { "a.png" });
-    EXPECT_TRUE(doc.GetViews().empty());
 }
 
 TEST(PictureExport, MissingFolderLeavesNothing)
@@ -63,8 +65,10 @@ TEST(PictureExport, MissingFolderLeavesNothing)
     QTemporaryDir folder;
     CDapplixDoc doc;
     doc.OnNewDocument();
+    CDapplixView view;
+    doc.AddView(&view);
     const std::string path = QDir(folder.path()).filePath("no/a.png").toStdString();
-    const std::string error = ExportPicture(doc, path, 10, 10);
+    const std::string error = ExportPicture(view, path, 10, 10);
     EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
     EXPECT_TRUE(QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
