@@ -4,9 +4,11 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CGdiObject.h"
 #include "platform/gdi/QtString.h"
+#include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CPrinterSetup.h"
 #include "platform/ui/CViewPrinter.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
@@ -104,6 +106,24 @@ TEST_F(ViewPrinting, ADirectPrintWithoutPrinterWritesOnePdfPageWithThePictureAtT
     if (left > 2) {
         EXPECT_EQ(page.pixelColor(left - 2, top + 2), QColor(Qt::white));
     }
+}
+
+// The platform's message goes to standard error here, so that no message box waits for an answer.
+TEST_F(ViewPrinting, APrintThatCannotBeMadeSaysSoAndWritesNothing)
+{
+    document.SetPathName(FromQString(folder.filePath("no such folder/picture")), FALSE);
+    CPrintInfo info;
+    info.m_bDirect = TRUE;
+    ASSERT_TRUE(printer.DoPreparePrinting(&info));
+    AfxReportToStandardError(TRUE);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(printer.Print(&info));
+    const std::string said = testing::internal::GetCapturedStderr();
+    AfxReportToStandardError(FALSE);
+    EXPECT_NE(said.find("Failed to start print job."), std::string::npos) << said;
+    EXPECT_FALSE(CPrinterSetup::LastPrintMade());
+    EXPECT_FALSE(QFile::exists(folder.filePath("no such folder/picture.pdf")));
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
 } // namespace
