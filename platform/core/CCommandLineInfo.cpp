@@ -21,7 +21,8 @@ void CCommandLineInfo::ParseArguments(const std::vector<CString>& args)
             ParseLast(bLast);
             continue;
         }
-        const BOOL bFlag = !arg.empty() && (arg.front() == u'/' || arg.front() == u'-');
+        // A switch is one word: "/" before a path with more folders is the root of an absolute path.
+        const BOOL bFlag = !arg.empty() && (arg.front() == u'-' || (arg.front() == u'/' && arg.find(u'/', 1) == arg.npos));
         ParseParam(arg.c_str() + (bFlag ? 1 : 0), bFlag, bLast);
     }
 }

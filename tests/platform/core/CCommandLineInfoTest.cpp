@@ -65,6 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
         Row { { u"x.txt", u"--json" }, C::FileOpen, u"x.txt", u"", u"", u"", FALSE, FALSE },
         Row { { u"/p", u"--seed=3" }, C::FilePrint, u"", u"", u"", u"", FALSE, FALSE },
         Row { { u"--help" }, C::FileNew, u"", u"", u"", u"", FALSE, FALSE },
-        Row { { u"文件.txt" }, C::FileOpen, u"文件.txt", u"", u"", u"", FALSE, FALSE }));
+        Row { { u"文件.txt" }, C::FileOpen, u"文件.txt", u"", u"", u"", FALSE, FALSE },
+        Row { { u"/home/li/notes.txt" }, C::FileOpen, u"/home/li/notes.txt", u"", u"", u"", FALSE, FALSE },
+        Row { { u"/p", u"/tmp/a b.txt" }, C::FilePrint, u"/tmp/a b.txt", u"", u"", u"", FALSE, FALSE },
+        Row { { u"-pt", u"/tmp/a.txt", u"Laser", u"drv", u"/dev/lp0" }, C::FilePrintTo, u"/tmp/a.txt", u"Laser", u"drv",
+              u"/dev/lp0", FALSE, FALSE },
+        Row { { u"/Embedding", u"/srv/x" }, C::FileOpen, u"/srv/x", u"", u"", u"", TRUE, FALSE }));
 
 } // namespace
