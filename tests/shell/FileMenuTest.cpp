@@ -1,0 +1,248 @@
+// The File menu of the running program: the recent-file entries as the menu shows them, their
+// life through the settings file, and File › New after a demonstration.
+#include "RunningApp.h"
+
+#include "shell/Resource.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr const char* kPlaceholder = "最近的文件";
+
+class FileMenu : public RunningApp {
+protected:
+    void SetUp() override
+    {
+        RunningApp::SetUp();
+        // A short folder, so that its files' paths fit the menu unshortened.
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_LE(folder.path().size(), 20);
+        ASSERT_NE(QDir::currentPath(), folder.path());
+    }
+
+    QString MakeFile(const QString& name)
+    {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("contents\n");
+        return file.fileName();
+    }
+
+    // File › Open by its key, the file chosen in the platform's open dialog.
+    void OpenThroughTheDialog(const QString& path)
+    {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        auto answered = std::make_shared<bool>(false);
+        QTimer::singleShot(0, [answered, path] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept();
+            *answered = true;
+        });
+        QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+        EXPECT_TRUE(*answered);
+        EXPECT_EQ(ToQString(Document()->GetPathName()), path);
+    }
+
+    // The File menu's items between Print Setup and Exit, as shown: a greyed one marked "grey:".
+    QStringList RecentItems()
+    {
+        QMenu* file = OpenMenu(Qt::Key_F);
+        EXPECT_NE(file, nullptr);
+        if (!file)
+            return {};
+        QStringList texts;
+        const QList<QAction*> actions = file->actions();
+        const qsizetype first = actions.indexOf(MenuAction(file, ID_FILE_PRINT_SETUP)) + 2;
+        const qsizetype last = actions.indexOf(MenuAction(file, ID_APP_EXIT)) - 2;
+        EXPECT_TRUE(actions[first - 1]->isSeparator());
+        EXPECT_TRUE(actions[last + 1]->isSeparator());
+        for (qsizetype i = first; i <= last; ++i)
+            texts << (actions[i]->isEnabled() ? "" : "grey:") + actions[i]->text();
+        CloseMenus();
+        return texts;
+    }
+
+    void ChooseRecentEntry(int number)
+    {
+        QMenu* file = OpenMenu(Qt::Key_F);
+        ASSERT_NE(file, nullptr);
+        QAction* entry = MenuAction(file, ID_FILE_MRU_FILE1 + static_cast<UINT>(number - 1));
+        ASSERT_NE(entry, nullptr);
+        ASSERT_TRUE(file->actions().contains(entry));
+        file->setActiveAction(entry);
+        QTest::keyClick(file, Qt::Key_Return);
+        QTest::qWait(20);
+    }
+
+    QTemporaryDir folder { "/tmp/dx-XXXXXX" };
+};
+
+TEST_F(FileMenu, BeforeAnyFileTheRecentFilePlaceholderIsGrey)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(RecentItems(), QStringList { QString("grey:") + kPlaceholder });
+}
+
+TEST_F(FileMenu, OneOpenedFileReplacesThePlaceholder)
+{
+    ASSERT_TRUE(Start());
+    const QString path = MakeFile("a.txt");
+    OpenThroughTheDialog(path);
+    EXPECT_EQ(RecentItems(), QStringList { "&1 " + path });
+}
+
+TEST_F(FileMenu, FiveOpenedFilesLeaveTheFourNewestNewestFirst)
+{
+    ASSERT_TRUE(Start());
+    QStringList paths;
+    for (const char* name : { "1.txt", "2.txt", "3.txt", "4.txt", "5.txt" }) {
+        paths << MakeFile(name);
+        OpenThroughTheDialog(paths.back());
+    }
+    EXPECT_EQ(RecentItems(), (QStringList { "&1 " + paths[4], "&2 " + paths[3], "&3 " + paths[2], "&4 " + paths[1] }));
+
+    OpenThroughTheDialog(paths[2]);
+    EXPECT_EQ(RecentItems(), (QStringList { "&1 " + paths[2], "&2 " + paths[4], "&3 " + paths[3], "&4 " + paths[1] }));
+}
+
+TEST_F(FileMenu, AnEntryChosenFromTheMenuOpensItsFile)
+{
+    ASSERT_TRUE(Start());
+    const QString first = MakeFile("first");
+    const QString second = MakeFile("second");
+    OpenThroughTheDialog(first);
+    OpenThroughTheDialog(second);
+    ChooseRecentEntry(2);
+    EXPECT_EQ(ToQString(Document()->GetPathName()), first);
+    EXPECT_EQ(window->windowTitle(), "first - Dapplix");
+    EXPECT_EQ(RecentItems(), (QStringList { "&1 " + first, "&2 " + second }));
+}
+
+TEST_F(FileMenu, AVanishedFileGetsThePlatformsMessageAndLeavesTheList)
+{
+    ASSERT_TRUE(Start());
+    const QString gone = MakeFile("gone");
+    const QString kept = MakeFile("kept");
+    OpenThroughTheDialog(gone);
+    OpenThroughTheDialog(kept);
+    ASSERT_TRUE(QFile::remove(gone));
+
+    const std::string said = StandardErrorOf([&] { ChooseRecentEntry(2); });
+    EXPECT_NE(said.find("Dapplix: " + gone.toStdString() + " was not found."), std::string::npos) << said;
+    EXPECT_EQ(RecentItems(), QStringList { "&1 " + kept });
+    EXPECT_EQ(ToQString(Document()->GetPathName()), kept);
+    EXPECT_EQ(window->windowTitle(), "kept - Dapplix");
+
+    ASSERT_TRUE(QFile::remove(kept));
+    StandardErrorOf([&] { ChooseRecentEntry(1); });
+    EXPECT_EQ(RecentItems(), QStringList { QString("grey:") + kPlaceholder });
+}
+
+TEST_F(FileMenu, TheListSurvivesARestartThroughTheSettingsFile)
+{
+    ASSERT_TRUE(Start());
+    const QString older = MakeFile("older");
+    const QString newer = MakeFile("newer");
+    OpenThroughTheDialog(older);
+    OpenThroughTheDialog(newer);
+
+    ASSERT_TRUE(Restart());
+    QSettings settings(SettingsFile(), QSettings::NativeFormat);
+    EXPECT_EQ(settings.value("Recent File List/File1").toString(), newer);
+    EXPECT_EQ(settings.value("Recent File List/File2").toString(), older);
+    EXPECT_EQ(RecentItems(), (QStringList { "&1 " + newer, "&2 " + older }));
+    EXPECT_EQ(window->windowTitle(), "Untitled - Dapplix");
+}
+
+TEST_F(FileMenu, ADamagedSettingsFileStartsSilentlyWithAnEmptyListThatThenSurvives)
+{
+    QDir().mkpath(QFileInfo(SettingsFile()).path());
+    QFile damaged(SettingsFile());
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("[Recent%20File%20List]\nFile1=/tmp/was-here\n\x01\x02\x03 no section [ ] = =\n\xff\xfe");
+    damaged.close();
+
+    BOOL started = FALSE;
+    const std::string said = StandardErrorOf([&] { started = Start(); });
+    ASSERT_TRUE(started);
+    EXPECT_EQ(said.find("Dapplix: "), std::string::npos) << said;
+    EXPECT_EQ(RecentItems(), QStringList { QString("grey:") + kPlaceholder });
+
+    const QString path = MakeFile("after");
+    OpenThroughTheDialog(path);
+    const std::string saidAgain = StandardErrorOf([&] { started = Restart(); });
+    ASSERT_TRUE(started);
+    EXPECT_EQ(saidAgain.find("Dapplix: "), std::string::npos) << saidAgain;
+    EXPECT_EQ(RecentItems(), QStringList { "&1 " + path });
+}
+
+enum class NewBy { Menu, Key };
+
+struct NewAfter {
+    UINT demonstration;
+    NewBy by;
+};
+
+class NewAfterADemonstration : public FileMenu, public testing::WithParamInterface<NewAfter> {};
+
+TEST_P(NewAfterADemonstration, KeepsDocumentAndFrameAndBringsBackTheGradient)
+{
+    ASSERT_TRUE(Start());
+    const QImage reset = Picture();
+    CDapplixDoc* document = Document();
+    CFrameWnd* mainFrame = theApp.m_pMainWnd;
+    const QString path = MakeFile("opened");
+    OpenThroughTheDialog(path);
+
+    QMenu* tasks = OpenMenu(Qt::Key_M);
+    ASSERT_NE(tasks, nullptr);
+    tasks->setActiveAction(MenuAction(tasks, GetParam().demonstration));
+    QTest::keyClick(tasks, Qt::Key_Return);
+    QTest::qWait(20);
+    ASSERT_NE(Document()->m_nMode, MODE_NONE);
+    ASSERT_NE(Picture(), reset);
+
+    if (GetParam().by == NewBy::Menu) {
+        QMenu* file = OpenMenu(Qt::Key_F);
+        ASSERT_NE(file, nullptr);
+        QTest::keyClick(file, Qt::Key_N);
+        QTest::qWait(20);
+    } else {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+    }
+
+    EXPECT_EQ(theApp.m_pMainWnd, mainFrame);
+    EXPECT_EQ(frame->GetWindow(), window);
+    EXPECT_EQ(Document(), document);
+    EXPECT_EQ(Document()->m_nMode, MODE_NONE);
+    EXPECT_EQ(Document()->m_strCaption, CString(u"请在任务菜单中选择演示"));
+    EXPECT_EQ(Document()->m_nMaxCount, 1);
+    EXPECT_TRUE(std::ranges::all_of(Document()->m_nData, [](int value) { return value == 0; }));
+    EXPECT_TRUE(Document()->GetPathName().IsEmpty());
+    EXPECT_EQ(window->windowTitle(), "Untitled - Dapplix");
+    CDapplixDoc fresh;
+    fresh.OnNewDocument();
+    const QImage shown = Picture();
+    EXPECT_EQ(shown, PictureOf(fresh, shown.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Demonstrations, NewAfterADemonstration,
+                         testing::Values(NewAfter { ID_TASK_RANDOM_TEST, NewBy::Menu },
+                                         NewAfter { ID_TASK_LASVEGAS, NewBy::Menu },
+                                         NewAfter { ID_TASK_RANDOM_TEST, NewBy::Key },
+                                         NewAfter { ID_TASK_LASVEGAS, NewBy::Key }));
+
+} // namespace

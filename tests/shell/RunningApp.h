@@ -1,0 +1,122 @@
+#pragma once
+// The program started in this process as main() starts it, with a command line of the test's
+// choosing, per-user settings that start empty, and the platform's messages on standard error so
+// that no message box waits for an answer.
+#include "engine/CDapplixDoc.h"
+#include "platform/gdi/QtString.h"
+#include "platform/ui/AfxMessageBox.h"
+#include "platform/ui/CPrinterSetup.h"
+#include "platform/ui/CResourceScript.h"
+#include "render/CDapplixView.h"
+#include "shell/CDapplixApp.h"
+#include "shell/CMainFrame.h"
+#include "shell/PictureExport.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+class RunningApp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CResourceScript::Use(CResourceScript::kDefaultPath);
+        AfxReportToStandardError(TRUE);
+        QFile::remove(SettingsFile());
+    }
+
+    void TearDown() override
+    {
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        theApp.CloseAllDocuments();
+        AfxReportToStandardError(FALSE);
+        CPrinterSetup::Reset();
+        QFile::remove(SettingsFile());
+    }
+
+    static QString SettingsFile()
+    {
+        return QSettings(QSettings::NativeFormat, QSettings::UserScope, "应用程序向导生成的本地应用程序", "Dapplix")
+            .fileName();
+    }
+
+    // InitInstance with these arguments after the program's name.
+    BOOL Start(const QStringList& arguments = {})
+    {
+        theApp.SetCommandLine(QStringList { "dapplix" } + arguments);
+        const BOOL started = theApp.InitInstance();
+        frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+        window = frame ? frame->GetWindow() : nullptr;
+        return started;
+    }
+
+    // The program's end, then a new start, as a user quits and runs it again.
+    BOOL Restart(const QStringList& arguments = {})
+    {
+        theApp.ExitInstance();
+        theApp.CloseAllDocuments();
+        return Start(arguments);
+    }
+
+    // What the program said on standard error while action ran.
+    static std::string StandardErrorOf(const std::function<void()>& action)
+    {
+        testing::internal::CaptureStderr();
+        action();
+        return testing::internal::GetCapturedStderr();
+    }
+
+    CDapplixDoc* Document() const { return frame ? static_cast<CDapplixDoc*>(frame->GetActiveDocument()) : nullptr; }
+    QImage Picture() const { return window->centralWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    // What the view draws for document at this size, made without a window.
+    static QImage PictureOf(CDapplixDoc& document, QSize size)
+    {
+        CDapplixView view;
+        document.AddView(&view);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("picture.png");
+        EXPECT_EQ(ExportPicture(view, path.toStdString(), size.width(), size.height()), "");
+        document.RemoveView(&view);
+        return QImage(path).convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Opens a menu from the keyboard, as Alt and its access letter do.
+    QMenu* OpenMenu(Qt::Key letter)
+    {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, letter, Qt::AltModifier);
+        QTest::qWait(20);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
+
+    void CloseMenus()
+    {
+        while (QWidget* popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_Escape);
+        QTest::qWait(20);
+    }
+
+    static QAction* MenuAction(QMenu* menu, UINT nID)
+    {
+        for (QAction* action : menu->actions())
+            if (action->data().toUInt() == nID)
+                return action;
+        return nullptr;
+    }
+
+    CMainFrame* frame = nullptr;
+    QMainWindow* window = nullptr;
+};

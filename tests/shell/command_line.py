@@ -1,0 +1,269 @@
+#!/usr/bin/env python3
+"""Runs `dapplix` with the platform's command-line switches as a user would from a shell without a
+display: printing a file to PDF, registering and unregistering, the automation marks and "/dde".
+Every run has its own settings folder and home, and no display."""
+import json
+import os
+import struct
+import shutil
+import subprocess
+import sys
+import tempfile
+import zlib
+
+DAPPLIX = sys.argv[1]
+ORGANIZATION = "应用程序向导生成的本地应用程序"
+CONTENTS = b"a file the program only opens, never reads\n"
+
+failures = []
+passes = []
+
+
+def check(name, condition, detail=""):
+    (passes if condition else failures).append(name if condition else f"{name}: {detail}")
+
+
+class Sandbox:
+    """A folder with a home, a settings folder and a document for one run of the program."""
+
+    def __init__(self):
+        self.root = tempfile.mkdtemp(prefix="dapplix-cmdline-")
+        self.home = os.path.join(self.root, "home")
+        self.config = os.path.join(self.root, "config")
+        self.work = os.path.join(self.root, "work")
+        self.runtime = os.path.join(self.root, "runtime")
+        for folder in (self.home, self.config, self.work, self.runtime):
+            os.mkdir(folder, 0o700)
+        self.document = os.path.join(self.work, "picture notes")
+        with open(self.document, "wb") as f:
+            f.write(CONTENTS)
+        self.settings = os.path.join(self.config, ORGANIZATION, "Dapplix.conf")
+
+    def write_settings(self, text):
+        os.makedirs(os.path.dirname(self.settings), exist_ok=True)
+        with open(self.settings, "w", encoding="utf-8") as f:
+            f.write(text)
+
+    def run(self, *args):
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        env.update(HOME=self.home, XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=self.runtime)
+        return subprocess.run([DAPPLIX, *args], cwd=self.work, env=env, capture_output=True, text=True, timeout=120)
+
+    def files_under(self, folder):
+        return sorted(os.path.relpath(os.path.join(d, f), folder) for d, _, fs in os.walk(folder) for f in fs)
+
+    def close(self):
+        shutil.rmtree(self.root)
+
+
+def read_png(path):
+    """(width, height, rows of (r, g, b)) of an 8-bit RGB or RGBA PNG, as pdftoppm and Qt write them."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, idat = 8, b""
+    while pos < len(data):
+        length = int.from_bytes(data[pos:pos + 4], "big")
+        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height = int.from_bytes(body[0:4], "big"), int.from_bytes(body[4:8], "big")
+            depth, colour = body[8], body[9]
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    assert depth == 8 and colour in (2, 6), (depth, colour)
+    channels = 3 if colour == 2 else 4
+    raw, stride = zlib.decompress(idat), width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up, up_left = previous[i], previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - up_left
+                best = min((abs(p - left), 0, left), (abs(p - up), 1, up), (abs(p - up_left), 2, up_left))[2]
+                line[i] = (line[i] + best) & 0xFF
+        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        previous = line
+    return width, height, rows
+
+
+def near(a, b, tolerance=12):
+    return sum(abs(x - y) for x, y in zip(a, b)) <= tolerance
+
+
+WHITE = (255, 255, 255)
+GRADIENT_TOP = (9, 80, 168)
+GRADIENT_BOTTOM = (15, 161, 254)
+
+
+def single(value):
+    return struct.unpack("f", struct.pack("f", value))[0]
+
+
+def gradient_rows(height):
+    """The colour of each row of the background gradient of a picture this high: 100 bands from
+    RGB(9, 80, 168) down to RGB(15, 161, 254), each drawn over the one before."""
+    band = single(height / 100.0)
+    band_height = int(band + 1.0)
+    rows = [None] * height
+    for i in range(100):
+        top = int(single(i) * band)
+        colour = (int(9 + single(0.07) * i), int(80 + single(0.82) * i), int(168 + single(0.87) * i))
+        for y in range(max(top, 0), min(top + band_height, height)):
+            rows[y] = colour
+    return rows
+
+
+def check_printed_picture(name, sandbox, pdf):
+    """One page; at 1200 dpi (the printer's resolution) the page shows, from the top-left of its
+    printable area, the gradient alone, pixel for pixel, on white paper: the picture of a document
+    that was opened from a file and ran no demonstration."""
+    info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True)
+    pages = [line.split()[-1] for line in info.stdout.splitlines() if line.startswith("Pages:")]
+    check(f"{name}: one page", pages == ["1"], info.stdout + info.stderr)
+
+    page = os.path.join(sandbox.root, "page")
+    subprocess.run(["pdftoppm", "-r", "1200", "-png", "-singlefile", "-x", "0", "-y", "0", "-W", "1000", "-H", "900",
+                    pdf, page], check=True)
+    width, height, rows = read_png(page + ".png")
+    inked = [(x, y) for y in range(0, height, 4) for x in range(0, width, 4) if rows[y][x] != WHITE]
+    if not inked:
+        check(f"{name}: picture on the page", False, "the page is blank")
+        return
+    left, top = min(x for x, _ in inked), min(y for _, y in inked)
+    while left > 0 and rows[top + 8][left - 1] != WHITE:
+        left -= 1
+    while top > 0 and rows[top - 1][left + 8] != WHITE:
+        top -= 1
+    right, bottom = left, top
+    while right + 1 < width and rows[top + 8][right + 1] != WHITE:
+        right += 1
+    while bottom + 1 < height and rows[bottom + 1][left + 8] != WHITE:
+        bottom += 1
+    picture_width, picture_height = right - left + 1, bottom - top + 1
+    check(f"{name}: picture inside the cropped page", right + 1 < width and bottom + 1 < height and picture_width > 100
+          and picture_height > 100, f"{picture_width}x{picture_height} at {left},{top}")
+    check(f"{name}: gradient from the top", near(rows[top][left], GRADIENT_TOP), rows[top][left])
+    check(f"{name}: gradient to the bottom", near(rows[bottom][left], GRADIENT_BOTTOM), rows[bottom][left])
+
+    expected = gradient_rows(picture_height)
+    differing = sum(1 for y in range(picture_height) for x in range(picture_width)
+                    if not near(rows[top + y][left + x], expected[y]))
+    check(f"{name}: the gradient alone", differing == 0,
+          f"{differing} of {picture_width * picture_height} pixels differ")
+
+
+def print_rows():
+    for args in (["/p"], ["-p"], ["/P"], ["/Embedding", "/p"], ["/Automation", "-p"]):
+        name = " ".join(args) + " file"
+        sandbox = Sandbox()
+        result = sandbox.run(*args, sandbox.document)
+        pdf = sandbox.document + ".pdf"
+        check(f"{name}: exit 0", result.returncode == 0, f"{result.returncode}: {result.stderr}")
+        check(f"{name}: says where", pdf in result.stderr, result.stderr)
+        check(f"{name}: document untouched", open(sandbox.document, "rb").read() == CONTENTS)
+        if os.path.exists(pdf):
+            check_printed_picture(name, sandbox, pdf)
+        else:
+            check(f"{name}: writes file.pdf", False, str(sandbox.files_under(sandbox.work)))
+        sandbox.close()
+
+
+def failing_print_rows():
+    cases = [
+        (["/p", "gone"], "gone was not found."),
+        (["/pt", "picture notes", "no-such-printer", "driver", "port"], "no-such-printer"),
+        (["/p"], "no file"),
+    ]
+    for args, message in cases:
+        name = " ".join(args)
+        sandbox = Sandbox()
+        result = sandbox.run(*args)
+        check(f"{name}: non-zero exit", result.returncode != 0, result.returncode)
+        check(f"{name}: the message on standard error", message in result.stderr, result.stderr)
+        check(f"{name}: no PDF", not any(f.endswith(".pdf") for f in sandbox.files_under(sandbox.work)),
+              sandbox.files_under(sandbox.work))
+        sandbox.close()
+
+
+def register_rows():
+    for switch in ("/Register", "/Regserver", "-register", "/Embedding /Regserver"):
+        for existing in (None, "[Recent%20File%20List]\nFile1=/tmp/kept\n"):
+            name = f"{switch} with{'out' if existing is None else ''} settings"
+            sandbox = Sandbox()
+            if existing is not None:
+                sandbox.write_settings(existing)
+            result = sandbox.run(*switch.split(), sandbox.document)
+            check(f"{name}: exit 0", result.returncode == 0, f"{result.returncode}: {result.stderr}")
+            check(f"{name}: says nothing", result.stdout == "" and result.stderr == "", result.stdout + result.stderr)
+            expected = [] if existing is None else [os.path.join(ORGANIZATION, "Dapplix.conf")]
+            check(f"{name}: no settings written", sandbox.files_under(sandbox.config) == expected,
+                  sandbox.files_under(sandbox.config))
+            if existing is not None:
+                check(f"{name}: settings unchanged", open(sandbox.settings, encoding="utf-8").read() == existing)
+            check(f"{name}: nothing registered", sandbox.files_under(sandbox.home) == [],
+                  sandbox.files_under(sandbox.home))
+            sandbox.close()
+
+
+def unregister_rows():
+    for switch, reported in (("/Unregister", True), ("/Unregserver", True), ("-UNREGISTER", True),
+                             ("/Unregister /Embedding", False), ("/Embedding /Unregserver", False)):
+        sandbox = Sandbox()
+        sandbox.write_settings("[Recent%20File%20List]\nFile1=/tmp/old\n\n[Settings]\nPreviewPages=2\n")
+        result = sandbox.run(*switch.split())
+        check(f"{switch}: exit 0", result.returncode == 0, f"{result.returncode}: {result.stderr}")
+        check(f"{switch}: settings file removed", not os.path.exists(sandbox.settings))
+        check(f"{switch}: nothing written after", sandbox.files_under(sandbox.config) == [],
+              sandbox.files_under(sandbox.config))
+        said = "settings" in result.stderr and "removed" in result.stderr
+        check(f"{switch}: {'reported' if reported else 'not reported'}", said == reported, result.stderr)
+        if not reported:
+            check(f"{switch}: silent", result.stderr == "", result.stderr)
+        sandbox.close()
+
+
+def marks_and_dde_rows():
+    """Without a display the window cannot start: the marks and "/dde" change nothing about that."""
+    sandbox = Sandbox()
+    plain = sandbox.run()
+    check("nothing: exit 1", plain.returncode == 1, plain.returncode)
+    check("nothing: one line about the graphical session",
+          plain.stderr.count("\n") == 1 and "graphical session" in plain.stderr, plain.stderr)
+    for args in (["/Embedding"], ["/Automation"], ["-embedding"], ["/dde"], ["/Embedding", "picture notes"]):
+        result = sandbox.run(*args)
+        name = " ".join(args)
+        check(f"{name}: as without it", (result.returncode, result.stderr) == (plain.returncode, plain.stderr),
+              f"{result.returncode}: {result.stderr}")
+    check("no settings written without a window", sandbox.files_under(sandbox.config) == [],
+          sandbox.files_under(sandbox.config))
+    sandbox.close()
+
+
+def long_options_beside_switches():
+    sandbox = Sandbox()
+    result = sandbox.run("--run", "random", "--json")
+    check("--run still runs headless", result.returncode == 0 and json.loads(result.stdout)["mode"] == 1,
+          result.stdout[:200] + result.stderr)
+    sandbox.close()
+
+
+print_rows()
+failing_print_rows()
+register_rows()
+unregister_rows()
+marks_and_dde_rows()
+long_options_beside_switches()
+
+for failure in failures:
+    print("FAIL", failure)
+print(f"{len(passes)} checks passed, {len(failures)} failed")
+sys.exit(1 if failures else 0)
