@@ -46,9 +46,10 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
     theApplication = this;
 }
 
+// The frame is closed by AfxWinMain while Qt still runs; deleting a widget here, during the
+// process's exit, would outlive Qt when Qt ends the process itself (its display went away).
 CWinApp::~CWinApp()
 {
-    CloseAllDocuments();
     if (theApplication == this)
         theApplication = nullptr;
 }
