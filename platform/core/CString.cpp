@@ -19,21 +19,21 @@ void appendAscii(std::u16string& out, const char* text)
         out += static_cast<char16_t>(static_cast<unsigned char>(*text));
 }
 
-// Formats one conversion whose narrow specification (such as "%-8.3f") is in spec.
-void appendConversion(std::u16string& out, const std::string& spec, char conversion, const std::string& length, va_list& args)
+// Formats one conversion, given as a narrow printf directive such as "%-8.3f".
+void appendConversion(std::u16string& out, const std::string& directive, char conversion, const std::string& length, va_list& args)
 {
     char buffer[512];
     switch (conversion) {
     case 'd': case 'i': case 'u': case 'x': case 'X': case 'o':
         if (length == "ll")
-            std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, long long));
+            std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(args, long long));
         else if (length == "l")
-            std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, long));
+            std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(args, long));
         else
-            std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, int));
+            std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(args, int));
         break;
     case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
-        std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, double));
+        std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(args, double));
         break;
     default:
         buffer[0] = '\0';
@@ -53,16 +53,16 @@ void CString::Format(const char16_t* format, ...)
             out += *p;
             continue;
         }
-        std::string spec = "%";
+        std::string directive = "%";
         ++p;
         while (*p && std::u16string_view(u"-+ #0").find(*p) != std::u16string_view::npos)
-            spec += static_cast<char>(*p++);
+            directive += static_cast<char>(*p++);
         while (*p >= u'0' && *p <= u'9')
-            spec += static_cast<char>(*p++);
+            directive += static_cast<char>(*p++);
         if (*p == u'.') {
-            spec += static_cast<char>(*p++);
+            directive += static_cast<char>(*p++);
             while (*p >= u'0' && *p <= u'9')
-                spec += static_cast<char>(*p++);
+                directive += static_cast<char>(*p++);
         }
         std::string length;
         while (*p == u'h' || *p == u'l')
@@ -78,7 +78,7 @@ void CString::Format(const char16_t* format, ...)
         } else if (conversion == 'c') {
             out += static_cast<char16_t>(va_arg(args, int));
         } else {
-            std::string narrow = spec;
+            std::string narrow = directive;
             if (length == "ll" || length == "l")
                 narrow += length;
             narrow += conversion;

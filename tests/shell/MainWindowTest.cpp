@@ -7,6 +7,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/Resource.h"
 #include "shell/Version.h"
+#include "RunningApp.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -43,16 +44,13 @@ void WhenModalOpens(std::function<void(QWidget*)> check)
     });
 }
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public RunningApp {
 protected:
     void SetUp() override
     {
-        CResourceScript::Use(CResourceScript::kDefaultPath);
-        theApp.SetCommandLine({ "dapplix" });
-        ASSERT_TRUE(theApp.InitInstance());
-        frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+        RunningApp::SetUp();
+        ASSERT_TRUE(Start());
         ASSERT_NE(frame, nullptr);
-        window = frame->GetWindow();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
@@ -60,44 +58,12 @@ protected:
     void TearDown() override
     {
         AfxSetLockKeyReader({});
-        while (QApplication::activePopupWidget())
-            QApplication::activePopupWidget()->close();
-        theApp.CloseAllDocuments();
+        RunningApp::TearDown();
     }
 
-    CDapplixDoc* Document() const { return static_cast<CDapplixDoc*>(frame->GetActiveDocument()); }
     QWidget* ViewWidget() const { return window->centralWidget(); }
     QString MessagePane() const { return frame->GetStatusBar().GetPaneText(0); }
-
     QMenu* Menu(int index) const { return window->menuBar()->actions().at(index)->menu(); }
-
-    // Opens a menu from the keyboard, as Alt and its access letter do.
-    QMenu* OpenMenu(Qt::Key letter)
-    {
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-        QTest::keyClick(window, letter, Qt::AltModifier);
-        QTest::qWait(20);
-        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    }
-
-    void CloseMenus()
-    {
-        while (QWidget* popup = QApplication::activePopupWidget())
-            QTest::keyClick(popup, Qt::Key_Escape);
-        QTest::qWait(20);
-    }
-
-    QAction* MenuAction(QMenu* menu, UINT nID) const
-    {
-        for (QAction* action : menu->actions())
-            if (action->data().toUInt() == nID)
-                return action;
-        return nullptr;
-    }
-
-    CMainFrame* frame = nullptr;
-    QMainWindow* window = nullptr;
 };
 
 TEST_F(MainWindowTest, MenuBarHasTheFiveMenusWithTheirItemsInOrder)
