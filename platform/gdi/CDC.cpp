@@ -338,6 +338,19 @@ bool Beyond(const OrderedBox& box)
 
 } // namespace
 
+// The outline lies inside the box, pen width pixels thick; with the null pen the brush fills
+// every pixel of the shape.
+template <class RowFunction>
+void CDC::DrawShape(long long top, long long bottom, RowFunction row)
+{
+    const Pixels px = SelectedPixels();
+    PixelBuffer buffer { px.pixels, px.width, px.height };
+    const auto* pen = static_cast<const PenHandle*>(m_hPen.get());
+    const auto* brush = static_cast<const BrushHandle*>(m_hBrush.get());
+    FillShape(buffer, top, bottom, row, pen->style == PS_NULL ? 0 : std::max(pen->width, 1),
+        PixelFromColor(pen->color), !brush->hollow, PixelFromColor(brush->color));
+}
+
 BOOL CDC::Ellipse(int x1, int y1, int x2, int y2)
 {
     if (!m_hDC)
@@ -347,16 +360,8 @@ BOOL CDC::Ellipse(int x1, int y1, int x2, int y2)
         return FALSE;
     if (box.Empty())
         return TRUE;
-    const Pixels px = SelectedPixels();
-    PixelBuffer buffer { px.pixels, px.width, px.height };
-    const auto* pen = static_cast<const PenHandle*>(m_hPen.get());
-    const auto* brush = static_cast<const BrushHandle*>(m_hBrush.get());
-    // The outline lies inside the box, pen width pixels thick; with the null pen the brush fills
-    // every pixel of the shape.
-    FillShape(buffer, box.top, box.bottom,
-        [&](long long row) { return EllipseRow(box.left, box.top, box.right, box.bottom, row); },
-        pen->style == PS_NULL ? 0 : std::max(pen->width, 1), PixelFromColor(pen->color), !brush->hollow,
-        PixelFromColor(brush->color));
+    DrawShape(box.top, box.bottom,
+        [&](long long row) { return EllipseRow(box.left, box.top, box.right, box.bottom, row); });
     return TRUE;
 }
 
@@ -371,16 +376,9 @@ BOOL CDC::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3)
         return TRUE;
     const long long cornerWidth = std::min<long long>(std::llabs(x3), box.right - box.left);
     const long long cornerHeight = std::min<long long>(std::llabs(y3), box.bottom - box.top);
-    const Pixels px = SelectedPixels();
-    PixelBuffer buffer { px.pixels, px.width, px.height };
-    const auto* pen = static_cast<const PenHandle*>(m_hPen.get());
-    const auto* brush = static_cast<const BrushHandle*>(m_hBrush.get());
-    FillShape(buffer, box.top, box.bottom,
-        [&](long long row) {
-            return RoundRectRow(box.left, box.top, box.right, box.bottom, cornerWidth, cornerHeight, row);
-        },
-        pen->style == PS_NULL ? 0 : std::max(pen->width, 1), PixelFromColor(pen->color), !brush->hollow,
-        PixelFromColor(brush->color));
+    DrawShape(box.top, box.bottom, [&](long long row) {
+        return RoundRectRow(box.left, box.top, box.right, box.bottom, cornerWidth, cornerHeight, row);
+    });
     return TRUE;
 }
 

@@ -83,6 +83,9 @@ protected:
 private:
     template <class T>
     T* Select(T* pObject, T*& current, std::shared_ptr<GdiHandle>& handle);
+    // Paints rows top..bottom-1 of a shape, row(y) giving its span on row y, in the selected pen and brush.
+    template <class RowFunction>
+    void DrawShape(long long top, long long bottom, RowFunction row);
 
     std::shared_ptr<GdiHandle> m_hDC;
     std::shared_ptr<GdiHandle> m_hPen, m_hBrush, m_hFont, m_hBitmap;
