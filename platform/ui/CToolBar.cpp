@@ -42,6 +42,7 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD, DWORD dwStyle, CRect, UINT nID)
     m_pBar->setMovable(false);
     m_pBar->setFloatable(false);
     m_pBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_pBar->installEventFilter(window);
     window->addToolBar(Qt::TopToolBarArea, m_pBar);
     m_pBar->setVisible(dwStyle & WS_VISIBLE);
     return TRUE;

@@ -30,6 +30,15 @@ bool FrameWindow::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
+bool FrameWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        m_frame.OnStatusTip(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void FrameWindow::closeEvent(QCloseEvent* event)
 {
     event->setAccepted(m_frame.OnClose());

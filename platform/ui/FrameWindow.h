@@ -17,6 +17,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Status tips of a bar that floats in a window of its own do not travel up to this window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -189,13 +189,17 @@ TEST_F(MainWindowTest, MessagePaneShowsPromptsOfHighlightedItemsAndReadyWhenIdle
 TEST_F(MainWindowTest, MessagePaneFollowsTheMouseOverTheNewButton)
 {
     QToolBar* bar = frame->GetToolBar().GetWidget();
-    QWidget* newButton = bar->widgetForAction(bar->actions().at(0));
-    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QApplication::sendEvent(newButton, &enter);
-    EXPECT_EQ(MessagePane(), "创建新文档");
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(newButton, &leave);
-    EXPECT_EQ(MessagePane(), "就绪");
+    for (const bool floating : { false, true }) {
+        bar->setWindowFlag(Qt::Tool, floating); // a floating bar is a window of its own
+        bar->show();
+        QWidget* newButton = bar->widgetForAction(bar->actions().at(0));
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(newButton, &enter);
+        EXPECT_EQ(MessagePane(), "创建新文档") << floating;
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(newButton, &leave);
+        EXPECT_EQ(MessagePane(), "就绪") << floating;
+    }
 }
 
 TEST_F(MainWindowTest, ViewItemsAreCheckedExactlyWhileTheirBarIsVisible)
