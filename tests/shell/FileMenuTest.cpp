@@ -192,6 +192,10 @@ enum class NewBy { Menu, Key };
 struct NewAfter {
     UINT demonstration;
     NewBy by;
+    friend void PrintTo(const NewAfter& c, std::ostream* out)
+    {
+        *out << (c.demonstration == ID_TASK_RANDOM_TEST ? "random" : "lasvegas") << (c.by == NewBy::Menu ? " menu" : " key");
+    }
 };
 
 class NewAfterADemonstration : public FileMenu, public testing::WithParamInterface<NewAfter> {};
