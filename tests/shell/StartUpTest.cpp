@@ -95,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, StartsWithAFile,
 struct Unopenable {
     const char* name; // under the test's folder
     const char* message;
+    friend void PrintTo(const Unopenable& c, std::ostream* out) { *out << c.name; }
 };
 
 class StartsWithAFileThatCannotBeOpened : public StartUp, public testing::WithParamInterface<Unopenable> {};

@@ -59,6 +59,7 @@ TEST(CRecentFileList, MenuTextShowsFilesOfTheCurrentFolderByNameAndDoublesAmpers
 struct Shortening {
     const char16_t* path;
     const char16_t* shown;
+    friend void PrintTo(const Shortening& c, std::ostream* out) { *out << ToQString(c.path).toStdString(); }
 };
 
 class AbbreviateName : public testing::TestWithParam<Shortening> {};
