@@ -1,13 +1,27 @@
 #include "platform/core/CCommandLineInfo.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
-bool SameWord(const std::u16string& a, std::u16string_view b)
+bool SameWord(std::u16string_view a, std::u16string_view b)
 {
     auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
     return std::ranges::equal(a, b, [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
+}
+
+// "/" also begins every absolute path here, so it makes a switch only of the platform's own
+// switch words; "-" makes a switch of any word.
+bool IsSwitch(std::u16string_view arg)
+{
+    static constexpr std::u16string_view kSwitchWords[] = {
+        u"p", u"pt", u"dde", u"Register", u"Regserver", u"Unregister", u"Unregserver", u"Embedding", u"Automation",
+    };
+    if (arg.starts_with(u'-'))
+        return true;
+    return arg.starts_with(u'/')
+        && std::ranges::any_of(kSwitchWords, [&](std::u16string_view word) { return SameWord(arg.substr(1), word); });
 }
 
 } // namespace
@@ -21,8 +35,7 @@ void CCommandLineInfo::ParseArguments(const std::vector<CString>& args)
             ParseLast(bLast);
             continue;
         }
-        // A switch is one word: "/" before a path with more folders is the root of an absolute path.
-        const BOOL bFlag = !arg.empty() && (arg.front() == u'-' || (arg.front() == u'/' && arg.find(u'/', 1) == arg.npos));
+        const BOOL bFlag = IsSwitch(arg);
         ParseParam(arg.c_str() + (bFlag ? 1 : 0), bFlag, bLast);
     }
 }
