@@ -8,12 +8,16 @@
 #include "platform/ui/CPrinterSetup.h"
 #include "platform/ui/CViewPrinter.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +128,40 @@ TEST_F(ViewPrinting, APrintThatCannotBeMadeSaysSoAndWritesNothing)
     EXPECT_FALSE(CPrinterSetup::LastPrintMade());
     EXPECT_FALSE(QFile::exists(folder.filePath("no such folder/picture.pdf")));
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+// The preview opens with the page count it is given and hands back the one the user left it with.
+TEST_F(ViewPrinting, PreviewRemembersOneOrTwoPages)
+{
+    struct Case {
+        UINT given;
+        QPrintPreviewWidget::ViewMode opensWith;
+        QPrintPreviewWidget::ViewMode userChooses;
+        UINT remembered;
+    };
+    const Case cases[] = {
+        { 0, QPrintPreviewWidget::SinglePageView, QPrintPreviewWidget::FacingPagesView, 2 },
+        { 2, QPrintPreviewWidget::FacingPagesView, QPrintPreviewWidget::FacingPagesView, 2 },
+        { 2, QPrintPreviewWidget::FacingPagesView, QPrintPreviewWidget::SinglePageView, 1 },
+    };
+    for (const Case& c : cases) {
+        QPrintPreviewWidget::ViewMode shown {};
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* pages = dialog->findChild<QPrintPreviewWidget*>();
+            ASSERT_NE(pages, nullptr);
+            shown = pages->viewMode();
+            pages->setViewMode(c.userChooses);
+            dialog->reject();
+        });
+        UINT pages = c.given;
+        view.draws = 0;
+        printer.PrintPreview(pages);
+        EXPECT_EQ(shown, c.opensWith) << c.given;
+        EXPECT_EQ(pages, c.remembered) << c.given;
+        EXPECT_GT(view.draws, 0) << "the preview draws the view";
+    }
 }
 
 } // namespace
