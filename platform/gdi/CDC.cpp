@@ -37,10 +37,10 @@ QColor ToQColor(COLORREF c)
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
-QFont MakeQFont(const LogFont& lf)
+QFont MakeQFont(const LOGFONT& lf)
 {
-    QFont font(QString::fromUtf16(lf.faceName.data(), static_cast<qsizetype>(lf.faceName.size())));
-    switch (lf.pitchAndFamily & 0xF0) {
+    QFont font(QString::fromUtf16(lf.lfFaceName.data(), static_cast<qsizetype>(lf.lfFaceName.size())));
+    switch (lf.lfPitchAndFamily & 0xF0) {
     case FF_ROMAN: font.setStyleHint(QFont::Serif); break;
     case FF_SWISS: font.setStyleHint(QFont::SansSerif); break;
     case FF_MODERN: font.setStyleHint(QFont::TypeWriter); break;
@@ -48,18 +48,18 @@ QFont MakeQFont(const LogFont& lf)
     case FF_DECORATIVE: font.setStyleHint(QFont::Decorative); break;
     default: break;
     }
-    if ((lf.pitchAndFamily & 0x03) == FIXED_PITCH)
+    if ((lf.lfPitchAndFamily & 0x03) == FIXED_PITCH)
         font.setFixedPitch(true);
-    if (lf.weight > 0)
-        font.setWeight(static_cast<QFont::Weight>(std::clamp(lf.weight, 1, 1000)));
-    font.setItalic(lf.italic != 0);
-    font.setUnderline(lf.underline != 0);
-    font.setStrikeOut(lf.strikeOut != 0);
-    if (lf.height < 0) {
-        font.setPixelSize(-lf.height);
+    if (lf.lfWeight > 0)
+        font.setWeight(static_cast<QFont::Weight>(std::clamp(lf.lfWeight, 1, 1000)));
+    font.setItalic(lf.lfItalic != 0);
+    font.setUnderline(lf.lfUnderline != 0);
+    font.setStrikeOut(lf.lfStrikeOut != 0);
+    if (lf.lfHeight < 0) {
+        font.setPixelSize(-lf.lfHeight);
     } else {
         // A positive height is the cell (ascent + descent); scale the em to fit it.
-        const int cell = lf.height == 0 ? 16 : lf.height;
+        const int cell = lf.lfHeight == 0 ? 16 : lf.lfHeight;
         font.setPixelSize(cell);
         const int natural = QFontMetrics(font).height();
         if (natural > 0)
@@ -68,7 +68,7 @@ QFont MakeQFont(const LogFont& lf)
     return font;
 }
 
-const LogFont& SelectedLogFont(const std::shared_ptr<GdiHandle>& handle)
+const LOGFONT& SelectedLogFont(const std::shared_ptr<GdiHandle>& handle)
 {
     return static_cast<const FontHandle*>(handle.get())->font;
 }

@@ -112,7 +112,7 @@ BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientatio
 {
     if (m_hObject)
         return FALSE;
-    LogFont font { nHeight, nWidth, nEscapement, nOrientation, nWeight, bItalic, bUnderline, cStrikeOut, nCharSet,
+    LOGFONT font { nHeight, nWidth, nEscapement, nOrientation, nWeight, bItalic, bUnderline, cStrikeOut, nCharSet,
         nOutPrecision, nClipPrecision, nQuality, nPitchAndFamily, lpszFacename ? lpszFacename : u"" };
     m_hObject = GdiNewHandle<FontHandle>(std::move(font));
     return m_hObject != nullptr;
@@ -123,9 +123,7 @@ int CFont::GetLogFont(LOGFONT* pLogFont) const
     const auto* handle = static_cast<const FontHandle*>(m_hObject.get());
     if (!handle || !pLogFont)
         return 0;
-    const LogFont& f = handle->font;
-    *pLogFont = { f.height, f.width, f.escapement, f.orientation, f.weight, f.italic, f.underline, f.strikeOut,
-        f.charSet, f.outPrecision, f.clipPrecision, f.quality, f.pitchAndFamily, f.faceName };
+    *pLogFont = handle->font;
     return static_cast<int>(sizeof(LOGFONT));
 }
 
@@ -173,7 +171,7 @@ CGdiObject* GdiStockObject(int index)
         // A memory surface's default font stands for the platform's stock system font: a bold
         // sans-serif with a 16-pixel cell. The histogram labels are written in it.
         systemFont.m_hObject = std::make_shared<FontHandle>(true,
-            LogFont { 16, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+            LOGFONT { 16, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                 DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, u"System" });
         // A new memory surface holds a 1 x 1 bitmap until one is selected.
         defaultBitmap.m_hObject = std::make_shared<BitmapHandle>(true, 1, 1, std::vector<std::uint32_t>(1, 0u));

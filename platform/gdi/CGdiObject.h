@@ -59,24 +59,6 @@ public:
     BOOL CreateSolidBrush(COLORREF crColor);
 };
 
-// A font's creation parameters, as CFont::GetLogFont gives them back.
-struct LOGFONT {
-    LONG lfHeight = 0;
-    LONG lfWidth = 0;
-    LONG lfEscapement = 0;
-    LONG lfOrientation = 0;
-    LONG lfWeight = 0;
-    BYTE lfItalic = 0;
-    BYTE lfUnderline = 0;
-    BYTE lfStrikeOut = 0;
-    BYTE lfCharSet = 0;
-    BYTE lfOutPrecision = 0;
-    BYTE lfClipPrecision = 0;
-    BYTE lfQuality = 0;
-    BYTE lfPitchAndFamily = 0;
-    std::u16string lfFaceName;
-};
-
 class CFont : public CGdiObject {
     DECLARE_DYNAMIC(CFont)
 public:

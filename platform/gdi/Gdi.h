@@ -4,6 +4,7 @@
 #include "platform/core/Types.h"
 
 #include <cstdint>
+#include <string>
 
 // A colour as the platform passes it: 0x00BBGGRR.
 using COLORREF = DWORD;
@@ -78,3 +79,21 @@ inline constexpr BYTE FF_DECORATIVE = 0x50;
 // number × numerator / denominator with a 64-bit intermediate, rounded half away from zero;
 // -1 when denominator is 0.
 int MulDiv(int number, int numerator, int denominator);
+
+// A font's creation parameters, as CFont::GetLogFont gives them back.
+struct LOGFONT {
+    LONG lfHeight = 0;
+    LONG lfWidth = 0;
+    LONG lfEscapement = 0;
+    LONG lfOrientation = 0;
+    LONG lfWeight = 0;
+    BYTE lfItalic = 0;
+    BYTE lfUnderline = 0;
+    BYTE lfStrikeOut = 0;
+    BYTE lfCharSet = 0;
+    BYTE lfOutPrecision = 0;
+    BYTE lfClipPrecision = 0;
+    BYTE lfQuality = 0;
+    BYTE lfPitchAndFamily = 0;
+    std::u16string lfFaceName;
+};

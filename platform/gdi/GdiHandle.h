@@ -35,26 +35,9 @@ struct BrushHandle : GdiHandle {
     COLORREF color;
 };
 
-struct LogFont {
-    int height = 0;
-    int width = 0;
-    int escapement = 0;
-    int orientation = 0;
-    int weight = 0;
-    BYTE italic = 0;
-    BYTE underline = 0;
-    BYTE strikeOut = 0;
-    BYTE charSet = 0;
-    BYTE outPrecision = 0;
-    BYTE clipPrecision = 0;
-    BYTE quality = 0;
-    BYTE pitchAndFamily = 0;
-    std::u16string faceName;
-};
-
 struct FontHandle : GdiHandle {
-    FontHandle(bool stock, LogFont font) : GdiHandle(GdiKind::Font, stock), font(std::move(font)) {}
-    LogFont font;
+    FontHandle(bool stock, LOGFONT font) : GdiHandle(GdiKind::Font, stock), font(std::move(font)) {}
+    LOGFONT font;
 };
 
 struct BitmapHandle : GdiHandle {
