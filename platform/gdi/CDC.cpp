@@ -340,46 +340,40 @@ bool Beyond(const OrderedBox& box)
 
 // The outline lies inside the box, pen width pixels thick; with the null pen the brush fills
 // every pixel of the shape.
-template <class RowFunction>
-void CDC::DrawShape(long long top, long long bottom, RowFunction row)
+template <class RowOfBox>
+BOOL CDC::DrawShape(int x1, int y1, int x2, int y2, RowOfBox rowOf)
 {
+    if (!m_hDC)
+        return FALSE;
+    const OrderedBox box = Order(x1, y1, x2, y2);
+    if (Beyond(box))
+        return FALSE;
+    if (box.Empty())
+        return TRUE;
     const Pixels px = SelectedPixels();
     PixelBuffer buffer { px.pixels, px.width, px.height };
     const auto* pen = static_cast<const PenHandle*>(m_hPen.get());
     const auto* brush = static_cast<const BrushHandle*>(m_hBrush.get());
-    FillShape(buffer, top, bottom, row, pen->style == PS_NULL ? 0 : std::max(pen->width, 1),
-        PixelFromColor(pen->color), !brush->hollow, PixelFromColor(brush->color));
+    FillShape(buffer, box.top, box.bottom, [&](long long row) { return rowOf(box, row); },
+        pen->style == PS_NULL ? 0 : std::max(pen->width, 1), PixelFromColor(pen->color), !brush->hollow,
+        PixelFromColor(brush->color));
+    return TRUE;
 }
 
 BOOL CDC::Ellipse(int x1, int y1, int x2, int y2)
 {
-    if (!m_hDC)
-        return FALSE;
-    const OrderedBox box = Order(x1, y1, x2, y2);
-    if (Beyond(box))
-        return FALSE;
-    if (box.Empty())
-        return TRUE;
-    DrawShape(box.top, box.bottom,
-        [&](long long row) { return EllipseRow(box.left, box.top, box.right, box.bottom, row); });
-    return TRUE;
+    return DrawShape(x1, y1, x2, y2, [](const OrderedBox& box, long long row) {
+        return EllipseRow(box.left, box.top, box.right, box.bottom, row);
+    });
 }
 
 BOOL CDC::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3)
 {
-    if (!m_hDC)
-        return FALSE;
-    const OrderedBox box = Order(x1, y1, x2, y2);
-    if (Beyond(box))
-        return FALSE;
-    if (box.Empty())
-        return TRUE;
-    const long long cornerWidth = std::min<long long>(std::llabs(x3), box.right - box.left);
-    const long long cornerHeight = std::min<long long>(std::llabs(y3), box.bottom - box.top);
-    DrawShape(box.top, box.bottom, [&](long long row) {
+    return DrawShape(x1, y1, x2, y2, [x3, y3](const OrderedBox& box, long long row) {
+        const long long cornerWidth = std::min<long long>(std::llabs(x3), box.right - box.left);
+        const long long cornerHeight = std::min<long long>(std::llabs(y3), box.bottom - box.top);
         return RoundRectRow(box.left, box.top, box.right, box.bottom, cornerWidth, cornerHeight, row);
     });
-    return TRUE;
 }
 
 BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop)

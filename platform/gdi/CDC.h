@@ -83,9 +83,10 @@ protected:
 private:
     template <class T>
     T* Select(T* pObject, T*& current, std::shared_ptr<GdiHandle>& handle);
-    // Paints rows top..bottom-1 of a shape, row(y) giving its span on row y, in the selected pen and brush.
-    template <class RowFunction>
-    void DrawShape(long long top, long long bottom, RowFunction row);
+    // Paints the shape in the box (x1, y1)-(x2, y2), rowOf(box, y) giving its span on row y, in the
+    // selected pen and brush.
+    template <class RowOfBox>
+    BOOL DrawShape(int x1, int y1, int x2, int y2, RowOfBox rowOf);
 
     std::shared_ptr<GdiHandle> m_hDC;
     std::shared_ptr<GdiHandle> m_hPen, m_hBrush, m_hFont, m_hBitmap;
