@@ -82,7 +82,7 @@ protected:
         ASSERT_TRUE(file->actions().contains(entry));
         file->setActiveAction(entry);
         QTest::keyClick(file, Qt::Key_Return);
-        QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
     }
 
     QTemporaryDir folder { "/tmp/dx-XXXXXX" };
@@ -213,15 +213,14 @@ TEST_P(NewAfterADemonstration, KeepsDocumentAndFrameAndBringsBackTheGradient)
     ASSERT_NE(tasks, nullptr);
     tasks->setActiveAction(MenuAction(tasks, GetParam().demonstration));
     QTest::keyClick(tasks, Qt::Key_Return);
-    QTest::qWait(20);
-    ASSERT_NE(Document()->m_nMode, MODE_NONE);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Document()->m_nMode != MODE_NONE; }));
     ASSERT_NE(Picture(), reset);
 
     if (GetParam().by == NewBy::Menu) {
         QMenu* file = OpenMenu(Qt::Key_F);
         ASSERT_NE(file, nullptr);
         QTest::keyClick(file, Qt::Key_N);
-        QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
     } else {
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));

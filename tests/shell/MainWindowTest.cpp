@@ -115,7 +115,7 @@ TEST_F(MainWindowTest, EditKeysAndPaneKeysChangeNothing)
     QMenu* tasks = OpenMenu(Qt::Key_M);
     ASSERT_NE(tasks, nullptr);
     QTest::keyClick(tasks, Qt::Key_Return);
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Document()->m_nMode == MODE_DISTRIBUTION; }));
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     const QImage before = ViewWidget()->grab().toImage();
@@ -128,7 +128,7 @@ TEST_F(MainWindowTest, EditKeysAndPaneKeysChangeNothing)
     };
     for (const auto& [modifiers, key] : keys)
         QTest::keyClick(window, key, modifiers);
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(Document()->m_nMode, mode);
     EXPECT_EQ(ViewWidget()->grab().toImage(), before);
@@ -271,8 +271,7 @@ TEST_F(MainWindowTest, TasksItemsChosenByKeyboardChangeThePicture)
     QMenu* tasks = OpenMenu(Qt::Key_M);
     ASSERT_NE(tasks, nullptr);
     QTest::keyClick(tasks, Qt::Key_Return);
-    QTest::qWait(20);
-    EXPECT_EQ(Document()->m_nMode, MODE_DISTRIBUTION);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Document()->m_nMode == MODE_DISTRIBUTION; }));
     const QImage histogram = ViewWidget()->grab().toImage();
     EXPECT_NE(histogram, reset);
 
@@ -282,8 +281,7 @@ TEST_F(MainWindowTest, TasksItemsChosenByKeyboardChangeThePicture)
     QTest::keyClick(tasks, Qt::Key_Down);
     ASSERT_EQ(tasks->activeAction(), MenuAction(tasks, ID_TASK_LASVEGAS));
     QTest::keyClick(tasks, Qt::Key_Return);
-    QTest::qWait(20);
-    EXPECT_EQ(Document()->m_nMode, MODE_COLORING);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Document()->m_nMode == MODE_COLORING; }));
     EXPECT_NE(ViewWidget()->grab().toImage(), histogram);
 }
 

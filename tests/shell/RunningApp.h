@@ -98,7 +98,7 @@ protected:
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
         QTest::keyClick(window, letter, Qt::AltModifier);
-        QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
         return qobject_cast<QMenu*>(QApplication::activePopupWidget());
     }
 
@@ -106,7 +106,7 @@ protected:
     {
         while (QWidget* popup = QApplication::activePopupWidget())
             QTest::keyClick(popup, Qt::Key_Escape);
-        QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
     }
 
     static QAction* MenuAction(QMenu* menu, UINT nID)

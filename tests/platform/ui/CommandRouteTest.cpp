@@ -82,7 +82,7 @@ protected:
     QMenu* OpenEditMenu()
     {
         QTest::keyClick(window, Qt::Key_E, Qt::AltModifier);
-        QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
         return qobject_cast<QMenu*>(QApplication::activePopupWidget());
     }
 
@@ -90,7 +90,7 @@ protected:
     {
         while (QWidget* popup = QApplication::activePopupWidget())
             QTest::keyClick(popup, Qt::Key_Escape);
-        QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
     }
 
     QAction* Item(QMenu* menu, UINT nID)
