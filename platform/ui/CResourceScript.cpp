@@ -125,6 +125,7 @@ std::optional<CToolBarResource> CResourceScript::ToolBar(UINT nID) const
     CToolBarResource resource;
     resource.imageSize = QSize(bar.value("width").toInt(), bar.value("height").toInt());
     resource.bitmap = bar.value("bitmap").toString();
+    resource.bitmapDoubleSize = bar.value("bitmapDoubleSize").toString();
     for (const QJsonValue item : bar.value("items").toArray())
         resource.items.push_back(static_cast<UINT>(item.toInt()));
     return resource;

@@ -35,6 +35,7 @@ struct CToolBarResource {
     QSize imageSize;
     std::vector<UINT> items; // 0 marks a gap between buttons
     QString bitmap;
+    QString bitmapDoubleSize; // the same buttons drawn at twice the size, for high-density screens; may be empty
 };
 
 struct CDialogControlResource {

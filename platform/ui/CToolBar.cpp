@@ -5,6 +5,7 @@
 #include "platform/ui/CResourceScript.h"
 
 #include <QBitmap>
+#include <QIcon>
 #include <QMainWindow>
 #include <QPixmap>
 
@@ -28,6 +29,20 @@ QPixmap ButtonImage(const QPixmap& strip, int index, QSize size)
     QPixmap image = strip.copy(index * size.width(), 0, size.width(), size.height());
     image.setMask(image.createMaskFromColor(QColor(192, 192, 192)));
     return image;
+}
+
+// The button's image at its own size and, where the double-size strip has it, at twice the size:
+// the icon picks the one that fits the screen's pixel density.
+QIcon ButtonIcon(const QPixmap& strip, const QPixmap& doubleStrip, int index, QSize size)
+{
+    QIcon icon(ButtonImage(strip, index, size));
+    const QSize doubleSize = size * 2;
+    if (doubleStrip.width() >= (index + 1) * doubleSize.width() && doubleStrip.height() >= doubleSize.height()) {
+        QPixmap image = doubleStrip.copy(index * doubleSize.width(), 0, doubleSize.width(), doubleSize.height());
+        image.setDevicePixelRatio(2);
+        icon.addPixmap(image);
+    }
+    return icon;
 }
 
 } // namespace
@@ -54,6 +69,7 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
     if (!m_pBar || !resource)
         return FALSE;
     const QPixmap strip(resource->bitmap);
+    const QPixmap doubleStrip(resource->bitmapDoubleSize);
     const auto buttons = std::ranges::count_if(resource->items, [](UINT nID) { return nID != 0; });
     if (strip.isNull() || strip.width() < buttons * resource->imageSize.width())
         return FALSE;
@@ -65,7 +81,7 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
             continue;
         }
         QAction* action = GetDockingFrame()->GetCommandAction(nID);
-        action->setIcon(ButtonImage(strip, image++, resource->imageSize));
+        action->setIcon(ButtonIcon(strip, doubleStrip, image++, resource->imageSize));
         m_pBar->addAction(action);
     }
     return TRUE;

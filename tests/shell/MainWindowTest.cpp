@@ -165,6 +165,28 @@ TEST_F(MainWindowTest, ToolBarHasTenItemsWithTheirToolTipsAndEditButtonsGrey)
     }
 }
 
+// Each button shows the strip's own 16 x 15 image on an ordinary screen and the double-size
+// drawing (not the small one blown up) on a screen of twice the density.
+TEST_F(MainWindowTest, ToolBarButtonsHaveArtworkForBothPixelDensities)
+{
+    const QImage doubleStrip(":/resources/toolbar128@2x.png");
+    ASSERT_EQ(doubleStrip.size(), QSize(8 * 32, 30));
+    int button = 0;
+    for (QAction* action : frame->GetToolBar().GetWidget()->actions()) {
+        if (action->isSeparator())
+            continue;
+        const QPixmap normal = action->icon().pixmap(QSize(16, 15), 1.0);
+        EXPECT_EQ(normal.size(), QSize(16, 15)) << button;
+        const QPixmap dense = action->icon().pixmap(QSize(16, 15), 2.0);
+        EXPECT_EQ(dense.size(), QSize(32, 30)) << button;
+        EXPECT_EQ(dense.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  doubleStrip.copy(button * 32, 0, 32, 30).convertToFormat(QImage::Format_ARGB32_Premultiplied))
+            << button;
+        ++button;
+    }
+    EXPECT_EQ(button, 8);
+}
+
 TEST_F(MainWindowTest, MessagePaneShowsPromptsOfHighlightedItemsAndReadyWhenIdle)
 {
     EXPECT_EQ(MessagePane(), "就绪");
