@@ -2,8 +2,10 @@
 // the whole command a user sends (the computation plus the document's own work around it).
 #include "bench/StraightforwardDemonstrations.h"
 #include "engine/CDapplixDoc.h"
+#include "engine/Commands.h"
 #include "engine/Demonstrations.h"
 #include "engine/Lcg24.h"
+#include "platform/core/CView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,18 +50,26 @@ void LasVegasFast(benchmark::State& state)
 }
 BENCHMARK(LasVegasFast)->Unit(benchmark::kMicrosecond);
 
-// One whole Tasks command on a reset document, with a fixed clock reading.
-void Command(benchmark::State& state, void (CDapplixDoc::*command)())
+class ViewWithoutWindow : public CView {
+public:
+    void OnDraw(CDC*) override {}
+};
+
+// One whole Tasks command as the menu and the headless runs send it, through a view to the document,
+// which then tells its views; with a fixed clock reading.
+void Command(benchmark::State& state, UINT command)
 {
     CDapplixDoc document;
+    ViewWithoutWindow view;
+    document.AddView(&view);
     document.SetClock([] { return std::uint64_t { kSeed }; });
     document.OnNewDocument();
     for (auto _ : state) {
-        (document.*command)();
+        view.OnCmdMsg(command, CN_COMMAND, nullptr, nullptr);
         benchmark::DoNotOptimize(document.m_nData);
     }
 }
-BENCHMARK_CAPTURE(Command, Distribution, &CDapplixDoc::OnTaskRandomTest)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Command, LasVegas, &CDapplixDoc::OnTaskLasVegas)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Command, Distribution, ID_TASK_RANDOM_TEST)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Command, LasVegas, ID_TASK_LASVEGAS)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -21,12 +21,12 @@ namespace {
 
 // Draws are made in kStreams interleaved streams, each kStreams steps ahead of its last draw, so
 // the multiplications do not wait on one another and the compiler can run them side by side.
-constexpr int kStreams = 16;
-static_assert(kDistributionDraws % kStreams == 0);
+constexpr int kStreams = 32;
 
 // Counting into several histograms in turn keeps consecutive draws that fall into the same bucket
 // from waiting on each other's increment.
 constexpr int kHistograms = 4;
+static_assert(kDistributionDraws % kHistograms == 0);
 
 // Attempts judged together, one bit each in a 64-bit mask.
 constexpr int kBatch = 64;
