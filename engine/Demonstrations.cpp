@@ -74,13 +74,13 @@ VECTOR_CLONES std::uint64_t AcceptedAttempts(std::uint32_t first)
     for (size_t i = 0; i < starts.size(); ++i)
         starts[i] = kAttemptStarts[i](first);
 
-    // Bit 31 of `differs` ends up set in a lane when a row's later cells differ from its first.
     std::array<std::uint32_t, kBatch> rejected {};
     for (int row = 0; row < kGridCells / kRowCells; ++row) {
         const size_t firstCell = static_cast<size_t>(row * kRowCells);
         std::array<std::uint32_t, kBatch> first;
         for (size_t i = 0; i < starts.size(); ++i)
             first[i] = starts[i] * kColourJumps.multiplier[firstCell] + kColourJumps.increment[firstCell];
+        // Bit 31 of `differs` ends up set when a later cell of the row differs from its first.
         std::array<std::uint32_t, kBatch> differs {};
         for (size_t k = firstCell + 1; k < firstCell + kRowCells; ++k) {
             const std::uint32_t multiplier = kColourJumps.multiplier[k];
