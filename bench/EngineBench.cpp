@@ -1,31 +1,75 @@
+// Each demonstration three ways in one run: the straightforward steps, the engine's computation, and
+// the whole command a user sends (the computation plus the document's own work around it).
+#include "bench/StraightforwardDemonstrations.h"
 #include "engine/CDapplixDoc.h"
+#include "engine/Commands.h"
+#include "engine/Demonstrations.h"
 #include "engine/Lcg24.h"
+#include "platform/core/CView.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
+constexpr std::uint32_t kSeed = 0;
+
 void GeneratorStep(benchmark::State& state)
 {
     Lcg24 generator;
-    generator.Seed(0);
+    generator.Seed(kSeed);
     for (auto _ : state)
         benchmark::DoNotOptimize(generator.Next());
 }
 BENCHMARK(GeneratorStep);
 
-// One whole Tasks command on a reset document, with a fixed clock reading.
-void Command(benchmark::State& state, void (CDapplixDoc::*command)())
+void DistributionStraightforward(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RunStraightforwardDistribution(kSeed, 1));
+}
+BENCHMARK(DistributionStraightforward)->Unit(benchmark::kMicrosecond);
+
+void DistributionFast(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CountDistribution(kSeed));
+}
+BENCHMARK(DistributionFast)->Unit(benchmark::kMicrosecond);
+
+void LasVegasStraightforward(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RunStraightforwardLasVegas(kSeed));
+}
+BENCHMARK(LasVegasStraightforward)->Unit(benchmark::kMicrosecond);
+
+void LasVegasFast(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ColourByLasVegas(kSeed));
+}
+BENCHMARK(LasVegasFast)->Unit(benchmark::kMicrosecond);
+
+class ViewWithoutWindow : public CView {
+public:
+    void OnDraw(CDC*) override {}
+};
+
+// One whole Tasks command as the menu and the headless runs send it, through a view to the document,
+// which then tells its views; with a fixed clock reading.
+void Command(benchmark::State& state, UINT command)
 {
     CDapplixDoc document;
-    document.SetClock([] { return std::uint64_t { 0 }; });
+    ViewWithoutWindow view;
+    document.AddView(&view);
+    document.SetClock([] { return std::uint64_t { kSeed }; });
     document.OnNewDocument();
     for (auto _ : state) {
-        (document.*command)();
+        view.OnCmdMsg(command, CN_COMMAND, nullptr, nullptr);
         benchmark::DoNotOptimize(document.m_nData);
     }
 }
-BENCHMARK_CAPTURE(Command, DistributionTest, &CDapplixDoc::OnTaskRandomTest)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Command, LasVegas, &CDapplixDoc::OnTaskLasVegas)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Command, Distribution, ID_TASK_RANDOM_TEST)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Command, LasVegas, ID_TASK_LASVEGAS)->Unit(benchmark::kMicrosecond);
 
 } // namespace

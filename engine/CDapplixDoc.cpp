@@ -1,10 +1,19 @@
 #include "engine/CDapplixDoc.h"
 
 #include "engine/Commands.h"
-#include "engine/Lcg24.h"
+#include "engine/Demonstrations.h"
 
 #include <algorithm>
 #include <ctime>
+
+namespace {
+
+// Assigning a caption from a string kept here reuses the caption's storage instead of building a
+// new string each command.
+const CString kDistributionCaption = u"随机序列的分布情况：";
+const CString kColoringCaption = u"利用拉斯维加斯随机算法的着色情况(最后一次的情况)：";
+
+} // namespace
 
 IMPLEMENT_DYNCREATE(CDapplixDoc, CDocument)
 
@@ -39,43 +48,26 @@ std::uint32_t CDapplixDoc::ReadSeed() const
 
 void CDapplixDoc::OnTaskRandomTest()
 {
-    Lcg24 generator;
-    generator.Seed(ReadSeed());
-    std::ranges::fill(m_nData, 0);
-    for (int i = 0; i < kDraws; ++i) {
-        const int count = ++m_nData[Lcg24::Bucket(generator.Next())];
-        m_nMaxCount = std::max(m_nMaxCount, count);
-    }
+    const std::array<int, kBuckets> counts = CountDistribution(ReadSeed());
+    std::ranges::copy(counts, m_nData);
+    // Counts only grow while they are drawn, so the largest count seen during the draws is the
+    // largest final count.
+    m_nMaxCount = std::max(m_nMaxCount, *std::ranges::max_element(counts));
     m_nMode = MODE_DISTRIBUTION;
-    m_strCaption = u"随机序列的分布情况：";
+    m_strCaption = kDistributionCaption;
     UpdateAllViews(nullptr);
 }
 
 void CDapplixDoc::OnTaskLasVegas()
 {
-    int total = 0;
-    int fewest = -1;
-    int most = 0;
-    Lcg24 generator;
-    generator.Seed(ReadSeed());
-    for (int trial = 0; trial < kTrials; ++trial) {
-        int attempts = 0;
-        do {
-            std::ranges::fill(m_nData, 0);
-            for (int k = 0; k < kGridSide * kGridSide; ++k)
-                m_nData[k] = static_cast<int>(Lcg24::Colour(generator.Next()));
-            ++attempts;
-        } while (!IsColoringValid());
-        total += attempts;
-        if (fewest > attempts || fewest == -1)
-            fewest = attempts;
-        most = std::max(most, attempts);
-    }
-    m_nData[kTotalIndex] = total;
-    m_nData[kFewestIndex] = fewest;
-    m_nData[kMostIndex] = most;
+    const LasVegasOutcome outcome = ColourByLasVegas(ReadSeed());
+    std::ranges::fill(m_nData, 0);
+    std::ranges::copy(outcome.cells, m_nData);
+    m_nData[kTotalIndex] = outcome.total;
+    m_nData[kFewestIndex] = outcome.fewest;
+    m_nData[kMostIndex] = outcome.most;
     m_nMode = MODE_COLORING;
-    m_strCaption = u"利用拉斯维加斯随机算法的着色情况(最后一次的情况)：";
+    m_strCaption = kColoringCaption;
     UpdateAllViews(nullptr);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The one document: the result of the latest demonstration and the caption the view shows above it.
+#include "engine/Demonstrations.h"
 #include "platform/core/CDocument.h"
 
 #include <cstdint>
@@ -12,9 +13,7 @@ inline constexpr int MODE_COLORING = 2;
 class CDapplixDoc : public CDocument {
     DECLARE_DYNCREATE(CDapplixDoc)
 public:
-    static constexpr int kDataSize = 200;
-    static constexpr int kDraws = 10000;  // values of the distribution test
-    static constexpr int kTrials = 10000; // colourings of the Las Vegas demonstration
+    static constexpr int kDataSize = kBuckets;
     static constexpr int kGridSide = 10;
     static constexpr int kTotalIndex = 100;
     static constexpr int kFewestIndex = 101;

@@ -8,6 +8,30 @@ public:
     static constexpr std::uint32_t kMultiplier = 2323621;
     static constexpr std::uint32_t kMask = (1u << 24) - 1;
 
+    // k steps in one: x_{n+k} = (A_k x_n + C_k) mod 2^24. The low 24 bits of a 32-bit product depend
+    // only on the low 24 bits of its factors, so A_k and C_k may wrap at 2^32 like the state does.
+    struct Jump {
+        std::uint32_t multiplier = 1;
+        std::uint32_t increment = 0;
+
+        constexpr std::uint32_t operator()(std::uint32_t x) const { return (x * multiplier + increment) & kMask; }
+        // This jump, then `next`.
+        constexpr Jump Then(Jump next) const
+        {
+            return { multiplier * next.multiplier, increment * next.multiplier + next.increment };
+        }
+    };
+
+    // The jump of `steps` single steps, by repeated squaring.
+    static constexpr Jump Ahead(std::uint64_t steps)
+    {
+        Jump result;
+        for (Jump power { kMultiplier, 1 }; steps != 0; steps >>= 1, power = power.Then(power))
+            if (steps & 1)
+                result = result.Then(power);
+        return result;
+    }
+
     void Seed(std::uint32_t seed) { m_state = seed; }
 
     // Advances one step and returns the new state, 0 to 2^24 - 1. Unsigned arithmetic that wraps at

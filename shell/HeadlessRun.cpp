@@ -1,11 +1,14 @@
 #include "shell/HeadlessRun.h"
 
 #include "engine/CDapplixDoc.h"
+#include "engine/Statistics.h"
 #include "render/CDapplixView.h"
 #include "platform/gdi/QtString.h"
 #include "shell/PictureExport.h"
 #include "shell/Version.h"
 
+#include <array>
+#include <charconv>
 #include <ctime>
 #include <ostream>
 
@@ -43,13 +46,37 @@ std::string JsonArray(const Range& values)
     return json + "]";
 }
 
+// Shortest text that reads back as the same double, in the C locale.
+std::string JsonNumber(double value)
+{
+    std::array<char, 32> text;
+    return { text.data(), std::to_chars(text.data(), text.data() + text.size(), value).ptr };
+}
+
+std::string JsonStatistics(const CDapplixDoc& document)
+{
+    if (document.m_nMode == MODE_DISTRIBUTION) {
+        const DistributionStatistics s = DistributionStatisticsOf(document.m_nData);
+        return "{\"chiSquare\":" + JsonNumber(s.chiSquare) + ",\"degreesOfFreedom\":" + JsonNumber(s.degreesOfFreedom)
+            + ",\"pValue\":" + JsonNumber(s.pValue) + ",\"expectedPerBucket\":" + JsonNumber(s.expectedPerBucket) + "}";
+    }
+    if (document.m_nMode == MODE_COLORING) {
+        const LasVegasStatistics s = LasVegasStatisticsOf(document.m_nData[CDapplixDoc::kTotalIndex]);
+        return "{\"averageAttempts\":" + JsonNumber(s.averageAttempts) + ",\"expectedAttempts\":"
+            + JsonNumber(s.expectedAttempts) + ",\"standardError\":" + JsonNumber(s.standardError)
+            + ",\"z\":" + JsonNumber(s.z) + "}";
+    }
+    return "{}";
+}
+
 void WriteJson(const CDapplixDoc& document, const std::vector<std::uint64_t>& seeds, std::ostream& out)
 {
     out << "{\"mode\":" << document.m_nMode
         << ",\"caption\":" << JsonString(document.m_strCaption)
         << ",\"maxCount\":" << document.m_nMaxCount
         << ",\"data\":" << JsonArray(document.m_nData)
-        << ",\"seeds\":" << JsonArray(seeds) << "}\n";
+        << ",\"seeds\":" << JsonArray(seeds)
+        << ",\"statistics\":" << JsonStatistics(document) << "}\n";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -27,7 +28,9 @@ TEST(HeadlessRun, DistributionWithSeedZero)
     EXPECT_EQ(o.err, "");
     EXPECT_EQ(o.out.rfind("{\"mode\":1,\"caption\":\"随机序列的分布情况：\",\"maxCount\":73,"
                           "\"data\":[56,57,63,33,50,46,46,50,37,57,", 0), 0u) << o.out;
-    EXPECT_TRUE(o.out.ends_with("],\"seeds\":[0]}\n")) << o.out;
+    // 180.64 and 0.82030955718... computed independently: 9032 / 50 and the closed form of the tail.
+    EXPECT_TRUE(std::regex_search(o.out, std::regex(R"(\],"seeds":\[0\],"statistics":\{"chiSquare":180\.64,)"
+        R"("degreesOfFreedom":199,"pValue":0\.82030955718\d*,"expectedPerBucket":50\}\}\n$)"))) << o.out;
 }
 
 TEST(HeadlessRun, ColouringStatisticsWithTheWorkedSeeds)
@@ -50,7 +53,7 @@ TEST(HeadlessRun, BothCommandsInOrderKeepTheScaleAndClearTheTail)
     std::string tail = ",10219,1,3";
     for (int i = 103; i < 200; ++i)
         tail += ",0";
-    EXPECT_NE(o.out.find(tail + "],\"seeds\":[0,0]}"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find(tail + "],\"seeds\":[0,0],\"statistics\":{\"averageAttempts\":1.0219,"), std::string::npos) << o.out;
 }
 
 TEST(HeadlessRun, WithoutCommandsPrintsTheResetDocument)
@@ -60,7 +63,7 @@ TEST(HeadlessRun, WithoutCommandsPrintsTheResetDocument)
     std::string zeros = "0";
     for (int i = 1; i < 200; ++i)
         zeros += ",0";
-    EXPECT_EQ(o.out, "{\"mode\":0,\"caption\":\"请在任务菜单中选择演示\",\"maxCount\":1,\"data\":[" + zeros + "],\"seeds\":[]}\n");
+    EXPECT_EQ(o.out, "{\"mode\":0,\"caption\":\"请在任务菜单中选择演示\",\"maxCount\":1,\"data\":[" + zeros + "],\"seeds\":[],\"statistics\":{}}\n");
 }
 
 TEST(HeadlessRun, WithoutSeedEveryCommandReadsTheClock)

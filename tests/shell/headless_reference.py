@@ -2,7 +2,10 @@
 """Checks `dapplix --run ... --json` against a straightforward implementation of the two
 demonstrations written here from their description, and checks the command line's errors."""
 import json
+import math
 import random
+from decimal import Decimal, localcontext
+from fractions import Fraction
 import subprocess
 import sys
 
@@ -50,6 +53,46 @@ class Document:
         return {"mode": self.mode, "caption": self.caption, "maxCount": self.max_count,
                 "data": self.data, "seeds": seeds}
 
+    def statistics(self):
+        if self.mode == 1:
+            chi_square = sum((count - 50) ** 2 for count in self.data) / 50
+            return {"chiSquare": chi_square, "degreesOfFreedom": 199,
+                    "pValue": chi_square_upper_tail_odd(chi_square, 199), "expectedPerBucket": 50}
+        if self.mode == 2:
+            p = Fraction(511, 512) ** 10
+            average = Fraction(self.data[100], 10000)
+            variance = (1 - p) / p ** 2 / 10000
+            with localcontext() as context:
+                context.prec = 40
+                error = (Decimal(variance.numerator) / Decimal(variance.denominator)).sqrt()
+                difference = average - 1 / p
+                z = Decimal(difference.numerator) / Decimal(difference.denominator) / error
+            return {"averageAttempts": float(average), "expectedAttempts": float(1 / p),
+                    "standardError": float(error), "z": float(z)}
+        return {}
+
+
+def chi_square_upper_tail_odd(x, dof):
+    """The chi-square upper tail for odd degrees of freedom by its closed form,
+    erfc(sqrt(x/2)) + 2 phi(sqrt(x)) * sum_{j=1}^{(dof-1)/2} sqrt(x)^(2j-1) / (1*3*...*(2j-1)),
+    with the sum in 60-digit decimals."""
+    with localcontext() as context:
+        context.prec = 60
+        big_x = Decimal(repr(x))
+        term, total = big_x.sqrt(), Decimal(0)
+        for j in range(1, (dof - 1) // 2 + 1):
+            if j > 1:
+                term = term * big_x / (2 * j - 1)
+            total += term
+        density = (-big_x / 2).exp() / (2 * Decimal("3.141592653589793238462643383279502884197")).sqrt()
+        return float(Decimal(repr(math.erfc(math.sqrt(x / 2)))) + 2 * density * total)
+
+
+def close(actual, expected, relative):
+    if set(actual) != set(expected):
+        return False
+    return all(abs(actual[key] - value) <= abs(value) * relative for key, value in expected.items())
+
 
 def run(*args):
     return subprocess.run([DAPPLIX, *args], capture_output=True, text=True, timeout=120)
@@ -75,8 +118,11 @@ def check_run(tasks, seed):
     for task in tasks:
         (expected.random_test if task == "random" else expected.las_vegas)(seed)
     actual = json.loads(result.stdout)
-    check(list(actual) == ["mode", "caption", "maxCount", "data", "seeds"], f"{args}: keys {list(actual)}")
+    check(list(actual) == ["mode", "caption", "maxCount", "data", "seeds", "statistics"], f"{args}: keys {list(actual)}")
+    statistics = actual.pop("statistics", None)
     check(actual == expected.json([seed] * len(tasks)), f"{args}: differs from the reference")
+    check(list(statistics) == list(expected.statistics()), f"{args}: statistics keys {list(statistics)}")
+    check(close(statistics, expected.statistics(), 1e-9), f"{args}: statistics {statistics}")
 
 
 def check_error(args, needle):
@@ -95,7 +141,7 @@ for seed in [0, 1497635] + [rng.randrange(1 << 32) for _ in range(2)]:
 check_run(["random", "lasvegas", "random"], rng.randrange(1 << 32))
 
 reset = json.loads(run("--json").stdout)
-check(reset == Document().json([]), f"--json alone: {reset}")
+check(reset == dict(Document().json([]), statistics={}), f"--json alone: {reset}")
 
 for args, needle in [
     (["--frobnicate"], "--frobnicate"),

@@ -1,0 +1,22 @@
+#pragma once
+// The computations behind the two Tasks commands, apart from the document that shows them.
+#include <array>
+#include <cstdint>
+
+inline constexpr int kBuckets = 200;
+inline constexpr int kDistributionDraws = 10000;
+inline constexpr int kColourings = 10000;
+inline constexpr int kGridCells = 100;
+
+// How many of the first 10000 draws after `seed` fall into each of the 200 buckets.
+std::array<int, kBuckets> CountDistribution(std::uint32_t seed);
+
+struct LasVegasOutcome {
+    std::array<int, kGridCells> cells; // colours of the last, accepted attempt, row by row
+    int total;                         // attempts over all 10000 colourings
+    int fewest;
+    int most;
+};
+
+// 10000 colourings, each repeating 100-draw attempts after `seed` until no row of ten is one colour.
+LasVegasOutcome ColourByLasVegas(std::uint32_t seed);
