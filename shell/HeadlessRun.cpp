@@ -6,6 +6,8 @@
 #include "shell/PictureExport.h"
 #include "shell/Version.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <ostream>
 
@@ -100,5 +102,13 @@ int RunHeadlessCommandLine(const std::vector<std::string>& args, std::ostream& o
         err << "dapplix: " << parse.error << "\n";
         return 2;
     }
-    return RunHeadless(parse.options, out, err);
+    const int status = RunHeadless(parse.options, out, err);
+    errno = 0;
+    out.flush();
+    if (!out) {
+        err << "dapplix: cannot write to standard output" << (errno != 0 ? ": " + std::string(std::strerror(errno)) : "")
+            << "\n";
+        return 2;
+    }
+    return status;
 }
