@@ -54,11 +54,11 @@ bool ParseSize(const std::string& text, int& width, int& height)
     return number(all.substr(0, x), width) && number(all.substr(x + 1), height);
 }
 
-// "dir/.png": a suffix with no name in front of it.
-bool IsOnlyAnExtension(const std::string& path)
+// "", "dir/" and "dir/.png" name no file, or a suffix with no name in front of it.
+bool HasEmptyFileName(const std::string& path)
 {
     const std::string name = std::filesystem::path(path).filename().string();
-    return name.size() == 4 && PictureFormatOf("x" + name) != PictureFormat::None;
+    return name.empty() || (name.size() == 4 && PictureFormatOf("x" + name) != PictureFormat::None);
 }
 
 } // namespace
@@ -112,8 +112,8 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
                     return fail("--run: unknown task " + QuotedArgument(*value) + " (random or lasvegas)");
                 options.commands.push_back(task->second);
             } else if (name == "--export") {
-                if (IsOnlyAnExtension(*value))
-                    return fail("--export: the file name before the extension is empty in " + QuotedArgument(*value));
+                if (HasEmptyFileName(*value))
+                    return fail("--export: " + QuotedArgument(*value) + " has an empty file name");
                 if (PictureFormatOf(*value) == PictureFormat::None)
                     return fail("--export: " + QuotedArgument(*value) + " must end in .png or .pdf");
                 options.exportPath = *value;

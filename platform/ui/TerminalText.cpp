@@ -26,6 +26,14 @@ std::string Escaped(char32_t c)
     return escape;
 }
 
+// Controls, format characters (such as the reversing of the text direction) and the line and
+// paragraph separators.
+bool BreaksTheLine(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return !QChar::isPrint(c) || category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
+}
+
 QByteArray Bytes(std::string_view text)
 {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
@@ -37,7 +45,7 @@ std::string TerminalLine(const QString& text)
 {
     std::string line;
     for (const char32_t c : text.toUcs4()) {
-        if (c == U'\\' || !QChar::isPrint(c))
+        if (c == U'\\' || BreaksTheLine(c))
             line += Escaped(c);
         else
             line += QString::fromUcs4(&c, 1).toStdString();
