@@ -1,3 +1,4 @@
+#include "platform/gdi/QtString.h"
 #include "platform/ui/CWinApp.h"
 
 #include <QDir>
@@ -9,12 +10,9 @@
 
 namespace {
 
+// Each case has its own settings file: Qt keeps a file it read and may miss a rewrite of the same size.
 TEST(CWinAppProfile, PreviewPagesOutsideOneAndTwoReadAsNotChosen)
 {
-    CWinApp app(u"Dapplix");
-    app.SetRegistryKey(u"应用程序向导生成的本地应用程序");
-    const QString fileName = app.OpenProfile()->fileName();
-    QDir().mkpath(QFileInfo(fileName).path());
     const struct {
         const char* stored;
         UINT pages;
@@ -32,14 +30,18 @@ TEST(CWinAppProfile, PreviewPagesOutsideOneAndTwoReadAsNotChosen)
         { "", 0 },
     };
     for (const auto& c : cases) {
+        CWinApp app(CString(u"PreviewPages ") + FromQString(QString::fromLatin1(c.stored)));
+        app.SetRegistryKey(u"应用程序向导生成的本地应用程序");
+        const QString fileName = app.OpenProfile()->fileName();
+        QDir().mkpath(QFileInfo(fileName).path());
         QFile file(fileName);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(QByteArray("[Settings]\nPreviewPages=") + c.stored + "\n");
         file.close();
         app.LoadStdProfileSettings(4);
         EXPECT_EQ(app.m_nNumPreviewPages, c.pages) << c.stored;
+        QFile::remove(fileName);
     }
-    QFile::remove(fileName);
 }
 
 } // namespace
