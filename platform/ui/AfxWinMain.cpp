@@ -4,8 +4,12 @@
 #include "platform/ui/CWinApp.h"
 
 #include <QApplication>
+#include <QFile>
 
 #include <X11/Xlib.h>
+
+#include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -49,14 +53,22 @@ bool AfxHasDisplay()
 
 int AfxWinMain(int argc, char* argv[])
 {
+    // Qt takes its own options (-style, -reverse, ...) out of the arguments, but only before "--":
+    // after it every argument is the program's, as written.
+    char** const optionsEnd =
+        std::find_if(argv, argv + argc, [](const char* argument) { return std::string_view(argument) == "--"; });
+    QStringList afterOptions;
+    for (char** argument = optionsEnd; argument != argv + argc; ++argument)
+        afterOptions << QFile::decodeName(*argument);
+    int qtArgc = static_cast<int>(optionsEnd - argv);
     qtHandler = qInstallMessageHandler(QuietAboutTheRuntimeFolder);
-    QApplication application(argc, argv);
+    QApplication application(qtArgc, argv);
     if (NobodyCanAnswer())
         AfxReportToStandardError(TRUE);
     CWinApp* app = AfxGetApp();
     if (!app)
         return 1;
-    app->SetCommandLine(QApplication::arguments());
+    app->SetCommandLine(QApplication::arguments() + afterOptions);
     const int status = app->InitInstance() ? app->Run() : app->ExitInstance();
     app->CloseAllDocuments();
     return status;

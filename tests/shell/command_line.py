@@ -381,6 +381,12 @@ def options_end_at_double_dash():
     result = sandbox.run("/p", "--", "-p")
     check("/p -- -p: prints the file named -p", result.returncode == 0 and os.path.exists(switch_named + ".pdf"),
           f"{result.returncode}: {result.stderr}")
+    qt_option = os.path.join(sandbox.work, "-reverse")
+    with open(qt_option, "wb") as f:
+        f.write(CONTENTS)
+    result = sandbox.run("/p", "--", "-reverse")
+    check("/p -- -reverse: prints the file named like Qt's option", result.returncode == 0
+          and os.path.exists(qt_option + ".pdf"), f"{result.returncode}: {result.stderr}")
     result = sandbox.run("/p", "--", "--json")
     check("/p -- --json: the file named --json", result.returncode == 1 and "--json was not found." in result.stderr,
           f"{result.returncode}: {result.stderr}")
