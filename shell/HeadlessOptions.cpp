@@ -86,7 +86,8 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
         if (optionsEnd && i + 1 == args.size())
             break;
         if (!arg.starts_with("--") || optionsEnd)
-            return fail("unexpected argument " + QuotedArgument(args[optionsEnd ? i + 1 : i]) + " (see dapplix --help)");
+            return fail("unexpected argument " + QuotedArgument(args[optionsEnd ? i + 1 : i])
+                        + " (see dapplix --help)");
         const size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
         const std::optional<std::string> inlineValue =
@@ -119,12 +120,14 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
                 options.exportPath = *value;
             } else if (name == "--size") {
                 if (!ParseSize(*value, options.width, options.height))
-                    return fail("--size: " + QuotedArgument(*value) + " is not WxH with width and height from 1 to 16384");
+                    return fail("--size: " + QuotedArgument(*value)
+                                + " is not WxH with width and height from 1 to 16384");
                 sizeGiven = true;
             } else {
                 options.seed = ParseSeed(*value);
                 if (!options.seed)
-                    return fail("--seed: " + QuotedArgument(*value) + " is not a decimal integer from 0 to 18446744073709551615");
+                    return fail("--seed: " + QuotedArgument(*value)
+                                + " is not a decimal integer from 0 to 18446744073709551615");
             }
         } else {
             return fail("unknown option " + QuotedArgument(arg) + " (see dapplix --help)");

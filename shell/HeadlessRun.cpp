@@ -106,8 +106,8 @@ int RunHeadlessCommandLine(const std::vector<std::string>& args, std::ostream& o
     errno = 0;
     out.flush();
     if (!out) {
-        err << "dapplix: cannot write to standard output" << (errno != 0 ? ": " + std::string(std::strerror(errno)) : "")
-            << "\n";
+        const std::string reason = errno != 0 ? std::string(": ") + std::strerror(errno) : std::string();
+        err << "dapplix: cannot write to standard output" << reason << "\n";
         return 2;
     }
     return status;

@@ -46,7 +46,9 @@ bool NobodyCanAnswer()
 bool AfxHasDisplay()
 {
     const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
-    if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland"))
+    if (platform.startsWith("xcb"))
+        return XServerAnswers();
+    if (!platform.isEmpty() && !platform.startsWith("wayland"))
         return true;
     return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || XServerAnswers();
 }

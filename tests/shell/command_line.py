@@ -288,7 +288,8 @@ def names_that_are_not_text_rows():
         check(f"{name}: exit 2", result.returncode == 2, f"{result.returncode}: {result.stderr}")
         check(f"{name}: one line naming the bytes", one_line(result.stderr) and "\\x" in result.stderr
               and "UTF-8" in result.stderr, result.stderr)
-        check(f"{name}: nothing written", sandbox.files_under(sandbox.root) == before, sandbox.files_under(sandbox.root))
+        after = sandbox.files_under(sandbox.root)
+        check(f"{name}: nothing written", after == before, after)
         sandbox.close()
 
 
