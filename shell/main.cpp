@@ -1,6 +1,5 @@
 #include "platform/core/CCommandLineInfo.h"
 #include "platform/gdi/QtString.h"
-#include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/AfxWinMain.h"
 #include "platform/ui/TerminalText.h"
 #include "shell/HeadlessRun.h"
@@ -52,7 +51,6 @@ int main(int argc, char* argv[])
     const bool hasDisplay = AfxHasDisplay();
     if (!hasDisplay && NeedsNoWindow(args)) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        AfxReportToStandardError(TRUE);
     } else if (!hasDisplay) {
         std::cerr << "dapplix: the window needs a graphical session and none can be reached (DISPLAY or "
                      "WAYLAND_DISPLAY); to run without one use --run random|lasvegas, see dapplix --help\n";
