@@ -1,11 +1,13 @@
 #include "shell/HeadlessOptions.h"
 
 #include "engine/Commands.h"
+#include "platform/ui/TerminalText.h"
 #include "shell/PictureExport.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <map>
 #include <string_view>
 
@@ -52,11 +54,19 @@ bool ParseSize(const std::string& text, int& width, int& height)
     return number(all.substr(0, x), width) && number(all.substr(x + 1), height);
 }
 
+// "", "dir/" and "dir/.png" name no file, or a suffix with no name in front of it.
+bool HasEmptyFileName(const std::string& path)
+{
+    const std::string name = std::filesystem::path(path).filename().string();
+    return name.empty() || (name.size() == 4 && PictureFormatOf("x" + name) != PictureFormat::None);
+}
+
 } // namespace
 
 bool IsHeadlessCommandLine(const std::vector<std::string>& args)
 {
-    return std::ranges::any_of(args, [](const std::string& arg) { return arg.starts_with("--"); });
+    const auto optionsEnd = std::ranges::find(args, "--");
+    return std::any_of(args.begin(), optionsEnd, [](const std::string& arg) { return arg.starts_with("--"); });
 }
 
 HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
@@ -71,8 +81,13 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
     bool sizeGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (!arg.starts_with("--"))
-            return fail("unexpected argument '" + arg + "' (see dapplix --help)");
+        // "--" ends the options; a run without a window takes no other arguments.
+        const bool optionsEnd = arg == "--";
+        if (optionsEnd && i + 1 == args.size())
+            break;
+        if (!arg.starts_with("--") || optionsEnd)
+            return fail("unexpected argument " + QuotedArgument(args[optionsEnd ? i + 1 : i])
+                        + " (see dapplix --help)");
         const size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
         const std::optional<std::string> inlineValue =
@@ -90,30 +105,38 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
             const std::optional<std::string> value = TakeValue(args, i, inlineValue);
             if (!value)
                 return fail("option " + name + " needs a value");
+            if ((name == "--seed" && options.seed) || (name == "--size" && sizeGiven))
+                return fail("option " + name + " is given twice");
             if (name == "--run") {
                 const auto task = kTasks.find(*value);
                 if (task == kTasks.end())
-                    return fail("--run: unknown task '" + *value + "' (random or lasvegas)");
+                    return fail("--run: unknown task " + QuotedArgument(*value) + " (random or lasvegas)");
                 options.commands.push_back(task->second);
             } else if (name == "--export") {
+                if (HasEmptyFileName(*value))
+                    return fail("--export: " + QuotedArgument(*value) + " has an empty file name");
                 if (PictureFormatOf(*value) == PictureFormat::None)
-                    return fail("--export: '" + *value + "' must end in .png or .pdf");
+                    return fail("--export: " + QuotedArgument(*value) + " must end in .png or .pdf");
                 options.exportPath = *value;
             } else if (name == "--size") {
                 if (!ParseSize(*value, options.width, options.height))
-                    return fail("--size: '" + *value + "' is not WxH with width and height from 1 to 16384");
+                    return fail("--size: " + QuotedArgument(*value)
+                                + " is not WxH with width and height from 1 to 16384");
                 sizeGiven = true;
             } else {
                 options.seed = ParseSeed(*value);
                 if (!options.seed)
-                    return fail("--seed: '" + *value + "' is not a decimal integer from 0 to 18446744073709551615");
+                    return fail("--seed: " + QuotedArgument(*value)
+                                + " is not a decimal integer from 0 to 18446744073709551615");
             }
         } else {
-            return fail("unknown option '" + arg + "' (see dapplix --help)");
+            return fail("unknown option " + QuotedArgument(arg) + " (see dapplix --help)");
         }
     }
     if (sizeGiven && !options.exportPath)
         return fail("--size needs --export FILE");
+    if (options.seed && options.commands.empty())
+        return fail("--seed needs --run TASK: without a command nothing reads the clock");
     return result;
 }
 
@@ -127,7 +150,7 @@ std::string HeadlessUsage()
            "  --run TASK   random (test the distribution of random numbers) or\n"
            "               lasvegas (Las Vegas algorithm colouring); may be repeated\n"
            "  --seed N     use N (0 to 18446744073709551615) as the clock reading for every\n"
-           "               command; only its low 32 bits seed the generator\n"
+           "               command; only its low 32 bits seed the generator (only with --run)\n"
            "  --json       print the document as one line of JSON:\n"
            "               {\"mode\",\"caption\",\"maxCount\",\"data\",\"seeds\"}\n"
            "  --export FILE  after the commands, write the picture the window would show:\n"
@@ -135,5 +158,7 @@ std::string HeadlessUsage()
            "  --size WxH   the picture's width and height in pixels, 1 to 16384 each;\n"
            "               800x600 unless given (only with --export)\n"
            "  --help       show this help\n"
-           "  --version    show the version\n";
+           "  --version    show the version\n"
+           "  --           ends the options: an argument after it is a FILE, even one that\n"
+           "               begins with - or /\n";
 }

@@ -2,6 +2,7 @@
 // The GNU-style long options of a run without a window:
 //   dapplix --run random|lasvegas [--run ...] [--seed N] [--json] [--export FILE [--size WxH]]
 //   dapplix --help | --version
+// "--" ends the options.
 #include "platform/core/Types.h"
 
 #include <cstdint>

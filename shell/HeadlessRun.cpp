@@ -8,7 +8,9 @@
 #include "shell/Version.h"
 
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <ctime>
 #include <ostream>
 
@@ -127,5 +129,13 @@ int RunHeadlessCommandLine(const std::vector<std::string>& args, std::ostream& o
         err << "dapplix: " << parse.error << "\n";
         return 2;
     }
-    return RunHeadless(parse.options, out, err);
+    const int status = RunHeadless(parse.options, out, err);
+    errno = 0;
+    out.flush();
+    if (!out) {
+        const std::string reason = errno != 0 ? std::string(": ") + std::strerror(errno) : std::string();
+        err << "dapplix: cannot write to standard output" << reason << "\n";
+        return 2;
+    }
+    return status;
 }

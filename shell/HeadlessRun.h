@@ -8,5 +8,6 @@
 // Carries out a parsed command line; returns the process's exit status.
 int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err);
 
-// Parses and carries out the command line: a bad one gets one line on `err` and status 2.
+// Parses and carries out the command line: a bad one, or output that cannot be written, gets one
+// line on `err` and status 2.
 int RunHeadlessCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -28,14 +28,16 @@ bool IsSwitch(std::u16string_view arg)
 
 void CCommandLineInfo::ParseArguments(const std::vector<CString>& args)
 {
+    bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::u16string& arg = args[i].str();
         const BOOL bLast = i + 1 == args.size();
-        if (arg.starts_with(u"--")) {
+        if (!optionsEnded && arg.starts_with(u"--")) {
+            optionsEnded = arg == u"--";
             ParseLast(bLast);
             continue;
         }
-        const BOOL bFlag = IsSwitch(arg);
+        const BOOL bFlag = !optionsEnded && IsSwitch(arg);
         ParseParam(arg.c_str() + (bFlag ? 1 : 0), bFlag, bLast);
     }
 }

@@ -2,7 +2,7 @@
 // The platform's command line: "/" or "-" switches of one word, the first other argument names the
 // file, and after "pt" the next three name the printer, its driver and its port. An absolute path
 // such as "/home/li/notes" is a file name, not a switch. Arguments that begin with "--" are the long
-// options of a run without a window and are left alone here.
+// options of a run without a window and are left alone here; after "--" no argument is a switch.
 #include "platform/core/CObject.h"
 #include "platform/core/CString.h"
 

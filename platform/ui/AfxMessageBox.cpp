@@ -5,6 +5,7 @@
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CResourceScript.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/TerminalText.h"
 
 #include <QMainWindow>
 #include <QMessageBox>
@@ -41,7 +42,7 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
 {
     if (reportToStandardError) {
         const QString appName = AfxGetApp() ? ToQString(AfxGetApp()->m_strAppName) : QString();
-        std::cerr << qPrintable(appName) << ": " << qPrintable(ToQString(CString(lpszText))) << std::endl;
+        std::cerr << TerminalLine(appName) << ": " << TerminalLine(ToQString(CString(lpszText))) << std::endl;
         return IDOK;
     }
     CFrameWnd* mainWnd = AfxGetMainWnd();

@@ -3,7 +3,8 @@
 #include "platform/core/Types.h"
 #include "platform/ui/WindowStyles.h"
 
-// Without a display the messages go to standard error, one line each, and need no answer.
+// Where no window can be seen the messages go to standard error, one line each (what would break
+// the line is escaped), and need no answer.
 void AfxReportToStandardError(BOOL bOn);
 
 int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);

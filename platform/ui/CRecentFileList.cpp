@@ -2,10 +2,22 @@
 
 #include "platform/gdi/QtString.h"
 
+#include <QFile>
 #include <QSettings>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
+
+namespace {
+
+// What the list itself stores: an absolute path the system could open.
+bool IsPlausiblePath(const QString& path)
+{
+    return path.startsWith(u'/') && !path.contains(QChar::Null) && QFile::encodeName(path).size() < PATH_MAX;
+}
+
+} // namespace
 
 CRecentFileList::CRecentFileList(UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszEntryFormat, int nSize,
                                  int nMaxDispLen)
@@ -54,7 +66,7 @@ void CRecentFileList::ReadList(QSettings& settings)
         CString entry;
         entry.Format(m_strEntryFormat, i);
         const QVariant value = settings.value(ToQString(entry));
-        if (value.typeId() == QMetaType::QString && !value.toString().isEmpty())
+        if (value.typeId() == QMetaType::QString && IsPlausiblePath(value.toString()))
             m_arrNames.push_back(FromQString(value.toString()));
     }
     settings.endGroup();

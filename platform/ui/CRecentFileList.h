@@ -24,8 +24,8 @@ public:
     // lpszCurDir shows without its folder.
     CString GetMenuText(int nIndex, LPCTSTR lpszCurDir) const;
 
-    // Entries File1..FileN of the section, skipping missing, empty and unreadable values; a
-    // damaged settings file gives an empty list.
+    // Entries File1..FileN of the section, skipping missing and unreadable values and what is no
+    // absolute path within the system's length limit; a damaged settings file gives an empty list.
     void ReadList(QSettings& settings);
     void WriteList(QSettings& settings) const;
 

@@ -9,13 +9,34 @@
 #include "platform/ui/CPrinterSetup.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <iostream>
+
+namespace {
+
+// Qt's PDF writer tells only that it failed; the file system tells why (0 when the file can be written).
+int OutputFileError(const QPrinter& printer)
+{
+    if (printer.outputFormat() != QPrinter::PdfFormat)
+        return 0;
+    const QFileInfo file(printer.outputFileName());
+    if (file.isDir())
+        return EISDIR;
+    const QString checked = file.exists() ? file.filePath() : file.absolutePath();
+    return ::access(QFile::encodeName(checked).constData(), W_OK) == 0 ? 0 : errno;
+}
+
+} // namespace
 
 CViewPrinter::CViewPrinter(CView& view, QWidget* pParent) : m_view(view), m_pParent(pParent) {}
 
@@ -35,9 +56,14 @@ BOOL CViewPrinter::DoPreparePrinting(CPrintInfo* pInfo)
 BOOL CViewPrinter::Print(CPrintInfo* pInfo)
 {
     QPrinter& printer = CPrinterSetup::GetPrinter();
-    const BOOL bMade = PrintPage(printer, pInfo);
+    const int fileError = OutputFileError(printer);
+    const BOOL bMade = fileError == 0 && PrintPage(printer, pInfo);
     CPrinterSetup::SetLastPrintMade(bMade);
-    if (!bMade)
+    if (fileError != 0)
+        AfxMessageBox(FromQString(QStringLiteral("Cannot print to %1: %2.")
+                                      .arg(QDir::toNativeSeparators(printer.outputFileName()),
+                                           QString::fromLocal8Bit(std::strerror(fileError)))));
+    else if (!bMade)
         AfxMessageBox(u"Failed to start print job.");
     else if (pInfo->m_bDirect && printer.outputFormat() == QPrinter::PdfFormat)
         std::cerr << "Printed to " << QDir::toNativeSeparators(printer.outputFileName()).toStdString() << '\n';

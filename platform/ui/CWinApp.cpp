@@ -24,6 +24,7 @@
 #include <QSettings>
 
 #include <iostream>
+#include <optional>
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
@@ -36,6 +37,14 @@ END_MESSAGE_MAP()
 namespace {
 
 CWinApp* theApplication = nullptr;
+
+// The preview shows one page or two; anything else stored there counts as not chosen (0).
+UINT PreviewPagesOf(const QVariant& value)
+{
+    bool ok = false;
+    const qlonglong pages = value.toString().toLongLong(&ok);
+    return ok && pages >= 1 && pages <= 2 ? static_cast<UINT>(pages) : 0;
+}
 
 } // namespace
 
@@ -121,8 +130,8 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
                                                               static_cast<int>(nMaxMRU));
         m_pRecentFileList->ReadList(*profile);
     }
-    const QVariant pages = profile->value("Settings/PreviewPages", 0);
-    m_nNumPreviewPages = profile->status() == QSettings::NoError ? pages.toUInt() : 0;
+    const QVariant pages = profile->value("Settings/PreviewPages");
+    m_nNumPreviewPages = profile->status() == QSettings::NoError ? PreviewPagesOf(pages) : 0;
 }
 
 // What cannot be written is left as it was: the settings never stop the program.
@@ -182,9 +191,14 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
         break;
     case CCommandLineInfo::FilePrintTo:
     case CCommandLineInfo::FilePrint: {
+        const BOOL bPrintTo = rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo;
+        // Only a file that was printed counts as used: a failed print leaves the list as it was.
+        const std::optional<CRecentFileList> recentBefore =
+            m_pRecentFileList ? std::optional(*m_pRecentFileList) : std::nullopt;
         BOOL bPrinted = FALSE;
-        if (rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo
-            && !CPrinterSetup::SelectPrinter(rCmdInfo.m_strPrinterName)) {
+        if (bPrintTo && rCmdInfo.m_strPrinterName.IsEmpty()) {
+            AfxMessageBox(u"The printer name is empty: /pt needs a file and the name of a printer.");
+        } else if (bPrintTo && !CPrinterSetup::SelectPrinter(rCmdInfo.m_strPrinterName)) {
             AfxMessageBox(CString(u"The printer " + rCmdInfo.m_strPrinterName.str() + u" is not installed."));
         } else if (rCmdInfo.m_strFileName.IsEmpty()) {
             AfxMessageBox(u"There is no file to print.");
@@ -193,6 +207,8 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
             m_pMainWnd->OnCmdMsg(ID_FILE_PRINT_DIRECT, CN_COMMAND, nullptr, nullptr);
             bPrinted = CPrinterSetup::LastPrintMade();
         }
+        if (!bPrinted && recentBefore)
+            *m_pRecentFileList = *recentBefore;
         m_nExitCode = bPrinted ? 0 : 1;
         return FALSE;
     }

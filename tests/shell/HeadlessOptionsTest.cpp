@@ -12,6 +12,10 @@ TEST(HeadlessOptions, OnlyLongOptionsMeanARunWithoutWindow)
     EXPECT_FALSE(IsHeadlessCommandLine({}));
     EXPECT_FALSE(IsHeadlessCommandLine({ "/p", "file.txt" }));
     EXPECT_FALSE(IsHeadlessCommandLine({ "-Unregister" }));
+    EXPECT_FALSE(IsHeadlessCommandLine({ "--" }));
+    EXPECT_FALSE(IsHeadlessCommandLine({ "--", "--json" }));
+    EXPECT_FALSE(IsHeadlessCommandLine({ "/p", "--", "--run" }));
+    EXPECT_TRUE(IsHeadlessCommandLine({ "--json", "--" }));
 }
 
 TEST(HeadlessOptions, CommandsKeepTheirOrderAndSeedAppliesToAll)
@@ -46,7 +50,7 @@ TEST(HeadlessOptions, SeedIsADecimalIntegerUpToTwoToThe64Minus1)
         { "", std::nullopt },
     };
     for (const SeedCase& c : cases) {
-        const HeadlessParse parse = ParseHeadlessOptions({ "--seed", c.text });
+        const HeadlessParse parse = ParseHeadlessOptions({ "--run", "random", "--seed", c.text });
         if (c.value) {
             EXPECT_EQ(parse.error, "") << c.text;
             EXPECT_EQ(parse.options.seed, c.value) << c.text;
@@ -71,15 +75,41 @@ TEST(HeadlessOptions, ErrorsNameTheOptionAndTheBadValue)
         { { "--run", "Random" }, { "--run", "Random" } },
         { { "--json=1" }, { "--json" } },
         { { "--json", "leftover" }, { "leftover" } },
-        { { "--" }, { "--" } },
+        { { "--json", "--", "--run" }, { "unexpected", "'--run'" } },
+        { { "--json", "--", "x" }, { "unexpected", "'x'" } },
+        { { "--seed", "5" }, { "--seed", "--run" } },
+        { { "--seed", "5", "--json" }, { "--seed", "--run" } },
+        { { "--run", "random", "--seed", "1", "--seed=1" }, { "--seed", "twice" } },
+        { { "--export", "a.png", "--size", "2x2", "--size", "3x3" }, { "--size", "twice" } },
+        { { "--export", ".png" }, { "empty", "'.png'" } },
+        { { "--export", "out/.PDF" }, { "empty", "'out/.PDF'" } },
+        { { "--export", "" }, { "empty", "''" } },
+        { { "--export", "out/" }, { "empty", "'out/'" } },
+        { { "--seed", "1\n2" }, { "'1\\n2'" } },
+        { { "--run", "\r\x1b[2Jdice\t" }, { "'\\r\\x1B[2Jdice\\t'" } },
+        { { "--bad\xff\xfe" }, { "'--bad\\xFF\\xFE'" } },
     };
     for (const Case& c : cases) {
         const std::string error = ParseHeadlessOptions(c.args).error;
         ASSERT_FALSE(error.empty()) << c.args.front();
-        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        for (const char control : error)
+            EXPECT_TRUE(static_cast<unsigned char>(control) >= 0x20 && control != 0x7F) << error;
         for (const std::string& word : c.named)
             EXPECT_NE(error.find(word), std::string::npos) << error << " should name " << word;
     }
+}
+
+TEST(HeadlessOptions, WhatMayBeRepeatedAndWhatEndsTheOptions)
+{
+    HeadlessParse parse = ParseHeadlessOptions({ "--run", "random", "--run", "random", "--json", "--" });
+    ASSERT_EQ(parse.error, "");
+    EXPECT_EQ(parse.options.commands, (std::vector<UINT> { ID_TASK_RANDOM_TEST, ID_TASK_RANDOM_TEST }));
+    EXPECT_TRUE(parse.options.json);
+
+    parse = ParseHeadlessOptions({ "--export", "a.png", "--size", "2x3" });
+    ASSERT_EQ(parse.error, "");
+    EXPECT_EQ(parse.options.width, 2);
+    EXPECT_EQ(parse.options.height, 3);
 }
 
 } // namespace

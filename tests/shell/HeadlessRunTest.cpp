@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
+#include <streambuf>
 
 namespace {
 
@@ -93,6 +95,26 @@ TEST(HeadlessRun, HelpAndVersion)
     const Outcome help = RunDapplix({ "--help" });
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--seed N"), std::string::npos);
+}
+
+// A stream that takes nothing: a full disk, or a closed standard output.
+class RefusingBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST(HeadlessRun, OutputThatCannotBeWrittenIsAnError)
+{
+    for (const std::vector<std::string>& args : { std::vector<std::string> { "--json" },
+                                                  std::vector<std::string> { "--help" },
+                                                  std::vector<std::string> { "--version" } }) {
+        RefusingBuffer refusing;
+        std::ostream out(&refusing);
+        std::ostringstream err;
+        EXPECT_EQ(RunHeadlessCommandLine(args, out, err), 2) << args.front();
+        EXPECT_TRUE(err.str().starts_with("dapplix: cannot write to standard output")) << err.str();
+        EXPECT_EQ(std::ranges::count(err.str(), '\n'), 1) << err.str();
+    }
 }
 
 } // namespace

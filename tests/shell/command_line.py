@@ -44,11 +44,24 @@ class Sandbox:
         with open(self.settings, "w", encoding="utf-8") as f:
             f.write(text)
 
-    def run(self, *args):
+    def run(self, *args, environment=None, **options):
+        """Runs the program on args (str or bytes); environment adds to or, with None values, removes from
+        the run's environment. A run that does not end in time gives return code None."""
         env = {k: v for k, v in os.environ.items()
                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
         env.update(HOME=self.home, XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=self.runtime)
-        return subprocess.run([DAPPLIX, *args], cwd=self.work, env=env, capture_output=True, text=True, timeout=120)
+        for key, value in (environment or {}).items():
+            if value is None:
+                env.pop(key, None)
+            else:
+                env[key] = value
+        if "stdout" not in options:
+            options["capture_output"] = True
+        try:
+            return subprocess.run([DAPPLIX, *args], cwd=self.work, env=env, errors="backslashreplace", timeout=120,
+                                  **options)
+        except subprocess.TimeoutExpired as expired:
+            return subprocess.CompletedProcess(expired.cmd, None, "", "did not end within 120 s")
 
     def files_under(self, folder):
         return sorted(os.path.relpath(os.path.join(d, f), folder) for d, _, fs in os.walk(folder) for f in fs)
@@ -256,8 +269,180 @@ def long_options_beside_switches():
     sandbox.close()
 
 
+def one_line(text):
+    return text.endswith("\n") and text.count("\n") == 1 and "\r" not in text and "\x1b" not in text
+
+
+def names_that_are_not_text_rows():
+    """A name that is not UTF-8 is refused: nothing written under it or under another name."""
+    bad = b"bad\xff.txt"
+    for args in ([bad], [b"/p", bad], [b"-\xff"], [b"/pt", b"picture notes", b"\xffprinter", b"d", b"p"],
+                 [b"/Unregister", b"\xe4\xb8"]):
+        name = repr(args)
+        sandbox = Sandbox()
+        with open(os.path.join(os.fsencode(sandbox.work), bad), "wb") as f:
+            f.write(CONTENTS)
+        sandbox.write_settings("[Settings]\nPreviewPages=2\n")
+        before = sandbox.files_under(sandbox.root)
+        result = sandbox.run(*args)
+        check(f"{name}: exit 2", result.returncode == 2, f"{result.returncode}: {result.stderr}")
+        check(f"{name}: one line naming the bytes", one_line(result.stderr) and "\\x" in result.stderr
+              and "UTF-8" in result.stderr, result.stderr)
+        after = sandbox.files_under(sandbox.root)
+        check(f"{name}: nothing written", after == before, after)
+        sandbox.close()
+
+
+def nobody_to_answer_rows():
+    """On a platform where no window is seen, and with a display that cannot be reached, messages go
+    to standard error and the commands that need no window still work."""
+    unreachable = ":99"
+    if os.path.exists("/tmp/.X11-unix/X99"):
+        unreachable = None
+    environments = [{"QT_QPA_PLATFORM": "offscreen"}, {"QT_QPA_PLATFORM": "minimal"}]
+    if unreachable:
+        environments.append({"DISPLAY": unreachable})
+    for environment in environments:
+        where = " ".join(f"{k}={v}" for k, v in environment.items())
+        for args, status, message in [
+            (["/p", "gone"], 1, "gone was not found."),
+            (["/Unregister"], 0, "settings"),
+            (["/pt", "picture notes", "no-such-printer", "d", "p"], 1, "no-such-printer"),
+        ]:
+            name = f"{where} {' '.join(args)}"
+            sandbox = Sandbox()
+            sandbox.write_settings("[Settings]\nPreviewPages=2\n")
+            result = sandbox.run(*args, environment=environment)
+            check(f"{name}: ends with {status}", result.returncode == status, f"{result.returncode}: {result.stderr}")
+            check(f"{name}: the message on standard error", message in result.stderr and one_line(result.stderr),
+                  result.stderr)
+            sandbox.close()
+        if environment.get("DISPLAY"):
+            sandbox = Sandbox()
+            result = sandbox.run("/p", sandbox.document, environment=environment)
+            check(f"{where} /p file: printed without a window", result.returncode == 0
+                  and os.path.exists(sandbox.document + ".pdf"), f"{result.returncode}: {result.stderr}")
+            for args in ([], [sandbox.document]):
+                result = sandbox.run(*args, environment=environment)
+                check(f"{where} {args}: one line about the graphical session, exit 1", result.returncode == 1
+                      and one_line(result.stderr) and "graphical session" in result.stderr,
+                      f"{result.returncode}: {result.stderr}")
+            sandbox.close()
+
+
+def print_message_rows():
+    """A print that cannot be made says why in one line, and the recent-file list stays as it was."""
+    kept = "[Recent%20File%20List]\nFile1=/tmp/kept\n"
+    cases = [
+        (["/p", "gone"], "gone was not found."),
+        (["/p", "gone\nline\x1b[2J"], "gone\\nline\\x1B[2J was not found."),
+        (["/p", "picture notes"], "Is a directory"),
+        (["/pt", "picture notes", "", "", ""], "printer name is empty"),
+        (["/pt", "picture notes"], "printer name is empty"),
+    ]
+    for args, message in cases:
+        name = repr(args)
+        sandbox = Sandbox()
+        os.mkdir(sandbox.document + ".pdf")
+        sandbox.write_settings(kept)
+        result = sandbox.run(*args)
+        check(f"{name}: exit 1", result.returncode == 1, f"{result.returncode}: {result.stderr}")
+        check(f"{name}: one line naming the cause", message in result.stderr and one_line(result.stderr),
+              result.stderr)
+        check(f"{name}: recent files as they were", open(sandbox.settings, encoding="utf-8").read() == kept,
+              open(sandbox.settings, encoding="utf-8").read())
+        sandbox.close()
+
+
+def printing_says_only_what_it_did():
+    sandbox = Sandbox()
+    for environment in ({}, {"XDG_RUNTIME_DIR": None}):
+        result = sandbox.run("/p", sandbox.document, environment=environment)
+        check(f"/p with {environment}: only where it printed to",
+              result.returncode == 0 and result.stderr == f"Printed to {sandbox.document}.pdf\n", result.stderr)
+    sandbox.close()
+
+
+def implausible_recent_entries_are_dropped():
+    sandbox = Sandbox()
+    sandbox.write_settings("[Recent%20File%20List]\nFile1=/" + "a" * 20000 + "\nFile2=/tmp/kept\n")
+    result = sandbox.run("/p", sandbox.document)
+    check("long recent entry: printed", result.returncode == 0, f"{result.returncode}: {result.stderr}")
+    written = open(sandbox.settings, encoding="utf-8").read()
+    check("long recent entry: dropped", written == "[Recent%20File%20List]\n"
+          f"File1={sandbox.document}\nFile2=/tmp/kept\n", written[:300])
+    sandbox.close()
+
+
+def options_end_at_double_dash():
+    sandbox = Sandbox()
+    switch_named = os.path.join(sandbox.work, "-p")
+    with open(switch_named, "wb") as f:
+        f.write(CONTENTS)
+    result = sandbox.run("/p", "--", "-p")
+    check("/p -- -p: prints the file named -p", result.returncode == 0 and os.path.exists(switch_named + ".pdf"),
+          f"{result.returncode}: {result.stderr}")
+    qt_option = os.path.join(sandbox.work, "-reverse")
+    with open(qt_option, "wb") as f:
+        f.write(CONTENTS)
+    result = sandbox.run("/p", "--", "-reverse")
+    check("/p -- -reverse: prints the file named like Qt's option", result.returncode == 0
+          and os.path.exists(qt_option + ".pdf"), f"{result.returncode}: {result.stderr}")
+    result = sandbox.run("/p", "--", "--json")
+    check("/p -- --json: the file named --json", result.returncode == 1 and "--json was not found." in result.stderr,
+          f"{result.returncode}: {result.stderr}")
+    result = sandbox.run("--json", "--", "x")
+    check("--json -- x: refused", result.returncode == 2 and one_line(result.stderr) and "'x'" in result.stderr,
+          f"{result.returncode}: {result.stderr}")
+    sandbox.close()
+
+
+def long_option_rows():
+    """Every refused line: exit 2, one line on standard error naming the cause, nothing on standard output."""
+    for args, needle in [
+        (["--seed", "1\n2"], "'1\\n2'"),
+        (["--run", "\x1b]0;owned\x07"], "'\\x1B]0;owned\\x07'"),
+        (["--seed", "5"], "--run"),
+        (["--seed", "5", "--json"], "--run"),
+        (["--run", "random", "--seed", "1", "--seed", "2"], "twice"),
+        (["--export", "a.png", "--size", "2x2", "--size=4x4"], "twice"),
+        (["--export", ".png"], "empty file name"),
+        (["--export", "sub/.pdf"], "empty file name"),
+    ]:
+        sandbox = Sandbox()
+        result = sandbox.run(*args)
+        name = repr(args)
+        check(f"{name}: exit 2", result.returncode == 2, f"{result.returncode}: {result.stderr}")
+        check(f"{name}: one line", one_line(result.stderr) and needle in result.stderr and result.stdout == "",
+              result.stderr)
+        check(f"{name}: nothing written", sandbox.files_under(sandbox.work) == ["picture notes"],
+              sandbox.files_under(sandbox.work))
+        sandbox.close()
+
+
+def unwritable_output_rows():
+    sandbox = Sandbox()
+    for args in (["--json"], ["--help"], ["--version"], ["--run", "random", "--json"]):
+        with open("/dev/full", "w") as full:
+            result = sandbox.run(*args, stdout=full, stderr=subprocess.PIPE)
+        check(f"{args} >/dev/full: exit 2 with one line", result.returncode == 2 and one_line(result.stderr)
+              and "No space left" in result.stderr, f"{result.returncode}: {result.stderr}")
+        result = sandbox.run(*args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, preexec_fn=lambda: os.close(1))
+        check(f"{args} >&-: exit 2 with one line", result.returncode == 2 and one_line(result.stderr),
+              f"{result.returncode}: {result.stderr}")
+    sandbox.close()
+
+
 print_rows()
 failing_print_rows()
+names_that_are_not_text_rows()
+nobody_to_answer_rows()
+print_message_rows()
+printing_says_only_what_it_did()
+implausible_recent_entries_are_dropped()
+options_end_at_double_dash()
+long_option_rows()
+unwritable_output_rows()
 register_rows()
 unregister_rows()
 marks_and_dde_rows()

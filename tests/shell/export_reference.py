@@ -157,7 +157,8 @@ def run(*args):
 def check_png(runs, seed, size, folder):
     w, h = size
     out = os.path.join(folder, "picture.png")
-    args = [a for task in runs for a in ("--run", task)] + ["--seed", str(seed), "--json", "--export", out]
+    seeded = ["--seed", str(seed)] if runs else []
+    args = [a for task in runs for a in ("--run", task)] + seeded + ["--json", "--export", out]
     if size != (800, 600):
         args += ["--size", f"{w}x{h}"]
     p = run(*args)

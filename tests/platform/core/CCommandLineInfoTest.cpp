@@ -72,6 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
         Row { { u"/p", u"/tmp/a b.txt" }, C::FilePrint, u"/tmp/a b.txt", u"", u"", u"", FALSE, FALSE },
         Row { { u"-pt", u"/tmp/a.txt", u"Laser", u"drv", u"/dev/lp0" }, C::FilePrintTo, u"/tmp/a.txt", u"Laser", u"drv",
               u"/dev/lp0", FALSE, FALSE },
-        Row { { u"/Embedding", u"/srv/x" }, C::FileOpen, u"/srv/x", u"", u"", u"", TRUE, FALSE }));
+        Row { { u"/Embedding", u"/srv/x" }, C::FileOpen, u"/srv/x", u"", u"", u"", TRUE, FALSE },
+        Row { { u"--", u"-p" }, C::FileOpen, u"-p", u"", u"", u"", FALSE, FALSE },
+        Row { { u"--", u"/Unregister", u"/p" }, C::FileOpen, u"/Unregister", u"", u"", u"", FALSE, FALSE },
+        Row { { u"/p", u"--", u"--json" }, C::FilePrint, u"--json", u"", u"", u"", FALSE, FALSE },
+        Row { { u"-pt", u"a.txt", u"--", u"-Laser", u"/drv", u"--port" }, C::FilePrintTo, u"a.txt", u"-Laser",
+              u"/drv", u"--port", FALSE, FALSE },
+        Row { { u"--" }, C::FileNew, u"", u"", u"", u"", FALSE, FALSE }));
 
 } // namespace

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 namespace {
 
 constexpr const char16_t* kOrganization = u"应用程序向导生成的本地应用程序";
@@ -155,6 +158,7 @@ TEST_F(RecentFileSettings, ADamagedFileGivesAnEmptyListOrSkipsWhatIsDamaged)
         { "[Recent%20File%20List]\nFile1=/tmp/a\nFile2=\nFile3=\"x\", \"y\"\nFile4=/tmp/d\n",
           { u"/tmp/a", u"/tmp/d" } },
         { "", {} },
+        { "[Recent%20File%20List]\nFile1=relative/path\nFile2=/tmp/b\nFile3=/tmp/\\0nul\n", { u"/tmp/b" } },
     };
     for (const auto& c : cases) {
         QFile file(fileName);
@@ -167,6 +171,20 @@ TEST_F(RecentFileSettings, ADamagedFileGivesAnEmptyListOrSkipsWhatIsDamaged)
         list.ReadList(settings);
         EXPECT_EQ(Entries(list), c.entries) << c.contents;
     }
+}
+
+TEST_F(RecentFileSettings, AnEntryLongerThanThePathLimitIsDropped)
+{
+    const std::string longest = "/" + std::string(PATH_MAX - 2, 'a');
+    const std::string tooLong = longest + "a";
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(("[Recent%20File%20List]\nFile1=" + tooLong + "\nFile2=" + longest + "\nFile3=/tmp/c\n").c_str());
+    file.close();
+    QSettings settings = UserSettings();
+    CRecentFileList list = MakeList();
+    list.ReadList(settings);
+    EXPECT_EQ(Entries(list), (std::vector<CString> { FromQString(QString::fromStdString(longest)), u"/tmp/c" }));
 }
 
 } // namespace

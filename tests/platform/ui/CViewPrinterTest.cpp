@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr COLORREF kLeft = RGB(200, 30, 40);
@@ -124,7 +126,9 @@ TEST_F(ViewPrinting, APrintThatCannotBeMadeSaysSoAndWritesNothing)
     EXPECT_FALSE(printer.Print(&info));
     const std::string said = testing::internal::GetCapturedStderr();
     AfxReportToStandardError(FALSE);
-    EXPECT_NE(said.find("Failed to start print job."), std::string::npos) << said;
+    const std::string pdf = folder.filePath("no such folder/picture.pdf").toStdString();
+    EXPECT_NE(said.find("Cannot print to " + pdf + ": No such file or directory."), std::string::npos) << said;
+    EXPECT_EQ(std::ranges::count(said, '\n'), 1) << said;
     EXPECT_FALSE(CPrinterSetup::LastPrintMade());
     EXPECT_FALSE(QFile::exists(folder.filePath("no such folder/picture.pdf")));
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
