@@ -4,10 +4,10 @@
 #include "platform/core/CView.h"
 #include "platform/core/FileName.h"
 #include "platform/core/StandardIds.h"
+#include "platform/core/WholeFile.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -21,34 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The platform's message for a file that could not be read or written, by the system's error.
-CString FileErrorMessage(const CString& pathName, int error)
-{
-    CString message;
-    switch (error) {
-    case ENOENT:
-        message.Format(u"%s was not found.", static_cast<LPCTSTR>(pathName));
-        break;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-        message.Format(u"%s contains an invalid path.", static_cast<LPCTSTR>(pathName));
-        break;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        message.Format(u"Access to %s was denied.", static_cast<LPCTSTR>(pathName));
-        break;
-    case ENOSPC:
-    case EDQUOT:
-        message.Format(u"Disk full while accessing %s.", static_cast<LPCTSTR>(pathName));
-        break;
-    default:
-        message.Format(u"An unexpected error occurred while accessing %s (%s).", static_cast<LPCTSTR>(pathName),
-                       static_cast<LPCTSTR>(StringFromPath(std::strerror(error))));
-    }
-    return message;
-}
 
 // Opens a regular file for reading without ever waiting: a pipe or a device is refused before
 // anything is read from it. 0 or the system's error.

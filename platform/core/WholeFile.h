@@ -11,6 +11,8 @@
 // link planted at a name cannot make the program write another file. A replaced file keeps its
 // permissions; a new one gets the usual ones from the umask. On any failure the temporary file is
 // removed and the old file stays as it was. Directories, devices and pipes are never replaced.
+#include "platform/core/CString.h"
+
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -42,3 +44,6 @@ struct WholeFileResult {
 };
 
 WholeFileResult WriteWholeFile(const std::filesystem::path& target, std::string_view bytes);
+
+// The platform's message for a file that could not be read or written, by the system's error.
+CString FileErrorMessage(const CString& pathName, int error);
