@@ -30,7 +30,9 @@ int OpenRegularFile(const fs::path& path, int& fd)
     if (fd < 0)
         return errno;
     struct stat info {};
-    const int error = fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : !S_ISREG(info.st_mode) ? EPERM : 0;
+    int error = fstat(fd, &info) != 0 ? errno : 0;
+    if (error == 0 && !S_ISREG(info.st_mode))
+        error = S_ISDIR(info.st_mode) ? EISDIR : EPERM;
     if (error != 0)
         close(fd);
     return error;

@@ -47,7 +47,8 @@ public:
     const CString& GetTitle() const { return m_strTitle; }
     virtual void SetTitle(const CString& title) { m_strTitle = title; }
     const CString& GetPathName() const { return m_strPathName; }
-    // The path the kernel resolves pathName to (links and ".." followed); the title becomes the file's name, and the file enters the recent-file list.
+    // The path the kernel resolves pathName to (links and ".." followed); the title becomes the
+    // file's name, and the file enters the recent-file list.
     virtual void SetPathName(const CString& pathName, BOOL bAddToMRU = TRUE);
     BOOL IsModified() const { return m_bModified; }
     void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified; }

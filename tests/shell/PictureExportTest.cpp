@@ -114,7 +114,8 @@ TEST_F(ExportFiles, ExportKeepsAPrivateFilePrivateAndNeverWritesThroughALink)
 {
     for (const char* name : { "private.png", "private.pdf" }) {
         std::ofstream(folder / name) << "old";
-        std::filesystem::permissions(folder / name, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        std::filesystem::permissions(folder / name,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         ASSERT_EQ(ExportPicture(view, folder / name, 40, 30), "");
         EXPECT_EQ(std::filesystem::status(folder / name).permissions(),
                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);

@@ -190,7 +190,8 @@ TEST_F(PrintingToAFile, ALinkAtThePdfsNameIsReplacedAndAPrivateFileStaysPrivate)
     std::ofstream(root / "other.txt") << "someone else's";
     std::filesystem::create_symlink("other.txt", root / "doc.txt.pdf");
     std::ofstream(root / "private.txt.pdf") << "old";
-    std::filesystem::permissions(root / "private.txt.pdf", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(root / "private.txt.pdf",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     PrintDirect(root / "doc.txt");
     PrintDirect(root / "private.txt");
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(root / "doc.txt.pdf")));
@@ -207,7 +208,8 @@ TEST_F(PrintingToAFile, AFullDiskSaysSoAndKeepsTheOldFile)
     mounted = true;
     std::ofstream(root / "doc.txt.pdf") << "the old print";
     const std::string said = PrintDirect(root / "doc.txt");
-    EXPECT_NE(said.find("Disk full while accessing " + (root / "doc.txt.pdf").native() + "."), std::string::npos) << said;
+    const std::string message = "Disk full while accessing " + (root / "doc.txt.pdf").native() + ".";
+    EXPECT_NE(said.find(message), std::string::npos) << said;
     EXPECT_EQ(said.find("Printed to"), std::string::npos) << said;
     EXPECT_FALSE(CPrinterSetup::LastPrintMade());
     EXPECT_EQ(std::filesystem::file_size(root / "doc.txt.pdf"), 13u);
