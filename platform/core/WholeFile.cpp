@@ -30,7 +30,8 @@ int ResolveTarget(const fs::path& target, fs::path& resolved)
     return 0;
 }
 
-// The mode the new file gets: a replaced file's own, else the usual one for a new file.
+// The mode the new file gets: a replaced file's own, else the usual one for a new file. Only a
+// file, a link or nothing may be at the target.
 int ModeFor(const fs::path& target, mode_t& mode)
 {
     struct stat existing {};

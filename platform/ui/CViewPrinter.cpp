@@ -42,7 +42,9 @@ BOOL CViewPrinter::Print(CPrintInfo* pInfo)
     const BOOL bToFile = printer.outputFormat() == QPrinter::PdfFormat;
     const BOOL bMade = bToFile ? PrintToPdfFile(printer, pInfo) : PrintPage(printer, pInfo);
     CPrinterSetup::SetLastPrintMade(bMade);
-    if (bMade && pInfo->m_bDirect && bToFile)
+    if (!bMade && !bToFile)
+        AfxMessageBox(u"Failed to start print job.");
+    else if (bMade && pInfo->m_bDirect && bToFile)
         std::cerr << "Printed to " << PdfFileOf(printer).native() << '\n';
     return bMade;
 }
