@@ -1,23 +1,22 @@
 #include "shell/PictureExport.h"
 
 #include "platform/core/CPrintInfo.h"
+#include "platform/core/WholeFile.h"
 #include "platform/gdi/CPainterDC.h"
 #include "render/CDapplixView.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrinter>
-#include <QTemporaryFile>
-
-#include <sys/stat.h>
+#include <QPdfWriter>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -50,7 +49,7 @@ std::unique_ptr<QGuiApplication> EnsureGuiApplication()
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-bool WritePng(CDapplixView& view, const QString& file, int width, int height)
+bool EncodePng(CDapplixView& view, int width, int height, QBuffer& out)
 {
     CDC target;
     target.CreateCompatibleDC(nullptr);
@@ -64,24 +63,21 @@ bool WritePng(CDapplixView& view, const QString& file, int width, int height)
     picture.GetBitmap(&bits);
     const QImage image(static_cast<const uchar*>(bits.bmBits), bits.bmWidth, bits.bmHeight, bits.bmWidthBytes,
         QImage::Format_RGB32);
-    return image.save(file, "PNG");
+    return image.save(&out, "PNG");
 }
 
-bool WritePdf(CDapplixView& view, const QString& file, int width, int height)
+bool EncodePdf(CDapplixView& view, int width, int height, QBuffer& out)
 {
     constexpr int kDotsPerInch = 96;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    printer.setResolution(kDotsPerInch);
-    printer.setFullPage(true);
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-    printer.setPageSize(QPageSize(QSizeF(double(width) / kDotsPerInch, double(height) / kDotsPerInch), QPageSize::Inch,
-        QString(), QPageSize::ExactMatch));
+    QPdfWriter writer(&out);
+    writer.setResolution(kDotsPerInch);
+    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(double(width) / kDotsPerInch, double(height) / kDotsPerInch),
+                                         QPageSize::Inch, QString(), QPageSize::ExactMatch),
+        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&writer))
         return false;
-    CPainterDC dc(painter, printer.resolution());
+    CPainterDC dc(painter, writer.resolution());
     CPrintInfo info;
     view.OnBeginPrinting(&dc, &info);
     view.OnPrint(&dc, &info);
@@ -89,11 +85,13 @@ bool WritePdf(CDapplixView& view, const QString& file, int width, int height)
     return painter.end();
 }
 
-void GiveDefaultPermissions(const QString& file)
+std::string WriteErrorOf(const std::filesystem::path& target, int error)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(QFile::encodeName(file).constData(), 0666 & ~mask);
+    if (error == ENOENT)
+        return "folder '" + std::filesystem::absolute(target).parent_path().native() + "' does not exist";
+    if (error == EISDIR)
+        return "it is a folder";
+    return std::strerror(error);
 }
 
 } // namespace
@@ -115,33 +113,23 @@ std::string ExportPicture(CDapplixView& view, const std::string& path, int width
         return "--export: '" + path + "' must end in .png or .pdf";
     const std::unique_ptr<QGuiApplication> app = EnsureGuiApplication();
 
-    const QString target = QString::fromStdString(path);
-    const QFileInfo info(target);
-    const QString folder = info.absolutePath();
-    if (!QFileInfo(folder).isDir())
-        return "--export: cannot write '" + path + "': folder '" + folder.toStdString() + "' does not exist";
-    if (info.isDir())
-        return "--export: cannot write '" + path + "': it is a folder";
-
-    QTemporaryFile temporary(QDir(folder).filePath(QStringLiteral(".dapplix-export-XXXXXX")));
-    if (!temporary.open())
-        return "--export: cannot write '" + path + "': " + temporary.errorString().toStdString();
-    temporary.close();
-
     view.SetClientSize(width, height);
-    bool written = false;
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    bool drawn = false;
     try {
-        written = format == PictureFormat::Png ? WritePng(view, temporary.fileName(), width, height)
-                                               : WritePdf(view, temporary.fileName(), width, height);
+        drawn = format == PictureFormat::Png ? EncodePng(view, width, height, encoded)
+                                             : EncodePdf(view, width, height, encoded);
     } catch (const CResourceException&) {
-        written = false;
+        drawn = false;
     }
-    if (!written)
+    if (!drawn)
         return "--export: cannot write '" + path + "': the picture could not be encoded";
 
-    GiveDefaultPermissions(temporary.fileName());
-    if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
-        return "--export: cannot write '" + path + "': " + std::strerror(errno);
-    temporary.setAutoRemove(false);
+    const QByteArray& bytes = encoded.data();
+    const std::filesystem::path target(path);
+    const int error = WriteWholeFile(target, std::string_view(bytes.constData(), size_t(bytes.size()))).error;
+    if (error != 0)
+        return "--export: cannot write '" + path + "': " + WriteErrorOf(target, error);
     return {};
 }

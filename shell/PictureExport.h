@@ -1,8 +1,8 @@
 #pragma once
 // The view's picture written to a file without a window: PNG (the memory surface's pixels, exactly
 // width x height, opaque) or PDF (one page drawn through the view's printing path, the picture at
-// its pixel size at the top-left). The file appears whole or not at all: it is written under a
-// temporary name in the same folder and then renamed.
+// its pixel size at the top-left). The picture is encoded in memory and written by WriteWholeFile:
+// whole or not at all, under exactly the name given (its bytes, whatever they are).
 #include <string>
 
 class CDapplixView;

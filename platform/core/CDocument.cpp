@@ -2,16 +2,17 @@
 
 #include "platform/core/CArchive.h"
 #include "platform/core/CView.h"
+#include "platform/core/FileName.h"
 #include "platform/core/StandardIds.h"
+#include "platform/core/WholeFile.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
+
+#include <ext/stdio_filebuf.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,81 +22,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path ToPath(const CString& pathName)
+// Opens a regular file for reading without ever waiting: a pipe or a device is refused before
+// anything is read from it. 0 or the system's error.
+int OpenRegularFile(const fs::path& path, int& fd)
 {
-    return fs::path(pathName.str());
-}
-
-// The platform's message for a file that could not be read or written, by the system's error.
-CString FileErrorMessage(const CString& pathName, int error)
-{
-    CString message;
-    switch (error) {
-    case ENOENT:
-        message.Format(u"%s was not found.", static_cast<LPCTSTR>(pathName));
-        break;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-        message.Format(u"%s contains an invalid path.", static_cast<LPCTSTR>(pathName));
-        break;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        message.Format(u"Access to %s was denied.", static_cast<LPCTSTR>(pathName));
-        break;
-    case ENOSPC:
-    case EDQUOT:
-        message.Format(u"Disk full while accessing %s.", static_cast<LPCTSTR>(pathName));
-        break;
-    default: {
-        const std::string reason = std::strerror(error);
-        message.Format(u"An unexpected error occurred while accessing %s (%s).", static_cast<LPCTSTR>(pathName),
-                       fs::path(reason).u16string().c_str());
-    }
-    }
-    return message;
-}
-
-// A new file gets the usual permissions; a replaced one keeps its own.
-mode_t ModeFor(const fs::path& target)
-{
-    struct stat existing {};
-    if (stat(target.c_str(), &existing) == 0)
-        return existing.st_mode & 07777;
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-bool WriteAll(int fd, const std::string& bytes)
-{
-    for (size_t done = 0; done < bytes.size();) {
-        const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno != EINTR)
-            return false;
-        if (written > 0)
-            done += static_cast<size_t>(written);
-    }
-    return true;
-}
-
-// Writes bytes to target through a hidden temporary file in the same folder; 0 or the system's error.
-int ReplaceFile(const fs::path& target, const std::string& bytes)
-{
-    std::string tempName = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(tempName.data());
+    fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return errno;
-    int error = 0;
-    if (!WriteAll(fd, bytes) || fchmod(fd, ModeFor(target)) != 0 || fsync(fd) != 0)
-        error = errno;
-    if (close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && std::rename(tempName.c_str(), target.c_str()) != 0)
-        error = errno;
+    struct stat info {};
+    int error = fstat(fd, &info) != 0 ? errno : 0;
+    if (error == 0 && !S_ISREG(info.st_mode))
+        error = S_ISDIR(info.st_mode) ? EISDIR : EPERM;
     if (error != 0)
-        unlink(tempName.c_str());
+        close(fd);
     return error;
+}
+
+// The name the kernel resolves pathName to: links and ".." followed, as far as the path exists.
+CString ResolvedName(const CString& pathName)
+{
+    std::error_code ignored;
+    const fs::path absolute = fs::absolute(PathFromString(pathName), ignored);
+    const fs::path resolved = fs::weakly_canonical(absolute, ignored);
+    return StringFromPath(resolved.empty() ? absolute.lexically_normal() : resolved);
 }
 
 } // namespace
@@ -118,6 +67,7 @@ BOOL CDocument::OnNewDocument()
     DeleteContents();
     m_strPathName.Empty();
     m_strOpenedFrom.Empty();
+    m_strSeenFile.Empty();
     SetModifiedFlag(FALSE);
     return TRUE;
 }
@@ -127,24 +77,22 @@ void CDocument::Serialize(CArchive&) {}
 BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
 {
     const CString pathName(lpszPathName);
-    const fs::path path = ToPath(pathName);
-    const int fd = open(path.c_str(), O_RDONLY);
-    struct stat info {};
-    const int error = fd < 0 ? errno : fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
-    if (fd >= 0)
-        close(fd);
-    std::fstream file;
-    if (error == 0)
-        file.open(path, std::ios::in | std::ios::binary);
-    if (error != 0 || !file) {
-        ReportError(FileErrorMessage(pathName, error != 0 ? error : EIO));
+    int fd = -1;
+    if (const int error = OpenRegularFile(PathFromString(pathName), fd)) {
+        ReportError(FileErrorMessage(pathName, error));
         return FALSE;
     }
+    const FileStamp stamp = StampOf(fd);
+    // The archive reads the very file that was checked, through its descriptor.
+    __gnu_cxx::stdio_filebuf<char> buffer(fd, std::ios::in | std::ios::binary);
+    std::iostream file(&buffer);
     DeleteContents();
     CArchive ar(file, CArchive::load);
     Serialize(ar);
     SetModifiedFlag(FALSE);
-    m_strOpenedFrom = pathName;
+    m_strOpenedFrom = ResolvedName(pathName);
+    m_strSeenFile = m_strOpenedFrom;
+    m_seenStamp = stamp;
     return TRUE;
 }
 
@@ -157,13 +105,16 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
     std::stringstream contents;
     CArchive ar(contents, CArchive::store);
     Serialize(ar);
-    if (const int error = ReplaceFile(ToPath(pathName), contents.str())) {
-        ReportError(FileErrorMessage(pathName, error));
+    const WholeFileResult written = WriteWholeFile(PathFromString(pathName), contents.str());
+    if (written.error != 0) {
+        ReportError(FileErrorMessage(pathName, written.error));
         return FALSE;
     }
     SetModifiedFlag(FALSE);
     if (bOpenedFrom)
         m_strOpenedFrom.Empty();
+    m_strSeenFile = ResolvedName(pathName);
+    m_seenStamp = written.stamp;
     return TRUE;
 }
 
@@ -186,6 +137,9 @@ BOOL CDocument::DoFileSave()
 {
     if (m_strPathName.IsEmpty() || (IsModified() && IsFileOpenedFrom(m_strPathName)))
         return DoSave(nullptr);
+    if (!IsFileOpenedFrom(m_strPathName) && IsChangedSinceSeen(m_strPathName)
+        && !(m_pHost && m_pHost->ConfirmReplace(m_strPathName)))
+        return FALSE;
     return DoSave(m_strPathName);
 }
 
@@ -201,10 +155,8 @@ void CDocument::OnFileSaveAs()
 
 void CDocument::SetPathName(const CString& pathName, BOOL bAddToMRU)
 {
-    std::error_code ignored;
-    const fs::path path = fs::absolute(ToPath(pathName), ignored).lexically_normal();
-    m_strPathName = CString(path.u16string());
-    SetTitle(CString(path.filename().u16string()));
+    m_strPathName = ResolvedName(pathName);
+    SetTitle(StringFromPath(PathFromString(m_strPathName).filename()));
     if (m_pHost && bAddToMRU)
         m_pHost->AddToRecentFileList(m_strPathName);
 }
@@ -214,13 +166,21 @@ void CDocument::ReportError(const CString& message) const
     if (m_pHost)
         m_pHost->ReportError(message);
     else
-        std::cerr << fs::path(message.str()).string() << '\n';
+        std::cerr << PathFromString(message).native() << '\n';
 }
 
 BOOL CDocument::IsFileOpenedFrom(const CString& pathName) const
 {
     std::error_code ignored;
-    return !m_strOpenedFrom.IsEmpty() && fs::equivalent(ToPath(m_strOpenedFrom), ToPath(pathName), ignored);
+    return !m_strOpenedFrom.IsEmpty()
+        && fs::equivalent(PathFromString(m_strOpenedFrom), PathFromString(pathName), ignored);
+}
+
+// A file there that the program has not seen as it is now: another program wrote or replaced it.
+BOOL CDocument::IsChangedSinceSeen(const CString& pathName) const
+{
+    const std::optional<FileStamp> now = StampOf(PathFromString(pathName));
+    return now && !(m_strSeenFile == pathName && *now == m_seenStamp);
 }
 
 void CDocument::AddView(CView* pView)

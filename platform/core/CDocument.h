@@ -3,6 +3,7 @@
 #include "platform/core/CCmdTarget.h"
 #include "platform/core/CDocumentHost.h"
 #include "platform/core/CString.h"
+#include "platform/core/WholeFile.h"
 
 #include <vector>
 
@@ -23,14 +24,16 @@ public:
     // Opens a readable file and loads the document from it; the path name is the caller's to set.
     // A file that cannot be opened is reported and changes nothing.
     virtual BOOL OnOpenDocument(LPCTSTR lpszPathName);
-    // Writes the document whole or not at all: a temporary file beside the target, then a rename.
-    // An unchanged document saved into the file it was opened from writes nothing.
+    // Opens only a regular file, never waiting on a pipe or device.
+    // Writes the document whole or not at all (WriteWholeFile). An unchanged document saved into
+    // the file it was opened from writes nothing.
     virtual BOOL OnSaveDocument(LPCTSTR lpszPathName);
     // Saves under lpszPathName, or asks for a name when it is null or empty; bReplace makes the
     // saved file the document's path name.
     BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE);
     // File › Save. A changed document never overwrites a file the program did not write: it asks
-    // for a name instead.
+    // for a name instead. A file that another program changed since the program opened or wrote
+    // it is replaced only when the user agrees.
     BOOL DoFileSave();
     void OnFileSave();
     void OnFileSaveAs();
@@ -44,7 +47,8 @@ public:
     const CString& GetTitle() const { return m_strTitle; }
     virtual void SetTitle(const CString& title) { m_strTitle = title; }
     const CString& GetPathName() const { return m_strPathName; }
-    // The absolute path; the title becomes the file's name, and the file enters the recent-file list.
+    // The path the kernel resolves pathName to (links and ".." followed); the title becomes the
+    // file's name, and the file enters the recent-file list.
     virtual void SetPathName(const CString& pathName, BOOL bAddToMRU = TRUE);
     BOOL IsModified() const { return m_bModified; }
     void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified; }
@@ -61,10 +65,14 @@ protected:
 private:
     void ReportError(const CString& message) const;
     BOOL IsFileOpenedFrom(const CString& pathName) const;
+    BOOL IsChangedSinceSeen(const CString& pathName) const;
 
     CDocumentHost* m_pHost = nullptr;
     // The file the document was last opened from, until the program writes it.
     CString m_strOpenedFrom;
+    // The file the program last opened or wrote, and how it was then.
+    CString m_strSeenFile;
+    FileStamp m_seenStamp;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -3,14 +3,17 @@
 #include "platform/core/CDocument.h"
 #include "platform/core/CPrintInfo.h"
 #include "platform/core/CView.h"
+#include "platform/core/FileName.h"
+#include "platform/core/WholeFile.h"
 #include "platform/gdi/CPainterDC.h"
 #include "platform/gdi/QtString.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CPrinterSetup.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QBuffer>
+#include <QFile>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -22,22 +25,6 @@
 #include <cstring>
 #include <iostream>
 
-namespace {
-
-// Qt's PDF writer tells only that it failed; the file system tells why (0 when the file can be written).
-int OutputFileError(const QPrinter& printer)
-{
-    if (printer.outputFormat() != QPrinter::PdfFormat)
-        return 0;
-    const QFileInfo file(printer.outputFileName());
-    if (file.isDir())
-        return EISDIR;
-    const QString checked = file.exists() ? file.filePath() : file.absolutePath();
-    return ::access(QFile::encodeName(checked).constData(), W_OK) == 0 ? 0 : errno;
-}
-
-} // namespace
-
 CViewPrinter::CViewPrinter(CView& view, QWidget* pParent) : m_view(view), m_pParent(pParent) {}
 
 BOOL CViewPrinter::DoPreparePrinting(CPrintInfo* pInfo)
@@ -45,7 +32,7 @@ BOOL CViewPrinter::DoPreparePrinting(CPrintInfo* pInfo)
     if (pInfo->m_bPreview)
         return TRUE;
     QPrinter& printer = CPrinterSetup::GetPrinter();
-    CPrinterSetup::PrepareOutput(FromQString(PdfPath()));
+    CPrinterSetup::PrepareOutput(StringFromPath(PdfFile()));
     if (pInfo->m_bDirect)
         return TRUE;
     QPrintDialog dialog(&printer, m_pParent);
@@ -56,18 +43,37 @@ BOOL CViewPrinter::DoPreparePrinting(CPrintInfo* pInfo)
 BOOL CViewPrinter::Print(CPrintInfo* pInfo)
 {
     QPrinter& printer = CPrinterSetup::GetPrinter();
-    const int fileError = OutputFileError(printer);
-    const BOOL bMade = fileError == 0 && PrintPage(printer, pInfo);
+    const BOOL bToFile = printer.outputFormat() == QPrinter::PdfFormat;
+    const BOOL bMade = bToFile ? PrintToPdfFile(printer, pInfo) : PrintPage(printer, pInfo);
     CPrinterSetup::SetLastPrintMade(bMade);
-    if (fileError != 0)
-        AfxMessageBox(FromQString(QStringLiteral("Cannot print to %1: %2.")
-                                      .arg(QDir::toNativeSeparators(printer.outputFileName()),
-                                           QString::fromLocal8Bit(std::strerror(fileError)))));
-    else if (!bMade)
+    if (!bMade && !bToFile)
         AfxMessageBox(u"Failed to start print job.");
-    else if (pInfo->m_bDirect && printer.outputFormat() == QPrinter::PdfFormat)
-        std::cerr << "Printed to " << QDir::toNativeSeparators(printer.outputFileName()).toStdString() << '\n';
+    else if (bMade && pInfo->m_bDirect && bToFile)
+        std::cerr << "Printed to " << PdfFileOf(printer).native() << '\n';
     return bMade;
+}
+
+// The page is made in memory and the file written whole, so that a full disk or a link at the
+// file's name can neither leave half a PDF nor change another file.
+BOOL CViewPrinter::PrintToPdfFile(const QPrinter& printer, CPrintInfo* pInfo)
+{
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&pdf);
+    writer.setPdfVersion(printer.pdfVersion());
+    writer.setCreator(printer.creator());
+    writer.setTitle(printer.docName());
+    writer.setResolution(printer.resolution());
+    writer.setPageLayout(printer.pageLayout());
+    if (!PrintPage(writer, pInfo)) {
+        AfxMessageBox(u"Failed to start print job.");
+        return FALSE;
+    }
+    const std::filesystem::path file = PdfFileOf(printer);
+    const int error = WriteWholeFile(file, std::string_view(pdf.data().constData(), size_t(pdf.data().size()))).error;
+    if (error != 0)
+        AfxMessageBox(FileErrorMessage(StringFromPath(file), error));
+    return error == 0;
 }
 
 void CViewPrinter::PrintPreview(UINT& nNumPreviewPages)
@@ -88,7 +94,7 @@ void CViewPrinter::PrintPreview(UINT& nNumPreviewPages)
         nNumPreviewPages = pages->viewMode() == QPrintPreviewWidget::FacingPagesView ? 2 : 1;
 }
 
-BOOL CViewPrinter::PrintPage(QPrinter& printer, CPrintInfo* pInfo)
+BOOL CViewPrinter::PrintPage(QPagedPaintDevice& printer, CPrintInfo* pInfo)
 {
     QPainter painter;
     if (!painter.begin(&printer))
@@ -106,11 +112,20 @@ BOOL CViewPrinter::PrintPage(QPrinter& printer, CPrintInfo* pInfo)
     return painter.end();
 }
 
-QString CViewPrinter::PdfPath() const
+std::filesystem::path CViewPrinter::PdfFile() const
 {
     const CDocument* document = m_view.GetDocument();
     if (document && !document->GetPathName().IsEmpty())
-        return ToQString(document->GetPathName()) + ".pdf";
-    const QString title = document ? ToQString(document->GetTitle()) : QString();
-    return QDir::current().absoluteFilePath((title.isEmpty() ? QString("Untitled") : title) + ".pdf");
+        return PathFromString(document->GetPathName() + u".pdf");
+    const CString title = document && !document->GetTitle().IsEmpty() ? document->GetTitle() : CString(u"Untitled");
+    return std::filesystem::current_path() / PathFromString(title + u".pdf");
+}
+
+// The file as its bytes: the document's PDF file unless the print dialog chose another.
+std::filesystem::path CViewPrinter::PdfFileOf(const QPrinter& printer) const
+{
+    const std::filesystem::path file = PdfFile();
+    if (printer.outputFileName() == ToQString(StringFromPath(file)))
+        return file;
+    return QFile::encodeName(printer.outputFileName()).toStdString();
 }

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSettings>
 
 #include <iostream>
@@ -251,6 +252,16 @@ BOOL CWinApp::DoPromptFileName(CString& fileName, BOOL bOpenFileDialog)
         return FALSE;
     fileName = FromQString(dialog.selectedFiles().constFirst());
     return TRUE;
+}
+
+// Asked as the save dialog asks it of a file that exists.
+BOOL CWinApp::ConfirmReplace(const CString& pathName)
+{
+    const QString text = QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                             .arg(QFileInfo(ToQString(pathName)).fileName());
+    return QMessageBox::warning(m_pMainWnd ? m_pMainWnd->GetWindow() : nullptr, ToQString(m_strAppName), text,
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 void CWinApp::ReportError(const CString& message)

@@ -53,6 +53,7 @@ public:
     virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName, BOOL bMakeVisible = TRUE);
 
     BOOL DoPromptFileName(CString& fileName, BOOL bOpenFileDialog) override;
+    BOOL ConfirmReplace(const CString& pathName) override;
     void ReportError(const CString& message) override;
     void AddToRecentFileList(const CString& pathName) override;
 

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -87,6 +89,43 @@ protected:
 
     QTemporaryDir folder { "/tmp/dx-XXXXXX" };
 };
+
+// After Save As wrote a file, another program changes it: Save asks the save dialog's question,
+// and replaces the file only when the user agrees.
+TEST_F(FileMenu, SaveAsksBeforeReplacingAFileAnotherProgramChanged)
+{
+    ASSERT_TRUE(Start());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const QString path = folder.filePath("C.txt");
+    QTimer::singleShot(0, [path] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier); // untitled: Save asks for a name
+    ASSERT_TRUE(QFileInfo::exists(path));
+    QFile other(path);
+    ASSERT_TRUE(other.open(QIODevice::Append));
+    other.write("another program's words\n");
+    other.close();
+
+    for (const QMessageBox::StandardButton answer : { QMessageBox::No, QMessageBox::Yes }) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QString asked;
+        QTimer::singleShot(0, [&asked, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            asked = box->text();
+            box->button(answer)->click();
+        });
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(asked, "C.txt already exists.\nDo you want to replace it?");
+        EXPECT_EQ(QFileInfo(path).size(), answer == QMessageBox::No ? 24 : 0);
+    }
+}
 
 TEST_F(FileMenu, BeforeAnyFileTheRecentFilePlaceholderIsGrey)
 {

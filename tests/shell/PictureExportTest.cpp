@@ -9,6 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <sys/mount.h>
+
 namespace {
 
 TEST(PictureExport, FormatFromTheEnding)
@@ -58,6 +67,83 @@ TEST(PictureExport, PngHoldsTheExactPixelsOpaque)
     EXPECT_EQ(image.pixel(122, 144), qRgb(15, 161, 254));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList { "a.png" });
+}
+
+class ExportFiles : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        doc.SetClock([] { return std::uint64_t { 0 }; });
+        doc.OnNewDocument();
+        doc.OnTaskRandomTest();
+        doc.AddView(&view);
+    }
+    void TearDown() override
+    {
+        if (mounted)
+            umount2(folder.c_str(), MNT_DETACH);
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) // names Qt cannot remove
+            std::filesystem::remove_all(entry.path());
+    }
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> entries;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            entries.push_back(entry.path().filename());
+        std::ranges::sort(entries);
+        return entries;
+    }
+
+    QTemporaryDir temporary;
+    std::filesystem::path folder = QFile::encodeName(temporary.path()).toStdString();
+    bool mounted = false;
+    CDapplixDoc doc;
+    CDapplixView view;
+};
+
+// The name reaches the file system as the bytes given, never as Qt's reading of them.
+TEST_F(ExportFiles, ANameThatIsNotUtf8IsWrittenExactly)
+{
+    for (const char* name : { "\xff.png", "bad\xfe.PDF" })
+        ASSERT_EQ(ExportPicture(view, folder / name, 40, 30), "") << name;
+    EXPECT_EQ(Entries(), (std::vector<std::string> { "bad\xfe.PDF", "\xff.png" }));
+}
+
+// An existing file keeps its mode; a link at the name is replaced and the file it points to stays.
+TEST_F(ExportFiles, ExportKeepsAPrivateFilePrivateAndNeverWritesThroughALink)
+{
+    for (const char* name : { "private.png", "private.pdf" }) {
+        std::ofstream(folder / name) << "old";
+        std::filesystem::permissions(folder / name,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        ASSERT_EQ(ExportPicture(view, folder / name, 40, 30), "");
+        EXPECT_EQ(std::filesystem::status(folder / name).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        EXPECT_GT(std::filesystem::file_size(folder / name), 3u);
+    }
+    std::ofstream(folder / "other.txt") << "someone else's";
+    for (const char* name : { "doc.txt.pdf", "link.png" }) {
+        std::filesystem::create_symlink("other.txt", folder / name);
+        ASSERT_EQ(ExportPicture(view, folder / name, 40, 30), "");
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder / name)));
+    }
+    EXPECT_EQ(std::filesystem::file_size(folder / "other.txt"), 14u);
+}
+
+// A disk that fills up part-way through the file: one line saying why, and the old file stays whole.
+TEST_F(ExportFiles, AFullDiskKeepsTheOldFile)
+{
+    if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "a small file system needs the right to mount one: " << std::strerror(errno);
+    mounted = true;
+    for (const char* name : { "good.png", "good.pdf" }) {
+        ASSERT_EQ(ExportPicture(view, folder / name, 40, 30), "") << name;
+        const auto good = std::filesystem::file_size(folder / name);
+        const std::string error = ExportPicture(view, folder / name, 4000, 3000);
+        EXPECT_EQ(error, "--export: cannot write '" + (folder / name).native() + "': No space left on device");
+        EXPECT_EQ(std::filesystem::file_size(folder / name), good);
+    }
+    EXPECT_EQ(Entries(), (std::vector<std::string> { "good.pdf", "good.png" }));
 }
 
 TEST(PictureExport, MissingFolderLeavesNothing)

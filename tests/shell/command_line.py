@@ -207,6 +207,44 @@ def failing_print_rows():
         sandbox.close()
 
 
+def file_rows():
+    """A pipe is refused at once; the PDF goes beside the file the kernel opened, and a link at its name
+    is replaced, not written through."""
+    sandbox = Sandbox()
+    pipe = os.path.join(sandbox.work, "pipe")
+    os.mkfifo(pipe)
+    try:
+        result = sandbox.run("/p", "pipe")
+        check("/p pipe: non-zero exit", result.returncode != 0, result.returncode)
+        check("/p pipe: says it cannot open it", "pipe was denied." in result.stderr, result.stderr)
+    except subprocess.TimeoutExpired:
+        check("/p pipe: returns", False, "waited for a writer")
+    check("/p pipe: no PDF", sandbox.files_under(sandbox.work) == ["picture notes", "pipe"],
+          sandbox.files_under(sandbox.work))
+    os.remove(pipe)
+
+    os.makedirs(os.path.join(sandbox.work, "x", "y"))
+    os.symlink("x/y", os.path.join(sandbox.work, "hop"))
+    shutil.copy(sandbox.document, os.path.join(sandbox.work, "x", "F.txt"))
+    result = sandbox.run("/p", "hop/../F.txt")
+    pdf = os.path.join(sandbox.work, "x", "F.txt.pdf")
+    check("/p hop/../F.txt: exit 0", result.returncode == 0, f"{result.returncode}: {result.stderr}")
+    check("/p hop/../F.txt: names x/F.txt.pdf", pdf in result.stderr, result.stderr)
+    check("/p hop/../F.txt: writes beside the opened file", os.path.isfile(pdf)
+          and not os.path.exists(os.path.join(sandbox.work, "F.txt.pdf")), sandbox.files_under(sandbox.work))
+
+    other = os.path.join(sandbox.work, "other")
+    with open(other, "wb") as f:
+        f.write(b"someone else's")
+    os.symlink("other", sandbox.document + ".pdf")
+    result = sandbox.run("/p", sandbox.document)
+    check("/p through a link: exit 0", result.returncode == 0, f"{result.returncode}: {result.stderr}")
+    check("/p through a link: the other file untouched", open(other, "rb").read() == b"someone else's")
+    check("/p through a link: the link replaced by the PDF", not os.path.islink(sandbox.document + ".pdf")
+          and open(sandbox.document + ".pdf", "rb").read().startswith(b"%PDF"))
+    sandbox.close()
+
+
 def register_rows():
     for switch in ("/Register", "/Regserver", "-register", "/Embedding /Regserver"):
         for existing in (None, "[Recent%20File%20List]\nFile1=/tmp/kept\n"):
@@ -443,6 +481,7 @@ implausible_recent_entries_are_dropped()
 options_end_at_double_dash()
 long_option_rows()
 unwritable_output_rows()
+file_rows()
 register_rows()
 unregister_rows()
 marks_and_dde_rows()

@@ -232,6 +232,46 @@ def check_pdf(folder):
     os.remove(out)
 
 
+def check_files(folder):
+    """Exact names as bytes, kept modes, links replaced, and a full disk that keeps the old file."""
+    base = os.fsencode(folder)
+    for name in (b"\xff.png", b"bad\xfe.PDF"):
+        p = subprocess.run([DAPPLIX, b"--export", os.path.join(base, name), b"--size", b"20x20"], capture_output=True)
+        check(p.returncode == 0, f"{name}: status {p.returncode} {p.stderr!r}")
+    check(sorted(os.listdir(base)) == [b"bad\xfe.PDF", b"\xff.png"], f"exact names: {sorted(os.listdir(base))}")
+
+    private = os.path.join(folder, "private.png")
+    os.replace(os.path.join(base, b"\xff.png"), private)
+    os.chmod(private, 0o600)
+    os.symlink("private.png", os.path.join(folder, "link.pdf"))
+    for name in ("private.png", "link.pdf"):
+        p = run("--export", os.path.join(folder, name), "--size", "30x30")
+        check(p.returncode == 0, f"{name}: status {p.returncode} {p.stderr!r}")
+    check(os.stat(private).st_mode & 0o777 == 0o600, f"private.png: mode {os.stat(private).st_mode:o}")
+    check(not os.path.islink(os.path.join(folder, "link.pdf")), "link.pdf: still a link")
+    check(open(private, "rb").read().startswith(b"\x89PNG"), "link.pdf: wrote through the link")
+
+    disk = os.path.join(folder, "disk")
+    os.mkdir(disk)
+    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=16k", "tmpfs", disk], capture_output=True).returncode != 0:
+        print("export_reference: no small file system to fill (mounting needs root); full-disk rows skipped")
+    else:
+        try:
+            good = os.path.join(disk, "good.png")
+            run("--export", good, "--size", "40x30")
+            before = open(good, "rb").read()
+            p = run("--run", "lasvegas", "--export", good, "--size", "4000x3000")
+            check(p.returncode == 2, f"full disk: status {p.returncode}")
+            check(p.stderr.count("\n") == 1 and "No space left on device" in p.stderr, f"full disk: {p.stderr!r}")
+            check(open(good, "rb").read() == before, "full disk: the good file changed")
+            check(os.listdir(disk) == ["good.png"], f"full disk: left {os.listdir(disk)}")
+        finally:
+            subprocess.run(["umount", disk])
+    for name in os.listdir(base):
+        path = os.path.join(base, name)
+        os.rmdir(path) if os.path.isdir(path) else os.remove(path)
+
+
 with tempfile.TemporaryDirectory() as folder:
     for runs, seed, size in [
         (["random"], 0, (660, 420)),
@@ -250,6 +290,7 @@ with tempfile.TemporaryDirectory() as folder:
         check_png(runs, seed, size, folder)
     check_errors(folder)
     check_pdf(folder)
+    check_files(folder)
 
 for failure in failures:
     print("FAIL:", failure)

@@ -1,16 +1,20 @@
 #include "platform/core/CArchive.h"
 #include "platform/core/CDocument.h"
 #include "platform/core/CDocumentHost.h"
+#include "platform/core/FileName.h"
 #include "platform/core/StandardIds.h"
+#include "platform/core/WholeFile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,14 +29,21 @@ public:
         prompts.push_back(fileName);
         if (!answer)
             return FALSE;
-        fileName = CString(answer->u16string());
+        fileName = StringFromPath(*answer);
         return TRUE;
+    }
+    BOOL ConfirmReplace(const CString& pathName) override
+    {
+        confirms.push_back(pathName);
+        return replace;
     }
     void ReportError(const CString& message) override { errors.push_back(message); }
     void AddToRecentFileList(const CString& pathName) override { recent.push_back(pathName); }
 
     std::optional<fs::path> answer; // what the save dialog returns; none: the user cancels
+    bool replace = false; // the answer to the question whether to replace a file
     std::vector<CString> prompts;
+    std::vector<CString> confirms;
     std::vector<CString> errors;
     std::vector<CString> recent;
 };
@@ -49,7 +60,7 @@ public:
 
 CString Text(const fs::path& path)
 {
-    return CString(path.u16string());
+    return StringFromPath(path);
 }
 
 std::string Bytes(const fs::path& path)
@@ -120,7 +131,10 @@ TEST_F(DocumentFiles, OpenOfAFileThatCannotBeReadChangesNothing)
         { folder / "gone.txt", u"gone.txt was not found." },
         { folder, u"dapplix" },
         { folder / "gone" / "x.txt", u"was not found." },
+        { folder / "pipe", u"pipe was denied." },
+        { "/dev/null", u"Access to /dev/null was denied." },
     };
+    ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0); // opening it to read would wait for a writer
     for (const auto& c : cases) {
         host.errors.clear();
         EXPECT_FALSE(document.OnOpenDocument(Text(c.path)));
@@ -270,6 +284,88 @@ TEST_F(DocumentFiles, NewForgetsTheOpenedFile)
     host.answer = file;
     EXPECT_TRUE(document.DoFileSave()); // untitled again: asks, and the user chose to replace it
     EXPECT_EQ(Bytes(file), "");
+}
+
+// With hop -> x/y, the kernel opens hop/../F.txt as x/F.txt: that is the document's file, for
+// Save and the recent-file list alike, never the F.txt that the path seems to name.
+TEST_F(DocumentFiles, TheDocumentNamesTheFileTheKernelOpened)
+{
+    fs::create_directories(folder / "x" / "y");
+    fs::create_directory_symlink("x/y", folder / "hop");
+    fs::create_symlink("x/F.txt", folder / "link.txt");
+    Write(folder / "x" / "F.txt", "opened");
+    Write(folder / "F.txt", "unrelated");
+    for (const fs::path& given : { folder / "hop" / ".." / "F.txt", folder / "link.txt" }) {
+        host.recent.clear();
+        ASSERT_TRUE(document.OnOpenDocument(Text(given))) << given;
+        document.SetPathName(Text(given));
+        EXPECT_EQ(document.GetPathName(), Text(folder / "x" / "F.txt"));
+        EXPECT_EQ(document.GetTitle(), CString(u"F.txt"));
+        EXPECT_EQ(host.recent, std::vector<CString> { Text(folder / "x" / "F.txt") });
+        EXPECT_TRUE(document.DoFileSave());
+    }
+    EXPECT_EQ(Bytes(folder / "F.txt"), "unrelated");
+    EXPECT_EQ(Bytes(folder / "x" / "F.txt"), "opened");
+    EXPECT_TRUE(fs::is_symlink(folder / "link.txt"));
+    EXPECT_TRUE(host.prompts.empty());
+}
+
+TEST_F(DocumentFiles, ANameThatIsNotUtf8IsKeptAsItsBytes)
+{
+    const fs::path opened = folder / "bad\xff.txt";
+    Write(opened, "x");
+    ASSERT_TRUE(document.OnOpenDocument(Text(opened)));
+    document.SetPathName(Text(opened));
+    EXPECT_EQ(PathFromString(document.GetPathName()), opened);
+    EXPECT_EQ(PathFromString(document.GetTitle()), "bad\xff.txt");
+
+    host.answer = folder / "\xfe\xff.dpx";
+    EXPECT_TRUE(document.OnCmdMsg(ID_FILE_SAVE_AS, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(FolderEntries().size(), 2u);
+    EXPECT_TRUE(fs::exists(*host.answer));
+    EXPECT_EQ(PathFromString(document.GetPathName()), *host.answer);
+}
+
+// After the program wrote its file, another program changes it; Save asks before replacing it,
+// whether the size, the time or the file itself changed.
+TEST_F(DocumentFiles, SaveAsksBeforeReplacingAFileAnotherProgramChanged)
+{
+    const fs::path file = folder / "C.txt";
+    const auto appendBytes = [&] { std::ofstream(file, std::ios::app) << "theirs"; };
+    const auto touch = [&] {
+        const timespec later[2] = { { 0, UTIME_OMIT }, { 2000000000, 0 } };
+        utimensat(AT_FDCWD, file.c_str(), later, 0);
+    };
+    const auto replaceWithSameSizeAndTime = [&] { // an editor that saves through a new file
+        struct stat before {};
+        stat(file.c_str(), &before);
+        Write(folder / "new", "");
+        const timespec times[2] = { before.st_atim, before.st_mtim };
+        utimensat(AT_FDCWD, (folder / "new").c_str(), times, 0);
+        fs::rename(folder / "new", file);
+    };
+    for (const auto& change : { std::function<void()>(appendBytes), std::function<void()>(touch),
+                                std::function<void()>(replaceWithSameSizeAndTime) }) {
+        host.answer = file;
+        ASSERT_TRUE(document.OnCmdMsg(ID_FILE_SAVE_AS, CN_COMMAND, nullptr, nullptr));
+        EXPECT_TRUE(document.DoFileSave()); // unchanged since written: no question
+        EXPECT_TRUE(host.confirms.empty());
+
+        change();
+        const std::string theirs = Bytes(file);
+        const std::optional<FileStamp> changed = StampOf(file);
+        host.replace = false;
+        EXPECT_FALSE(document.DoFileSave());
+        EXPECT_EQ(host.confirms, std::vector<CString> { Text(file) });
+        EXPECT_EQ(Bytes(file), theirs);
+        EXPECT_EQ(StampOf(file), changed);
+
+        host.replace = true;
+        EXPECT_TRUE(document.DoFileSave());
+        EXPECT_EQ(host.confirms.size(), 2u);
+        EXPECT_EQ(Bytes(file), "");
+        host.confirms.clear();
+    }
 }
 
 TEST_F(DocumentFiles, PathNamesAreMadeAbsolute)

@@ -1,6 +1,7 @@
 #include "platform/core/CDocument.h"
 #include "platform/core/CPrintInfo.h"
 #include "platform/core/CView.h"
+#include "platform/core/FileName.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CGdiObject.h"
 #include "platform/gdi/QtString.h"
@@ -22,6 +23,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <sys/mount.h>
 
 namespace {
 
@@ -126,12 +134,87 @@ TEST_F(ViewPrinting, APrintThatCannotBeMadeSaysSoAndWritesNothing)
     EXPECT_FALSE(printer.Print(&info));
     const std::string said = testing::internal::GetCapturedStderr();
     AfxReportToStandardError(FALSE);
-    const std::string pdf = folder.filePath("no such folder/picture.pdf").toStdString();
-    EXPECT_NE(said.find("Cannot print to " + pdf + ": No such file or directory."), std::string::npos) << said;
+    EXPECT_NE(said.find("no such folder/picture.pdf was not found."), std::string::npos) << said;
     EXPECT_EQ(std::ranges::count(said, '\n'), 1) << said;
     EXPECT_FALSE(CPrinterSetup::LastPrintMade());
     EXPECT_FALSE(QFile::exists(folder.filePath("no such folder/picture.pdf")));
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+// A print to a file names the file exactly, replaces a link instead of writing through it, keeps
+// the mode of the file it replaces, and on a full disk says so and keeps the old file.
+class PrintingToAFile : public ViewPrinting {
+protected:
+    void TearDown() override
+    {
+        if (mounted)
+            umount2(root.c_str(), MNT_DETACH);
+        for (const auto& entry : std::filesystem::directory_iterator(root)) // names Qt cannot remove
+            std::filesystem::remove_all(entry.path());
+        ViewPrinting::TearDown();
+    }
+    std::string PrintDirect(const std::filesystem::path& document)
+    {
+        this->document.SetPathName(StringFromPath(document), FALSE);
+        CPrintInfo info;
+        info.m_bDirect = TRUE;
+        EXPECT_TRUE(printer.DoPreparePrinting(&info));
+        AfxReportToStandardError(TRUE);
+        testing::internal::CaptureStderr();
+        printer.Print(&info);
+        AfxReportToStandardError(FALSE);
+        return testing::internal::GetCapturedStderr();
+    }
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> entries;
+        for (const auto& entry : std::filesystem::directory_iterator(root))
+            entries.push_back(entry.path().filename());
+        std::ranges::sort(entries);
+        return entries;
+    }
+
+    std::filesystem::path root = QFile::encodeName(folder.path()).toStdString();
+    bool mounted = false;
+};
+
+TEST_F(PrintingToAFile, ANameThatIsNotUtf8IsWrittenExactly)
+{
+    const std::string said = PrintDirect(root / "bad\xff.txt");
+    EXPECT_EQ(said, "Printed to " + (root / "bad\xff.txt.pdf").native() + "\n");
+    EXPECT_TRUE(CPrinterSetup::LastPrintMade());
+    EXPECT_EQ(Entries(), std::vector<std::string> { "bad\xff.txt.pdf" });
+}
+
+TEST_F(PrintingToAFile, ALinkAtThePdfsNameIsReplacedAndAPrivateFileStaysPrivate)
+{
+    std::ofstream(root / "other.txt") << "someone else's";
+    std::filesystem::create_symlink("other.txt", root / "doc.txt.pdf");
+    std::ofstream(root / "private.txt.pdf") << "old";
+    std::filesystem::permissions(root / "private.txt.pdf",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    PrintDirect(root / "doc.txt");
+    PrintDirect(root / "private.txt");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(root / "doc.txt.pdf")));
+    EXPECT_EQ(std::filesystem::file_size(root / "other.txt"), 14u);
+    EXPECT_GT(std::filesystem::file_size(root / "private.txt.pdf"), 3u);
+    EXPECT_EQ(std::filesystem::status(root / "private.txt.pdf").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(PrintingToAFile, AFullDiskSaysSoAndKeepsTheOldFile)
+{
+    if (mount("tmpfs", root.c_str(), "tmpfs", 0, "size=4k") != 0)
+        GTEST_SKIP() << "a small file system needs the right to mount one: " << std::strerror(errno);
+    mounted = true;
+    std::ofstream(root / "doc.txt.pdf") << "the old print";
+    const std::string said = PrintDirect(root / "doc.txt");
+    const std::string message = "Disk full while accessing " + (root / "doc.txt.pdf").native() + ".";
+    EXPECT_NE(said.find(message), std::string::npos) << said;
+    EXPECT_EQ(said.find("Printed to"), std::string::npos) << said;
+    EXPECT_FALSE(CPrinterSetup::LastPrintMade());
+    EXPECT_EQ(std::filesystem::file_size(root / "doc.txt.pdf"), 13u);
+    EXPECT_EQ(Entries(), std::vector<std::string> { "doc.txt.pdf" });
 }
 
 // The preview opens with the page count it is given and hands back the one the user left it with.

@@ -1,0 +1,49 @@
+#pragma once
+// The one way the program writes a file: whole or not at all.
+//
+// Why this way: a file the user chose must never be left half-written (a full disk, a size limit,
+// a crash) and no other file may be written in its place. So the bytes are prepared in memory by
+// the caller and written here to a new file beside the target, in the folder the kernel resolves
+// the target's folder to (a temporary in the folder as written could sit on another file system,
+// and the rename would fail). Only when every byte was written and flushed to the disk does a
+// rename put it in place, which the system does at once: the target is always either the old file
+// or the new one. A target that is a symbolic link is replaced, never written through, so that a
+// link planted at a name cannot make the program write another file. A replaced file keeps its
+// permissions; a new one gets the usual ones from the umask. On any failure the temporary file is
+// removed and the old file stays as it was. Directories, devices and pipes are never replaced.
+#include "platform/core/CString.h"
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include <sys/types.h>
+#include <time.h>
+
+// Which file a name led to and how it was then, to tell whether another program changed it.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified {};
+    friend bool operator==(const FileStamp& a, const FileStamp& b)
+    {
+        return a.device == b.device && a.inode == b.inode && a.size == b.size
+            && a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
+    }
+};
+
+// The stamp of the file a name leads to (following links); none when there is no such file.
+std::optional<FileStamp> StampOf(const std::filesystem::path& path);
+// The stamp of an open file.
+FileStamp StampOf(int fd);
+
+struct WholeFileResult {
+    int error = 0; // 0, or the system's error number
+    FileStamp stamp; // the file written, when error is 0
+};
+
+WholeFileResult WriteWholeFile(const std::filesystem::path& target, std::string_view bytes);
+
+// The platform's message for a file that could not be read or written, by the system's error.
+CString FileErrorMessage(const CString& pathName, int error);
