@@ -5,6 +5,8 @@
 inline constexpr UINT ID_SEPARATOR = 0;
 inline constexpr UINT IDOK = 1;
 inline constexpr UINT IDCANCEL = 2;
+inline constexpr UINT IDYES = 6;
+inline constexpr UINT IDNO = 7;
 inline constexpr int IDC_STATIC = -1;
 
 inline constexpr UINT AFX_IDS_APP_TITLE = 57344;

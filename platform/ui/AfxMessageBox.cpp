@@ -38,18 +38,25 @@ void AfxReportToStandardError(BOOL bOn)
     reportToStandardError = bOn;
 }
 
+// A Yes/No box defaults to No. Where nobody can answer, the message goes to standard error and a
+// question is answered No: nothing the user did not agree to happens.
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
 {
+    const bool bQuestion = (nType & MB_TYPEMASK) == MB_YESNO;
     if (reportToStandardError) {
         const QString appName = AfxGetApp() ? ToQString(AfxGetApp()->m_strAppName) : QString();
-        std::cerr << TerminalLine(appName) << ": " << TerminalLine(ToQString(CString(lpszText))) << std::endl;
-        return IDOK;
+        std::cerr << TerminalLine(appName) << ": " << TerminalLine(ToQString(CString(lpszText)))
+                  << (bQuestion ? " (answered No)" : "") << std::endl;
+        return bQuestion ? IDNO : IDOK;
     }
     CFrameWnd* mainWnd = AfxGetMainWnd();
     QMessageBox box(IconOf(nType), AfxGetApp() ? ToQString(AfxGetApp()->m_strAppName) : QString(),
-                    ToQString(CString(lpszText)), QMessageBox::Ok, mainWnd ? mainWnd->GetWindow() : nullptr);
-    box.exec();
-    return IDOK;
+                    ToQString(CString(lpszText)), bQuestion ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                    mainWnd ? mainWnd->GetWindow() : nullptr);
+    if (bQuestion)
+        box.setDefaultButton(QMessageBox::No);
+    const int answer = box.exec();
+    return !bQuestion ? IDOK : answer == QMessageBox::Yes ? IDYES : IDNO;
 }
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)

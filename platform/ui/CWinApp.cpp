@@ -21,7 +21,6 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
-#include <QMessageBox>
 #include <QSettings>
 
 #include <iostream>
@@ -259,9 +258,7 @@ BOOL CWinApp::ConfirmReplace(const CString& pathName)
 {
     const QString text = QStringLiteral("%1 already exists.\nDo you want to replace it?")
                              .arg(QFileInfo(ToQString(pathName)).fileName());
-    return QMessageBox::warning(m_pMainWnd ? m_pMainWnd->GetWindow() : nullptr, ToQString(m_strAppName), text,
-                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
+    return AfxMessageBox(FromQString(text), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
 void CWinApp::ReportError(const CString& message)
