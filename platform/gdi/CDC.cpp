@@ -251,14 +251,6 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
         painter.setPen(ToQColor(m_textColor));
         painter.drawText(QPoint(x, y + metrics.ascent()), text);
     }
-    // Qt writes 0xFF into the unused top byte; keep the buffer's 0x00RRGGBB form.
-    const long long first = std::max<long long>(0, static_cast<long long>(y) - metrics.height());
-    const long long last = std::min<long long>(px.height, static_cast<long long>(y) + 2LL * metrics.height());
-    for (long long row = first; row < last; ++row) {
-        std::uint32_t* p = px.pixels + row * px.width;
-        for (int col = 0; col < px.width; ++col)
-            p[col] &= 0x00FFFFFFu;
-    }
     return TRUE;
 }
 

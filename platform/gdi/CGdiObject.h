@@ -79,7 +79,7 @@ struct BITMAP {
     int bmHeight = 0;
     int bmWidthBytes = 0;
     WORD bmBitsPixel = 0;
-    void* bmBits = nullptr; // 32-bit pixels 0x00RRGGBB, row-major, top row first
+    void* bmBits = nullptr; // 32-bit pixels 0xFFRRGGBB (QImage::Format_RGB32), row-major, top row first
 };
 
 class CBitmap : public CGdiObject {
