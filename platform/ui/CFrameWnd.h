@@ -79,6 +79,8 @@ private:
     BOOL LoadAccelerators(UINT nIDResource);
     void UpdateMenu(QMenu* menu);
     QString IdleMessage() const;
+    // The prompt of the item highlighted in the open menu; empty when none is.
+    static QString HighlightedMenuPrompt();
 
     std::unique_ptr<FrameWindow> m_pWindow;
     DWORD m_dwStyle = 0;

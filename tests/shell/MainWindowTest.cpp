@@ -186,6 +186,45 @@ TEST_F(MainWindowTest, MessagePaneShowsPromptsOfHighlightedItemsAndReadyWhenIdle
     EXPECT_EQ(MessagePane(), "就绪");
 }
 
+// ← and → move to the neighbouring menu with its first item highlighted: the pane keeps that
+// item's prompt once the menu left behind has closed.
+TEST_F(MainWindowTest, MessagePaneKeepsThePromptWhenMovingBetweenMenus)
+{
+    QMenu* file = OpenMenu(Qt::Key_F);
+    ASSERT_EQ(file, Menu(0));
+    struct Step {
+        Qt::Key key;
+        int menu;
+        const char* prompt;
+    };
+    for (const Step& step : { Step { Qt::Key_Right, 1, "撤消上一操作" }, Step { Qt::Key_Left, 0, "创建新文档" },
+                              Step { Qt::Key_Left, 4, "显示程序信息、版本号和版权" } }) {
+        QTest::keyClick(QApplication::activePopupWidget(), step.key);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == Menu(step.menu); }));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(MessagePane(), step.prompt) << step.menu;
+    }
+    CloseMenus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(MessagePane(), "就绪");
+}
+
+// A greyed item can be highlighted, and shows its prompt, from the keyboard and from the program.
+TEST_F(MainWindowTest, GreyedItemsShowTheirPromptWhileHighlighted)
+{
+    QMenu* edit = OpenMenu(Qt::Key_E);
+    ASSERT_EQ(edit, Menu(1));
+    ASSERT_FALSE(MenuAction(edit, ID_EDIT_UNDO)->isEnabled());
+    EXPECT_EQ(edit->activeAction(), MenuAction(edit, ID_EDIT_UNDO));
+    EXPECT_EQ(MessagePane(), "撤消上一操作");
+    QTest::keyClick(edit, Qt::Key_Down);
+    EXPECT_EQ(edit->activeAction(), MenuAction(edit, ID_EDIT_CUT));
+    EXPECT_EQ(MessagePane(), "剪切选定内容并将其放到剪贴板上");
+    edit->setActiveAction(MenuAction(edit, ID_EDIT_PASTE));
+    EXPECT_EQ(MessagePane(), "插入剪贴板内容");
+}
+
 TEST_F(MainWindowTest, MessagePaneFollowsTheMouseOverTheNewButton)
 {
     QToolBar* bar = frame->GetToolBar().GetWidget();
