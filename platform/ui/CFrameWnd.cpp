@@ -73,6 +73,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd*, CCreate
     if (!PreCreateWindow(cs))
         return FALSE;
     m_dwStyle = cs.style;
+    m_dwExStyle = cs.dwExStyle;
     m_strTitle = CResourceScript::Get().String(nIDResource).value_or(QString()).section(QLatin1Char('\n'), 0, 0);
 
     m_pWindow = std::make_unique<FrameWindow>(*this);
@@ -203,6 +204,8 @@ CView* CFrameWnd::CreateView(CCreateContext* pContext)
         return nullptr;
     object.release();
     auto* widget = new CViewWidget(std::unique_ptr<CView>(view), m_pWindow.get());
+    if (m_dwExStyle & WS_EX_CLIENTEDGE)
+        widget->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     m_pWindow->setCentralWidget(widget);
     if (pContext->m_pCurrentDoc)
         pContext->m_pCurrentDoc->AddView(view);

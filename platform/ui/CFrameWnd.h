@@ -84,6 +84,7 @@ private:
 
     std::unique_ptr<FrameWindow> m_pWindow;
     DWORD m_dwStyle = 0;
+    DWORD m_dwExStyle = 0;
     DWORD m_dwDockStyle = 0; // the sides on which bars may dock
     QString m_strTitle;
     CView* m_pViewActive = nullptr;

@@ -6,7 +6,7 @@
 #include <QLayout>
 #include <QPainter>
 
-CViewWidget::CViewWidget(std::unique_ptr<CView> pView, QWidget* parent) : QWidget(parent), m_pView(std::move(pView)), m_printer(*m_pView, this)
+CViewWidget::CViewWidget(std::unique_ptr<CView> pView, QWidget* parent) : QFrame(parent), m_pView(std::move(pView)), m_printer(*m_pView, this)
 {
     // Every pixel comes from OnDraw: Qt must not clear the widget before the paint event.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -20,7 +20,7 @@ CViewWidget::~CViewWidget()
 
 CRect CViewWidget::ClientRect() const
 {
-    return CRect(0, 0, width(), height());
+    return CRect(0, 0, contentsRect().width(), contentsRect().height());
 }
 
 void CViewWidget::Invalidate()
@@ -53,9 +53,13 @@ void CViewWidget::PrintPreview()
 void CViewWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    drawFrame(&painter);
+    const QRect client = contentsRect();
+    painter.setClipRect(client);
+    painter.translate(client.topLeft());
     CPainterDC dc(painter, logicalDpiY());
     LRESULT erased = 0;
     if (!m_pView->OnWndMsg(WM_ERASEBKGND, 0, reinterpret_cast<LPARAM>(static_cast<CDC*>(&dc)), &erased))
-        painter.fillRect(rect(), palette().window());
+        painter.fillRect(QRect(QPoint(0, 0), client.size()), palette().window());
     m_pView->OnDraw(&dc);
 }

@@ -1,14 +1,15 @@
 #pragma once
 // The widget a view lives in: its paint event runs the view's OnDraw on the widget, it prints the
-// view, and it owns the view.
+// view, and it owns the view. With a frame style (the sunken client edge) the view's client area
+// is the inside of the frame.
 #include "platform/core/CView.h"
 #include "platform/ui/CViewPrinter.h"
 
-#include <QWidget>
+#include <QFrame>
 
 #include <memory>
 
-class CViewWidget : public QWidget, public CViewHost {
+class CViewWidget : public QFrame, public CViewHost {
 public:
     CViewWidget(std::unique_ptr<CView> pView, QWidget* parent);
     ~CViewWidget() override;

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFrame>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -301,6 +302,25 @@ TEST_F(MainWindowTest, ToolBarDocksOnEverySideAndFloats)
     EXPECT_TRUE(bar->isFloatable());
     for (Qt::ToolBarArea area : { Qt::LeftToolBarArea, Qt::RightToolBarArea, Qt::BottomToolBarArea, Qt::TopToolBarArea })
         EXPECT_TRUE(bar->isAreaAllowed(area)) << area;
+}
+
+// The view sits in a sunken edge; its client area, which OnDraw fills, is the inside of that edge.
+TEST_F(MainWindowTest, TheViewHasASunkenClientEdge)
+{
+    auto* view = qobject_cast<QFrame*>(ViewWidget());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->frameShadow(), QFrame::Sunken);
+    ASSERT_GT(view->frameWidth(), 0);
+    const QRect inside = view->contentsRect();
+    EXPECT_EQ(inside, view->rect().marginsRemoved(QMargins(1, 1, 1, 1) * view->frameWidth()));
+    CRect client;
+    frame->GetActiveView()->GetClientRect(&client);
+    EXPECT_EQ(QSize(client.Width(), client.Height()), inside.size());
+
+    const QImage shown = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.copy(inside), PictureOf(*Document(), inside.size()));
+    const int middle = shown.height() / 2;
+    EXPECT_NE(shown.pixel(0, middle), shown.pixel(inside.left(), middle)) << "no edge drawn";
 }
 
 TEST_F(MainWindowTest, TasksItemsChosenByKeyboardChangeThePicture)
