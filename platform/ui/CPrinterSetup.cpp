@@ -2,9 +2,11 @@
 
 #include "platform/gdi/QtString.h"
 
-#include <QPageSetupDialog>
+#include <QDialogButtonBox>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 
 #include <memory>
 
@@ -33,10 +35,23 @@ QPrinter& CPrinterSetup::GetPrinter()
     return *printer;
 }
 
+// The print dialog in a setup role: the printer (or a PDF file), and through its properties the
+// paper and orientation. It prints nothing, so its accepting button says OK. The properties write
+// the page into the printer at once; Cancel puts the page back as it was.
 BOOL CPrinterSetup::DoPrintSetup(QWidget* pParent)
 {
-    QPageSetupDialog dialog(&GetPrinter(), pParent);
-    return dialog.exec() == QDialog::Accepted;
+    QPrinter& printer = GetPrinter();
+    const QPageLayout page = printer.pageLayout();
+    QPrintDialog dialog(&printer, pParent);
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
+    if (dialog.exec() == QDialog::Accepted)
+        return TRUE;
+    printer.setPageLayout(page);
+    return FALSE;
 }
 
 BOOL CPrinterSetup::SelectPrinter(const CString& printerName)
