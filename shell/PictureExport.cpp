@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -133,8 +134,10 @@ std::string ExportPicture(CDapplixView& view, const std::string& path, int width
     try {
         written = format == PictureFormat::Png ? WritePng(view, temporary.fileName(), width, height)
                                                : WritePdf(view, temporary.fileName(), width, height);
+    } catch (const std::bad_alloc&) {
+        return "--export: cannot write '" + path + "': not enough memory to draw the picture";
     } catch (const CResourceException&) {
-        written = false;
+        return "--export: cannot write '" + path + "': the picture could not be drawn";
     }
     if (!written)
         return "--export: cannot write '" + path + "': the picture could not be encoded";

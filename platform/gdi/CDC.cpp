@@ -242,8 +242,15 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
     const QFont font = MakeQFont(SelectedLogFont(m_hFont));
     const QFontMetrics metrics(font);
     const QString text = QString::fromUtf16(lpszString, nCount);
+    // Text that no font can show (no font could be loaded, as when memory runs out) would come
+    // out as boxes or not at all: that is a failure of the drawing, not a picture.
+    for (const char32_t ch : text.toUcs4())
+        if (!QChar::isSpace(ch) && !metrics.inFontUcs4(ch))
+            throw CResourceException();
     {
-        QPainter painter(&image);
+        QPainter painter;
+        if (!painter.begin(&image))
+            throw CResourceException();
         painter.setRenderHint(QPainter::TextAntialiasing, true);
         painter.setFont(font);
         if (m_bkMode == OPAQUE)

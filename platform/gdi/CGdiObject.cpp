@@ -133,12 +133,10 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC*, int nWidth, int nHeight)
         return FALSE;
     if (GdiQuotaReached())
         return FALSE;
-    try {
-        std::vector<std::uint32_t> pixels(static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight), kOpaque);
-        m_hObject = GdiNewHandle<BitmapHandle>(nWidth, nHeight, std::move(pixels));
-    } catch (const std::bad_alloc&) {
-        return FALSE;
-    }
+    const size_t count = static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight);
+    if (count > std::vector<std::uint32_t>().max_size())
+        throw std::bad_alloc();
+    m_hObject = GdiNewHandle<BitmapHandle>(nWidth, nHeight, std::vector<std::uint32_t>(count, kOpaque));
     return m_hObject != nullptr;
 }
 

@@ -86,7 +86,8 @@ class CBitmap : public CGdiObject {
     DECLARE_DYNAMIC(CBitmap)
 public:
     // A 32-bit bitmap of nWidth x nHeight pixels, black. A width or height of 0 gives a bitmap
-    // without pixels; FALSE for a negative size, one too large to allocate, or at the quota.
+    // without pixels; FALSE for a negative size or at the quota. Raises std::bad_alloc when there
+    // is no memory for the pixels: a picture drawn into nothing must not pass for a drawn one.
     BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
     // Size and pixel buffer; 0 when there is no bitmap.
     int GetBitmap(BITMAP* pBitmap) const;

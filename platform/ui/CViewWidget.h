@@ -6,6 +6,7 @@
 #include "platform/ui/CViewPrinter.h"
 
 #include <QFrame>
+#include <QImage>
 
 #include <memory>
 
@@ -27,6 +28,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Draws the view into m_picture, made size x size first.
+    void Compose(QSize size);
+
     std::unique_ptr<CView> m_pView;
     CViewPrinter m_printer;
+    QImage m_picture; // the client area as the last paint that did not fail left it
 };

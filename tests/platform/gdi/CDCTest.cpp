@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <set>
 
 namespace {
@@ -372,6 +373,26 @@ TEST(GdiObjects, CreationFailureRaisesAResourceExceptionAndLeaksNothing)
     EXPECT_FALSE(dc.CreateCompatibleDC(nullptr));
     GdiSetHandleQuota(quota);
     EXPECT_EQ(GdiGetHandleCount(), before);
+}
+
+// A bitmap without pixels would leave the picture unpainted and pass for a drawn one.
+TEST(GdiObjects, ABitmapWhosePixelsCannotBeHadRaisesBadAlloc)
+{
+    const int before = GdiGetHandleCount();
+    CBitmap huge;
+    EXPECT_THROW(huge.CreateCompatibleBitmap(nullptr, 2147483647, 2147483647), std::bad_alloc);
+    EXPECT_EQ(huge.GetSafeHandle(), nullptr);
+    EXPECT_EQ(GdiGetHandleCount(), before);
+}
+
+// Text that no font can show is a failure, not boxes or nothing.
+TEST(CDC, TextThatNoFontCanShowRaisesAResourceException)
+{
+    TestSurface s(60, 30);
+    const char16_t unassigned[] = { 0xDBFF, 0xDFFD, 0 }; // U+10FFFD, a private code point no font has
+    EXPECT_THROW(s.dc.TextOut(2, 2, unassigned, 2), CResourceException);
+    EXPECT_EQ(s.Count(kBlack), 60 * 30);
+    EXPECT_TRUE(s.dc.TextOut(2, 2, CString(u"1 平均")));
 }
 
 TEST(GdiObjects, BitmapSizes)

@@ -32,6 +32,8 @@ class TwoColourView : public CView {
 public:
     void OnDraw(CDC* pDC) override
     {
+        if (fail)
+            throw CResourceException();
         CRect rect;
         GetClientRect(&rect);
         CDC memDC;
@@ -46,6 +48,7 @@ public:
         memDC.DeleteDC();
         ++draws;
     }
+    bool fail = false;
     int draws = 0;
 };
 
@@ -129,6 +132,22 @@ TEST_F(ViewPrinting, APrintThatCannotBeMadeSaysSoAndWritesNothing)
     EXPECT_FALSE(CPrinterSetup::LastPrintMade());
     EXPECT_FALSE(QFile::exists(folder.filePath("no such folder/picture.pdf")));
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+// A drawing that fails (a resource or memory for the picture cannot be had) is a print not made.
+TEST_F(ViewPrinting, APrintWhoseDrawingFailsIsNotMade)
+{
+    view.fail = true;
+    CPrintInfo info;
+    info.m_bDirect = TRUE;
+    ASSERT_TRUE(printer.DoPreparePrinting(&info));
+    AfxReportToStandardError(TRUE);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(printer.Print(&info));
+    const std::string said = testing::internal::GetCapturedStderr();
+    AfxReportToStandardError(FALSE);
+    EXPECT_NE(said.find("Failed to start print job."), std::string::npos) << said;
+    EXPECT_FALSE(CPrinterSetup::LastPrintMade());
 }
 
 // The preview opens with the page count it is given and hands back the one the user left it with.
