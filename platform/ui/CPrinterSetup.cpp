@@ -3,6 +3,7 @@
 #include "platform/gdi/QtString.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -42,6 +43,9 @@ BOOL CPrinterSetup::DoPrintSetup(QWidget* pParent)
 {
     QPrinter& printer = GetPrinter();
     const QPageLayout page = printer.pageLayout();
+    // The PDF choice needs a file name to be accepted: the one an untitled document prints to.
+    if (printer.outputFileName().isEmpty())
+        printer.setOutputFileName(QDir::current().absoluteFilePath(QStringLiteral("Untitled.pdf")));
     QPrintDialog dialog(&printer, pParent);
     dialog.setWindowTitle(QStringLiteral("Print Setup"));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);

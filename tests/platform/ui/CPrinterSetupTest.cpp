@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -50,7 +52,17 @@ TEST_F(PrintSetup, ChoosesThePrinterAndThroughItsPropertiesThePageOrientation)
                 ASSERT_NE(page, dialog);
                 page->findChild<QRadioButton*>("landscape")->click();
                 page->accept();
-                QTimer::singleShot(0, dialog, c.accept ? &QDialog::accept : &QDialog::reject);
+                QTimer::singleShot(0, dialog, [&, dialog] {
+                    // Nothing stands between the user and OK: no question, no complaint about the file.
+                    QTimer::singleShot(0, dialog, [dialog] {
+                        if (QWidget* question = QApplication::activeModalWidget(); question && question != dialog) {
+                            ADD_FAILURE() << "asked: " << question->findChild<QLabel*>("qt_msgbox_label")->text().toStdString();
+                            question->close();
+                            dialog->reject();
+                        }
+                    });
+                    dialog->findChild<QDialogButtonBox*>()->button(c.accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+                });
             });
             properties->click();
         });
