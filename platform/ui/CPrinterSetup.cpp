@@ -38,13 +38,15 @@ QPrinter& CPrinterSetup::GetPrinter()
 
 // The print dialog in a setup role: the printer (or a PDF file), and through its properties the
 // paper and orientation. It prints nothing, so its accepting button says OK. The properties write
-// the page into the printer at once; Cancel puts the page back as it was.
+// the page into the printer at once; Cancel puts the page and the output back as they were.
 BOOL CPrinterSetup::DoPrintSetup(QWidget* pParent)
 {
     QPrinter& printer = GetPrinter();
     const QPageLayout page = printer.pageLayout();
+    const QPrinter::OutputFormat format = printer.outputFormat();
+    const QString file = printer.outputFileName();
     // The PDF choice needs a file name to be accepted: the one an untitled document prints to.
-    if (printer.outputFileName().isEmpty())
+    if (file.isEmpty())
         printer.setOutputFileName(QDir::current().absoluteFilePath(QStringLiteral("Untitled.pdf")));
     QPrintDialog dialog(&printer, pParent);
     dialog.setWindowTitle(QStringLiteral("Print Setup"));
@@ -54,6 +56,8 @@ BOOL CPrinterSetup::DoPrintSetup(QWidget* pParent)
             ok->setText(QStringLiteral("OK"));
     if (dialog.exec() == QDialog::Accepted)
         return TRUE;
+    printer.setOutputFileName(file);
+    printer.setOutputFormat(format);
     printer.setPageLayout(page);
     return FALSE;
 }

@@ -76,6 +76,9 @@ TEST_F(PrintSetup, ChoosesThePrinterAndThroughItsPropertiesThePageOrientation)
             EXPECT_TRUE(choices.contains(name)) << name.toStdString();
         EXPECT_TRUE(choices.contains("Print to File (PDF)")) << choices.join(", ").toStdString();
         EXPECT_EQ(CPrinterSetup::GetPrinter().pageLayout().orientation(), c.kept) << c.accept;
+        if (!c.accept) {
+            EXPECT_EQ(CPrinterSetup::GetPrinter().outputFileName(), "");
+        }
     }
 }
 
