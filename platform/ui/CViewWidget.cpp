@@ -66,13 +66,17 @@ void CViewWidget::paintEvent(QPaintEvent*)
     drawFrame(&painter);
     if (m_picture.size() != client.size())
         painter.fillRect(client, palette().window());
-    painter.drawImage(client.topLeft(), m_picture);
+    painter.drawImage(client.topLeft(), m_picture, QRect(QPoint(0, 0), client.size()));
 }
 
 // A view that handles WM_ERASEBKGND decides about the background itself; any other view gets it
 // filled with the window colour first, as the platform's default erase does.
 void CViewWidget::Compose(QSize size)
 {
+    if (size.isEmpty()) {
+        m_picture = QImage();
+        return;
+    }
     if (m_picture.size() != size) {
         QImage resized(size, QImage::Format_RGB32);
         if (resized.isNull())
