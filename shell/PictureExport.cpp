@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -120,8 +121,10 @@ std::string ExportPicture(CDapplixView& view, const std::string& path, int width
     try {
         drawn = format == PictureFormat::Png ? EncodePng(view, width, height, encoded)
                                              : EncodePdf(view, width, height, encoded);
+    } catch (const std::bad_alloc&) {
+        return "--export: cannot write '" + path + "': not enough memory to draw the picture";
     } catch (const CResourceException&) {
-        drawn = false;
+        return "--export: cannot write '" + path + "': the picture could not be drawn";
     }
     if (!drawn)
         return "--export: cannot write '" + path + "': the picture could not be encoded";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <locale.h>
 #include <string>
 
 CString::CString(const char16_t* text) : m_text(text ? text : u"") {}
@@ -19,10 +20,28 @@ void appendAscii(std::u16string& out, const char* text)
         out += static_cast<char16_t>(static_cast<unsigned char>(*text));
 }
 
-// Formats one conversion, given as a narrow printf directive such as "%-8.3f".
+// The numbers are the program's own: they are written the same under every user locale.
+class CNumericLocale {
+public:
+    CNumericLocale() : m_previous(uselocale(CLocale())) {}
+    ~CNumericLocale() { uselocale(m_previous); }
+    CNumericLocale(const CNumericLocale&) = delete;
+    CNumericLocale& operator=(const CNumericLocale&) = delete;
+
+private:
+    static locale_t CLocale()
+    {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t {});
+        return c;
+    }
+    locale_t m_previous;
+};
+
+// Formats one conversion, given as a narrow printf directive such as "%-8.3f", in the C locale.
 void appendConversion(std::u16string& out, const std::string& directive, char conversion, const std::string& length, va_list& args)
 {
     char buffer[512];
+    const CNumericLocale numeric;
     switch (conversion) {
     case 'd': case 'i': case 'u': case 'x': case 'X': case 'o':
         if (length == "ll")

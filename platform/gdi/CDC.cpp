@@ -242,22 +242,21 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
     const QFont font = MakeQFont(SelectedLogFont(m_hFont));
     const QFontMetrics metrics(font);
     const QString text = QString::fromUtf16(lpszString, nCount);
+    // Text that no font can show (no font could be loaded, as when memory runs out) would come
+    // out as boxes or not at all: that is a failure of the drawing, not a picture.
+    for (const char32_t ch : text.toUcs4())
+        if (!QChar::isSpace(ch) && !metrics.inFontUcs4(ch))
+            throw CResourceException();
     {
-        QPainter painter(&image);
+        QPainter painter;
+        if (!painter.begin(&image))
+            throw CResourceException();
         painter.setRenderHint(QPainter::TextAntialiasing, true);
         painter.setFont(font);
         if (m_bkMode == OPAQUE)
             painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), ToQColor(m_bkColor));
         painter.setPen(ToQColor(m_textColor));
         painter.drawText(QPoint(x, y + metrics.ascent()), text);
-    }
-    // Qt writes 0xFF into the unused top byte; keep the buffer's 0x00RRGGBB form.
-    const long long first = std::max<long long>(0, static_cast<long long>(y) - metrics.height());
-    const long long last = std::min<long long>(px.height, static_cast<long long>(y) + 2LL * metrics.height());
-    for (long long row = first; row < last; ++row) {
-        std::uint32_t* p = px.pixels + row * px.width;
-        for (int col = 0; col < px.width; ++col)
-            p[col] &= 0x00FFFFFFu;
     }
     return TRUE;
 }

@@ -50,6 +50,8 @@ public:
     virtual void FillSolidRect(int x, int y, int cx, int cy, COLORREF clr);
     void FillSolidRect(const CRect& rect, COLORREF clr) { FillSolidRect(rect.left, rect.top, rect.Width(), rect.Height(), clr); }
 
+    // Raises CResourceException when the text cannot be drawn: a character that no installed font
+    // has, or a painter that cannot start on the pixels.
     virtual BOOL TextOut(int x, int y, LPCTSTR lpszString, int nCount);
     BOOL TextOut(int x, int y, const CString& str) { return TextOut(x, y, str, str.GetLength()); }
     // Width and height of the text's box in the selected font.

@@ -133,12 +133,10 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC*, int nWidth, int nHeight)
         return FALSE;
     if (GdiQuotaReached())
         return FALSE;
-    try {
-        std::vector<std::uint32_t> pixels(static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight), 0u);
-        m_hObject = GdiNewHandle<BitmapHandle>(nWidth, nHeight, std::move(pixels));
-    } catch (const std::bad_alloc&) {
-        return FALSE;
-    }
+    const size_t count = static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight);
+    if (count > std::vector<std::uint32_t>().max_size())
+        throw std::bad_alloc();
+    m_hObject = GdiNewHandle<BitmapHandle>(nWidth, nHeight, std::vector<std::uint32_t>(count, kOpaque));
     return m_hObject != nullptr;
 }
 
@@ -174,7 +172,7 @@ CGdiObject* GdiStockObject(int index)
             LOGFONT { 16, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                 DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, u"System" });
         // A new memory surface holds a 1 x 1 bitmap until one is selected.
-        defaultBitmap.m_hObject = std::make_shared<BitmapHandle>(true, 1, 1, std::vector<std::uint32_t>(1, 0u));
+        defaultBitmap.m_hObject = std::make_shared<BitmapHandle>(true, 1, 1, std::vector<std::uint32_t>(1, kOpaque));
         return true;
     }();
     (void)made;

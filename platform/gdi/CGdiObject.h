@@ -79,14 +79,15 @@ struct BITMAP {
     int bmHeight = 0;
     int bmWidthBytes = 0;
     WORD bmBitsPixel = 0;
-    void* bmBits = nullptr; // 32-bit pixels 0x00RRGGBB, row-major, top row first
+    void* bmBits = nullptr; // 32-bit pixels 0xFFRRGGBB (QImage::Format_RGB32), row-major, top row first
 };
 
 class CBitmap : public CGdiObject {
     DECLARE_DYNAMIC(CBitmap)
 public:
     // A 32-bit bitmap of nWidth x nHeight pixels, black. A width or height of 0 gives a bitmap
-    // without pixels; FALSE for a negative size, one too large to allocate, or at the quota.
+    // without pixels; FALSE for a negative size or at the quota. Raises std::bad_alloc when there
+    // is no memory for the pixels: a picture drawn into nothing must not pass for a drawn one.
     BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
     // Size and pixel buffer; 0 when there is no bitmap.
     int GetBitmap(BITMAP* pBitmap) const;

@@ -4,6 +4,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <new>
+
 CPainterDC::CPainterDC(QPainter& painter, int logPixelsY) : m_painter(painter)
 {
     CreateSurface(logPixelsY);
@@ -30,6 +32,8 @@ BOOL CPainterDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int 
     // A deep copy: print preview records the picture and replays it after the memory surface is gone.
     const QImage picture = QImage(reinterpret_cast<const uchar*>(src.pixels), src.width, src.height, src.width * 4,
         QImage::Format_RGB32).copy(block);
+    if (picture.isNull())
+        throw std::bad_alloc();
     m_painter.drawImage(QPoint(x + (block.x() - xSrc), y + (block.y() - ySrc)), picture);
     return TRUE;
 }

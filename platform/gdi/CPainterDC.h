@@ -4,7 +4,8 @@
 // target's pixels per inch; BitBlt onto this surface then draws the memory picture with
 // QPainter::drawImage at the destination, in the painter's coordinates (one device pixel per
 // picture pixel unless the painter is transformed). BitBlt is the only drawing this surface does;
-// the other verbs draw nothing here.
+// the other verbs draw nothing here. A picture that cannot be copied for the target raises
+// std::bad_alloc.
 #include "platform/gdi/CDC.h"
 
 class QPainter;

@@ -45,7 +45,7 @@ struct BitmapHandle : GdiHandle {
         : GdiHandle(GdiKind::Bitmap, stock), width(width), height(height), pixels(std::move(pixels)) {}
     int width;
     int height;
-    std::vector<std::uint32_t> pixels; // 0x00RRGGBB, row-major
+    std::vector<std::uint32_t> pixels; // 0xFFRRGGBB, row-major
 };
 
 struct SurfaceHandle : GdiHandle {
@@ -63,10 +63,11 @@ std::shared_ptr<T> GdiNewHandle(Args&&... args)
     return std::make_shared<T>(false, std::forward<Args>(args)...);
 }
 
-// 0x00BBGGRR to the buffer's 0x00RRGGBB and back.
+// 0x00BBGGRR to the buffer's opaque 0xFFRRGGBB and back.
+constexpr std::uint32_t kOpaque = 0xFF000000u;
 constexpr std::uint32_t PixelFromColor(COLORREF c)
 {
-    return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+    return kOpaque | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
 constexpr COLORREF ColorFromPixel(std::uint32_t p)
 {

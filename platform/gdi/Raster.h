@@ -4,7 +4,7 @@
 #include <cstdint>
 
 struct PixelBuffer {
-    std::uint32_t* pixels = nullptr; // 0x00RRGGBB, row-major
+    std::uint32_t* pixels = nullptr; // 0xFFRRGGBB, row-major
     int width = 0;
     int height = 0;
 };

@@ -12,9 +12,11 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/LockKeys.h"
+#include "platform/ui/MenuStyle.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
@@ -71,6 +73,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd*, CCreate
     if (!PreCreateWindow(cs))
         return FALSE;
     m_dwStyle = cs.style;
+    m_dwExStyle = cs.dwExStyle;
     m_strTitle = CResourceScript::Get().String(nIDResource).value_or(QString()).section(QLatin1Char('\n'), 0, 0);
 
     m_pWindow = std::make_unique<FrameWindow>(*this);
@@ -115,10 +118,14 @@ BOOL CFrameWnd::LoadMenuBar(UINT nIDResource)
         return FALSE;
     for (const CPopupMenuResource& popup : *menu) {
         QMenu* qmenu = m_pWindow->menuBar()->addMenu(popup.text);
+        auto* style = new MenuStyle;
+        style->setParent(qmenu);
+        qmenu->setStyle(style);
         QObject::connect(qmenu, &QMenu::aboutToShow, qmenu, [this, qmenu] { UpdateMenu(qmenu); });
-        // Leaving the menus brings back the idle message, once no other menu has opened instead.
+        // Leaving the menus brings back the idle message; moving to the next menu keeps the prompt
+        // of the item highlighted there, which that menu showed before this one was gone.
         QObject::connect(qmenu, &QMenu::aboutToHide, qmenu, [this] {
-            QTimer::singleShot(0, m_pWindow.get(), [this] { OnStatusTip(QString()); });
+            QTimer::singleShot(0, m_pWindow.get(), [this] { OnStatusTip(HighlightedMenuPrompt()); });
         });
         for (const CMenuItemResource& item : popup.items) {
             if (item.bSeparator) {
@@ -197,6 +204,8 @@ CView* CFrameWnd::CreateView(CCreateContext* pContext)
         return nullptr;
     object.release();
     auto* widget = new CViewWidget(std::unique_ptr<CView>(view), m_pWindow.get());
+    if (m_dwExStyle & WS_EX_CLIENTEDGE)
+        widget->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     m_pWindow->setCentralWidget(widget);
     if (pContext->m_pCurrentDoc)
         pContext->m_pCurrentDoc->AddView(view);
@@ -355,6 +364,13 @@ void CFrameWnd::OnStatusTip(const QString& tip)
 {
     const bool inMenu = QApplication::activePopupWidget() != nullptr;
     SetMessageText(tip.isEmpty() && !inMenu ? IdleMessage() : tip);
+}
+
+QString CFrameWnd::HighlightedMenuPrompt()
+{
+    const auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    const QAction* item = menu ? menu->activeAction() : nullptr;
+    return item ? item->statusTip() : QString();
 }
 
 QString CFrameWnd::IdleMessage() const

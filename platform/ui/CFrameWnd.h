@@ -79,9 +79,12 @@ private:
     BOOL LoadAccelerators(UINT nIDResource);
     void UpdateMenu(QMenu* menu);
     QString IdleMessage() const;
+    // The prompt of the item highlighted in the open menu; empty when none is.
+    static QString HighlightedMenuPrompt();
 
     std::unique_ptr<FrameWindow> m_pWindow;
     DWORD m_dwStyle = 0;
+    DWORD m_dwExStyle = 0;
     DWORD m_dwDockStyle = 0; // the sides on which bars may dock
     QString m_strTitle;
     CView* m_pViewActive = nullptr;

@@ -2,9 +2,12 @@
 
 #include "platform/gdi/QtString.h"
 
-#include <QPageSetupDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 
 #include <memory>
 
@@ -33,10 +36,30 @@ QPrinter& CPrinterSetup::GetPrinter()
     return *printer;
 }
 
+// The print dialog in a setup role: the printer (or a PDF file), and through its properties the
+// paper and orientation. It prints nothing, so its accepting button says OK. The properties write
+// the page into the printer at once; Cancel puts the page and the output back as they were.
 BOOL CPrinterSetup::DoPrintSetup(QWidget* pParent)
 {
-    QPageSetupDialog dialog(&GetPrinter(), pParent);
-    return dialog.exec() == QDialog::Accepted;
+    QPrinter& printer = GetPrinter();
+    const QPageLayout page = printer.pageLayout();
+    const QPrinter::OutputFormat format = printer.outputFormat();
+    const QString file = printer.outputFileName();
+    // The PDF choice needs a file name to be accepted: the one an untitled document prints to.
+    if (file.isEmpty())
+        printer.setOutputFileName(QDir::current().absoluteFilePath(QStringLiteral("Untitled.pdf")));
+    QPrintDialog dialog(&printer, pParent);
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
+    if (dialog.exec() == QDialog::Accepted)
+        return TRUE;
+    printer.setOutputFileName(file);
+    printer.setOutputFormat(format);
+    printer.setPageLayout(page);
+    return FALSE;
 }
 
 BOOL CPrinterSetup::SelectPrinter(const CString& printerName)

@@ -9,7 +9,7 @@ class QWidget;
 class CPrinterSetup {
 public:
     static QPrinter& GetPrinter();
-    // The platform's page and printer set-up; FALSE when cancelled.
+    // The platform's printer set-up: the printer, and its paper and orientation; FALSE when cancelled.
     static BOOL DoPrintSetup(QWidget* pParent);
     // Prints on the named printer from now on; FALSE when there is no such printer.
     static BOOL SelectPrinter(const CString& printerName);

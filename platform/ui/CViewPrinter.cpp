@@ -19,10 +19,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <exception>
 #include <iostream>
 
 CViewPrinter::CViewPrinter(CView& view, QWidget* pParent) : m_view(view), m_pParent(pParent) {}
@@ -101,14 +98,19 @@ BOOL CViewPrinter::PrintPage(QPagedPaintDevice& printer, CPrintInfo* pInfo)
         return FALSE;
     CPainterDC dc(painter, printer.logicalDpiY());
     pInfo->m_rectDraw = CRect(0, 0, printer.width(), printer.height());
-    m_view.OnBeginPrinting(&dc, pInfo);
-    for (UINT page = pInfo->m_nMinPage; page <= pInfo->m_nMaxPage; ++page) {
-        if (page > pInfo->m_nMinPage)
-            printer.newPage();
-        pInfo->m_nCurPage = page;
-        m_view.OnPrint(&dc, pInfo);
+    try {
+        m_view.OnBeginPrinting(&dc, pInfo);
+        for (UINT page = pInfo->m_nMinPage; page <= pInfo->m_nMaxPage; ++page) {
+            if (page > pInfo->m_nMinPage)
+                printer.newPage();
+            pInfo->m_nCurPage = page;
+            m_view.OnPrint(&dc, pInfo);
+        }
+        m_view.OnEndPrinting(&dc, pInfo);
+    } catch (const std::exception&) {
+        painter.end();
+        return FALSE;
     }
-    m_view.OnEndPrinting(&dc, pInfo);
     return painter.end();
 }
 

@@ -25,7 +25,8 @@ public:
     // the preview's page choice, updated when the preview closes.
     void PrintPreview(UINT& nNumPreviewPages);
 
-    // Draws the page on printer: the view's OnBeginPrinting, OnPrint and OnEndPrinting.
+    // Draws the page on printer: the view's OnBeginPrinting, OnPrint and OnEndPrinting. FALSE when
+    // the printer cannot start or the drawing fails (it raised an exception).
     BOOL PrintPage(QPagedPaintDevice& printer, CPrintInfo* pInfo);
 
 private:

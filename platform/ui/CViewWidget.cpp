@@ -6,7 +6,10 @@
 #include <QLayout>
 #include <QPainter>
 
-CViewWidget::CViewWidget(std::unique_ptr<CView> pView, QWidget* parent) : QWidget(parent), m_pView(std::move(pView)), m_printer(*m_pView, this)
+#include <exception>
+#include <new>
+
+CViewWidget::CViewWidget(std::unique_ptr<CView> pView, QWidget* parent) : QFrame(parent), m_pView(std::move(pView)), m_printer(*m_pView, this)
 {
     // Every pixel comes from OnDraw: Qt must not clear the widget before the paint event.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -20,7 +23,7 @@ CViewWidget::~CViewWidget()
 
 CRect CViewWidget::ClientRect() const
 {
-    return CRect(0, 0, width(), height());
+    return CRect(0, 0, contentsRect().width(), contentsRect().height());
 }
 
 void CViewWidget::Invalidate()
@@ -48,14 +51,44 @@ void CViewWidget::PrintPreview()
     m_printer.PrintPreview(AfxGetApp() ? AfxGetApp()->m_nNumPreviewPages : nUnused);
 }
 
-// A view that handles WM_ERASEBKGND decides about the background itself; any other view gets it
-// filled with the window colour first, as the platform's default erase does.
+// The view draws into the kept picture of the client area, which is then shown. A paint that
+// fails (no memory for the picture, a resource that cannot be made) leaves the picture as the
+// last good paint made it, as a failing OnDraw leaves its target; nothing of the failure reaches
+// Qt's event loop.
 void CViewWidget::paintEvent(QPaintEvent*)
 {
+    const QRect client = contentsRect();
+    try {
+        Compose(client.size());
+    } catch (const std::exception&) {
+    }
     QPainter painter(this);
+    drawFrame(&painter);
+    if (m_picture.size() != client.size())
+        painter.fillRect(client, palette().window());
+    painter.drawImage(client.topLeft(), m_picture, QRect(QPoint(0, 0), client.size()));
+}
+
+// A view that handles WM_ERASEBKGND decides about the background itself; any other view gets it
+// filled with the window colour first, as the platform's default erase does.
+void CViewWidget::Compose(QSize size)
+{
+    if (size.isEmpty()) {
+        m_picture = QImage();
+        return;
+    }
+    if (m_picture.size() != size) {
+        QImage resized(size, QImage::Format_RGB32);
+        if (resized.isNull())
+            throw std::bad_alloc();
+        resized.fill(palette().window().color());
+        QPainter(&resized).drawImage(0, 0, m_picture);
+        m_picture = std::move(resized);
+    }
+    QPainter painter(&m_picture);
     CPainterDC dc(painter, logicalDpiY());
     LRESULT erased = 0;
     if (!m_pView->OnWndMsg(WM_ERASEBKGND, 0, reinterpret_cast<LPARAM>(static_cast<CDC*>(&dc)), &erased))
-        painter.fillRect(rect(), palette().window());
+        painter.fillRect(m_picture.rect(), palette().window());
     m_pView->OnDraw(&dc);
 }

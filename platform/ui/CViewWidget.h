@@ -1,14 +1,16 @@
 #pragma once
 // The widget a view lives in: its paint event runs the view's OnDraw on the widget, it prints the
-// view, and it owns the view.
+// view, and it owns the view. With a frame style (the sunken client edge) the view's client area
+// is the inside of the frame.
 #include "platform/core/CView.h"
 #include "platform/ui/CViewPrinter.h"
 
-#include <QWidget>
+#include <QFrame>
+#include <QImage>
 
 #include <memory>
 
-class CViewWidget : public QWidget, public CViewHost {
+class CViewWidget : public QFrame, public CViewHost {
 public:
     CViewWidget(std::unique_ptr<CView> pView, QWidget* parent);
     ~CViewWidget() override;
@@ -26,6 +28,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Draws the view into m_picture, made size x size first.
+    void Compose(QSize size);
+
     std::unique_ptr<CView> m_pView;
     CViewPrinter m_printer;
+    QImage m_picture; // the client area as the last paint that did not fail left it
 };

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFrame>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -208,6 +209,45 @@ TEST_F(MainWindowTest, MessagePaneShowsPromptsOfHighlightedItemsAndReadyWhenIdle
     EXPECT_EQ(MessagePane(), "就绪");
 }
 
+// ← and → move to the neighbouring menu with its first item highlighted: the pane keeps that
+// item's prompt once the menu left behind has closed.
+TEST_F(MainWindowTest, MessagePaneKeepsThePromptWhenMovingBetweenMenus)
+{
+    QMenu* file = OpenMenu(Qt::Key_F);
+    ASSERT_EQ(file, Menu(0));
+    struct Step {
+        Qt::Key key;
+        int menu;
+        const char* prompt;
+    };
+    for (const Step& step : { Step { Qt::Key_Right, 1, "撤消上一操作" }, Step { Qt::Key_Left, 0, "创建新文档" },
+                              Step { Qt::Key_Left, 4, "显示程序信息、版本号和版权" } }) {
+        QTest::keyClick(QApplication::activePopupWidget(), step.key);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == Menu(step.menu); }));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(MessagePane(), step.prompt) << step.menu;
+    }
+    CloseMenus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(MessagePane(), "就绪");
+}
+
+// A greyed item can be highlighted, and shows its prompt, from the keyboard and from the program.
+TEST_F(MainWindowTest, GreyedItemsShowTheirPromptWhileHighlighted)
+{
+    QMenu* edit = OpenMenu(Qt::Key_E);
+    ASSERT_EQ(edit, Menu(1));
+    ASSERT_FALSE(MenuAction(edit, ID_EDIT_UNDO)->isEnabled());
+    EXPECT_EQ(edit->activeAction(), MenuAction(edit, ID_EDIT_UNDO));
+    EXPECT_EQ(MessagePane(), "撤消上一操作");
+    QTest::keyClick(edit, Qt::Key_Down);
+    EXPECT_EQ(edit->activeAction(), MenuAction(edit, ID_EDIT_CUT));
+    EXPECT_EQ(MessagePane(), "剪切选定内容并将其放到剪贴板上");
+    edit->setActiveAction(MenuAction(edit, ID_EDIT_PASTE));
+    EXPECT_EQ(MessagePane(), "插入剪贴板内容");
+}
+
 TEST_F(MainWindowTest, MessagePaneFollowsTheMouseOverTheNewButton)
 {
     QToolBar* bar = frame->GetToolBar().GetWidget();
@@ -284,6 +324,25 @@ TEST_F(MainWindowTest, ToolBarDocksOnEverySideAndFloats)
     EXPECT_TRUE(bar->isFloatable());
     for (Qt::ToolBarArea area : { Qt::LeftToolBarArea, Qt::RightToolBarArea, Qt::BottomToolBarArea, Qt::TopToolBarArea })
         EXPECT_TRUE(bar->isAreaAllowed(area)) << area;
+}
+
+// The view sits in a sunken edge; its client area, which OnDraw fills, is the inside of that edge.
+TEST_F(MainWindowTest, TheViewHasASunkenClientEdge)
+{
+    auto* view = qobject_cast<QFrame*>(ViewWidget());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->frameShadow(), QFrame::Sunken);
+    ASSERT_GT(view->frameWidth(), 0);
+    const QRect inside = view->contentsRect();
+    EXPECT_EQ(inside, view->rect().marginsRemoved(QMargins(1, 1, 1, 1) * view->frameWidth()));
+    CRect client;
+    frame->GetActiveView()->GetClientRect(&client);
+    EXPECT_EQ(QSize(client.Width(), client.Height()), inside.size());
+
+    const QImage shown = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.copy(inside), PictureOf(*Document(), inside.size()));
+    const int middle = shown.height() / 2;
+    EXPECT_NE(shown.pixel(0, middle), shown.pixel(inside.left(), middle)) << "no edge drawn";
 }
 
 TEST_F(MainWindowTest, TasksItemsChosenByKeyboardChangeThePicture)

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFrame>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -78,7 +79,12 @@ protected:
     }
 
     CDapplixDoc* Document() const { return frame ? static_cast<CDapplixDoc*>(frame->GetActiveDocument()) : nullptr; }
-    QImage Picture() const { return window->centralWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // The view's client area: the inside of its sunken edge.
+    QImage Picture() const
+    {
+        auto* view = qobject_cast<QFrame*>(window->centralWidget());
+        return view->grab(view->contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
 
     // What the view draws for document at this size, made without a window.
     static QImage PictureOf(CDapplixDoc& document, QSize size)

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 struct FormatCase {
@@ -40,6 +44,34 @@ TEST(CStringFormat, IntegersAndMixedArguments)
 
     text.Format(u"%lld %ld %u", 18446744073709551615ull, 2147483647L, 4294967295u);
     EXPECT_EQ(text.str(), std::u16string(u"-1 2147483647 4294967295"));
+}
+
+// Under a locale that writes a decimal comma, numbers are still written as in the C locale.
+class CStringFormatUnderAUserLocale : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("LOCPATH", DAPPLIX_TEST_LOCALES, 1);
+        if (!setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+            GTEST_SKIP() << "no locale de_DE.UTF-8 in " << DAPPLIX_TEST_LOCALES;
+        char decimal[8];
+        std::snprintf(decimal, sizeof decimal, "%.1f", 1.5);
+        ASSERT_STREQ(decimal, "1,5") << "the locale writes no decimal comma";
+    }
+    void TearDown() override
+    {
+        setlocale(LC_NUMERIC, "C");
+        unsetenv("LOCPATH");
+    }
+};
+
+TEST_F(CStringFormatUnderAUserLocale, WritesNumbersAsTheCLocaleDoes)
+{
+    CString text;
+    text.Format(u"10000次着色中，平均尝试次数%2f,最短次数%d,最长次数%d", 10219 / 10000.0, 1, 3);
+    EXPECT_EQ(text.str(), std::u16string(u"10000次着色中，平均尝试次数1.021900,最短次数1,最长次数3"));
+    text.Format(u"%.2e|%g|%5.1f", 12345.678, 0.5, -2.25);
+    EXPECT_EQ(text.str(), std::u16string(u"1.23e+04|0.5| -2.2"));
 }
 
 TEST(CStringFormat, ReplacesThePreviousContent)

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <new>
 #include <set>
 
 namespace {
@@ -40,7 +43,43 @@ TEST(CDC, PixelBufferIsRowMajorRgb)
     EXPECT_EQ(bits.bmWidth, 3);
     EXPECT_EQ(bits.bmHeight, 2);
     EXPECT_EQ(bits.bmWidthBytes, 12);
-    EXPECT_EQ(static_cast<const std::uint32_t*>(bits.bmBits)[4], 0x00123456u);
+    EXPECT_EQ(static_cast<const std::uint32_t*>(bits.bmBits)[4], 0xFF123456u);
+}
+
+// Qt reads the buffer as Format_RGB32, whose top byte must be 0xFF: a 0x00 there is a transparent
+// pixel wherever Qt honours it (the print preview). Every operation keeps every pixel opaque.
+TEST(CDC, EveryOperationLeavesThePixelsOpaque)
+{
+    struct Operation {
+        const char* name;
+        std::function<void(CDC&)> draw;
+    };
+    const Operation operations[] = {
+        { "new bitmap", [](CDC&) {} },
+        { "fill", [](CDC& dc) { dc.FillSolidRect(2, 2, 20, 10, kRed); } },
+        { "solid line", [](CDC& dc) { CPen pen(PS_SOLID, 3, kRed); dc.SelectObject(&pen); dc.MoveTo(0, 0); dc.LineTo(30, 19); dc.SelectStockObject(BLACK_PEN); } },
+        { "dash-dot gaps", [](CDC& dc) { CPen pen(PS_DASHDOT, 1, kRed); dc.SelectObject(&pen); dc.MoveTo(0, 5); dc.LineTo(40, 5); dc.SelectStockObject(BLACK_PEN); } },
+        { "ellipse", [](CDC& dc) { CBrush brush(kRed); dc.SelectObject(&brush); dc.Ellipse(1, 1, 30, 18); dc.SelectStockObject(WHITE_BRUSH); } },
+        { "rounded rectangle", [](CDC& dc) { dc.RoundRect(3, 3, 35, 17, 5, 5); } },
+        { "opaque text", [](CDC& dc) { dc.TextOut(1, 1, CString(u"Ag汉")); } },
+        { "transparent text", [](CDC& dc) { dc.SetBkMode(TRANSPARENT); dc.SetTextColor(kRed); dc.TextOut(1, 1, CString(u"Ag汉")); } },
+        { "block transfer", [](CDC& dc) { dc.FillSolidRect(0, 0, 4, 4, kRed); dc.BitBlt(5, 5, 10, 10, &dc, 0, 0, SRCCOPY); } },
+    };
+    for (const Operation& operation : operations) {
+        CDC dc;
+        ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 40, 20));
+        CBitmap* old = dc.SelectObject(&bitmap);
+        operation.draw(dc);
+        dc.SelectObject(old);
+        BITMAP bits;
+        ASSERT_TRUE(bitmap.GetBitmap(&bits));
+        const auto* pixels = static_cast<const std::uint32_t*>(bits.bmBits);
+        const int transparent = static_cast<int>(std::count_if(pixels, pixels + 40 * 20,
+            [](std::uint32_t p) { return (p >> 24) != 0xFFu; }));
+        EXPECT_EQ(transparent, 0) << operation.name;
+    }
 }
 
 TEST(CDC, NewMemorySurfaceDefaults)
@@ -334,6 +373,26 @@ TEST(GdiObjects, CreationFailureRaisesAResourceExceptionAndLeaksNothing)
     EXPECT_FALSE(dc.CreateCompatibleDC(nullptr));
     GdiSetHandleQuota(quota);
     EXPECT_EQ(GdiGetHandleCount(), before);
+}
+
+// A bitmap without pixels would leave the picture unpainted and pass for a drawn one.
+TEST(GdiObjects, ABitmapWhosePixelsCannotBeHadRaisesBadAlloc)
+{
+    const int before = GdiGetHandleCount();
+    CBitmap huge;
+    EXPECT_THROW(huge.CreateCompatibleBitmap(nullptr, 2147483647, 2147483647), std::bad_alloc);
+    EXPECT_EQ(huge.GetSafeHandle(), nullptr);
+    EXPECT_EQ(GdiGetHandleCount(), before);
+}
+
+// Text that no font can show is a failure, not boxes or nothing.
+TEST(CDC, TextThatNoFontCanShowRaisesAResourceException)
+{
+    TestSurface s(60, 30);
+    const char16_t unassigned[] = { 0xDBFF, 0xDFFD, 0 }; // U+10FFFD, a private code point no font has
+    EXPECT_THROW(s.dc.TextOut(2, 2, unassigned, 2), CResourceException);
+    EXPECT_EQ(s.Count(kBlack), 60 * 30);
+    EXPECT_TRUE(s.dc.TextOut(2, 2, CString(u"1 平均")));
 }
 
 TEST(GdiObjects, BitmapSizes)

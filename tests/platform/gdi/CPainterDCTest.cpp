@@ -38,4 +38,26 @@ TEST(CPainterDC, BitBltDrawsTheMemoryPictureAtTheDestination)
         }
 }
 
+// Print preview and any other target with an alpha channel show the picture as it is, never
+// see-through: the memory picture reaches the target opaque.
+TEST(CPainterDC, BitBltOntoATargetWithAlphaDrawsAnOpaquePicture)
+{
+    QImage image(20, 10, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        CPainterDC target(painter, 96);
+        CDC memory;
+        ASSERT_TRUE(memory.CreateCompatibleDC(&target));
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&target, 20, 10));
+        CBitmap* old = memory.SelectObject(&bitmap);
+        memory.FillSolidRect(0, 0, 10, 10, RGB(200, 10, 20));
+        EXPECT_TRUE(target.BitBlt(0, 0, 20, 10, &memory, 0, 0, SRCCOPY));
+        memory.SelectObject(old);
+    }
+    EXPECT_EQ(image.pixel(3, 4), qRgb(200, 10, 20));
+    EXPECT_EQ(image.pixel(15, 4), qRgb(0, 0, 0)); // a new bitmap is black
+}
+
 } // namespace

@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -41,6 +42,8 @@ class TwoColourView : public CView {
 public:
     void OnDraw(CDC* pDC) override
     {
+        if (fail)
+            throw CResourceException();
         CRect rect;
         GetClientRect(&rect);
         CDC memDC;
@@ -55,6 +58,7 @@ public:
         memDC.DeleteDC();
         ++draws;
     }
+    bool fail = false;
     int draws = 0;
 };
 
@@ -217,6 +221,22 @@ TEST_F(PrintingToAFile, AFullDiskSaysSoAndKeepsTheOldFile)
     EXPECT_EQ(Entries(), std::vector<std::string> { "doc.txt.pdf" });
 }
 
+// A drawing that fails (a resource or memory for the picture cannot be had) is a print not made.
+TEST_F(ViewPrinting, APrintWhoseDrawingFailsIsNotMade)
+{
+    view.fail = true;
+    CPrintInfo info;
+    info.m_bDirect = TRUE;
+    ASSERT_TRUE(printer.DoPreparePrinting(&info));
+    AfxReportToStandardError(TRUE);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(printer.Print(&info));
+    const std::string said = testing::internal::GetCapturedStderr();
+    AfxReportToStandardError(FALSE);
+    EXPECT_NE(said.find("Failed to start print job."), std::string::npos) << said;
+    EXPECT_FALSE(CPrinterSetup::LastPrintMade());
+}
+
 // The preview opens with the page count it is given and hands back the one the user left it with.
 TEST_F(ViewPrinting, PreviewRemembersOneOrTwoPages)
 {
@@ -249,6 +269,41 @@ TEST_F(ViewPrinting, PreviewRemembersOneOrTwoPages)
         EXPECT_EQ(pages, c.remembered) << c.given;
         EXPECT_GT(view.draws, 0) << "the preview draws the view";
     }
+}
+
+// What the preview widget shows on screen: the picture at the page's top-left, in its colours and
+// proportions, as the print has it.
+TEST_F(ViewPrinting, PreviewShowsThePrintedPicture)
+{
+    QImage shown;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* pages = dialog->findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(pages, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.draws > 0; }));
+        pages->fitInView();
+        shown = pages->grab().toImage();
+        dialog->reject();
+    });
+    UINT pageCount = 1;
+    printer.PrintPreview(pageCount);
+    ASSERT_FALSE(shown.isNull());
+
+    QRect left, right;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            if (Near(shown.pixelColor(x, y), Colour(kLeft)))
+                left |= QRect(x, y, 1, 1);
+            else if (Near(shown.pixelColor(x, y), Colour(kRight)))
+                right |= QRect(x, y, 1, 1);
+        }
+    ASSERT_FALSE(left.isEmpty()) << "the picture's left half is not in the preview";
+    ASSERT_FALSE(right.isEmpty()) << "the picture's right half is not in the preview";
+    const QRect picture = left | right;
+    EXPECT_LE(std::abs(left.width() - right.width()), 2);
+    EXPECT_LE(std::abs(left.right() + 1 - right.left()), 1);
+    EXPECT_NEAR(double(picture.width()) / picture.height(), 660.0 / 420.0, 0.05);
 }
 
 } // namespace
