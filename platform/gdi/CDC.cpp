@@ -96,8 +96,8 @@ CDC::TextCache& CDC::TextFor(const Pixels& px) const
     if (!m_text)
         m_text = std::make_unique<TextCache>();
     TextCache& text = *m_text;
-    // weak_ptr ownership, not the address: a deleted font's handle can never match a new one.
-    if (text.fontHandle.owner_before(m_hFont) || m_hFont.owner_before(text.fontHandle) || text.fontHandle.expired()) {
+    // Compared by owner, not by address: a deleted font's handle never matches a new one.
+    if (text.fontHandle.owner_before(m_hFont) || m_hFont.owner_before(text.fontHandle)) {
         text.fontHandle = m_hFont;
         text.font = MakeQFont(SelectedLogFont(m_hFont));
         text.metrics = QFontMetrics(text.font);
