@@ -1,5 +1,8 @@
-// One whole paint (OnDraw) into a memory target, for each mode, at two window sizes.
+// One whole paint (OnDraw) into a memory target, for each mode, at two window sizes, beside the
+// baseline it is measured against: one solid fill of the same target through the same CDC API.
+// The painters run alone too, to show where a paint's time goes.
 #include "render/CDapplixView.h"
+#include "render/Painters.h"
 
 #include <QGuiApplication>
 
@@ -7,40 +10,111 @@
 
 namespace {
 
+const char* ModeName(int mode)
+{
+    return mode == MODE_NONE ? "reset" : mode == MODE_DISTRIBUTION ? "histogram" : "grid";
+}
+
+// A document in the given mode shown by a view of the given size, and a memory target of that size.
+class Scene {
+public:
+    Scene(int width, int height, int mode) : width(width), height(height)
+    {
+        doc.SetClock([] { return std::uint64_t { 0 }; });
+        doc.OnNewDocument();
+        if (mode == MODE_DISTRIBUTION)
+            doc.OnTaskRandomTest();
+        else if (mode == MODE_COLORING)
+            doc.OnTaskLasVegas();
+        doc.AddView(&view);
+        view.SetClientSize(width, height);
+        target.CreateCompatibleDC(nullptr);
+        picture.CreateCompatibleBitmap(&target, width, height);
+        pOld = target.SelectObject(&picture);
+    }
+    ~Scene()
+    {
+        target.SelectObject(pOld);
+        doc.RemoveView(&view);
+    }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const int width;
+    const int height;
+    CDapplixDoc doc;
+    CDapplixView view;
+    CDC target;
+
+private:
+    CBitmap picture;
+    CBitmap* pOld = nullptr;
+};
+
+void BM_Fill(benchmark::State& state)
+{
+    Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), MODE_NONE);
+    for (auto _ : state) {
+        scene.target.FillSolidRect(0, 0, scene.width, scene.height, RGB(9, 80, 168));
+        benchmark::DoNotOptimize(scene.target.GetPixel(scene.width / 2, scene.height / 2));
+    }
+}
+
 void BM_OnDraw(benchmark::State& state)
 {
-    const int width = static_cast<int>(state.range(0));
-    const int height = static_cast<int>(state.range(1));
-    CDapplixDoc doc;
-    doc.SetClock([] { return std::uint64_t { 0 }; });
-    doc.OnNewDocument();
-    if (state.range(2) == MODE_DISTRIBUTION)
-        doc.OnTaskRandomTest();
-    else if (state.range(2) == MODE_COLORING)
-        doc.OnTaskLasVegas();
-    CDapplixView view;
-    doc.AddView(&view);
-    view.SetClientSize(width, height);
-
-    CDC target;
-    target.CreateCompatibleDC(nullptr);
-    CBitmap picture;
-    picture.CreateCompatibleBitmap(&target, width, height);
-    CBitmap* pOld = target.SelectObject(&picture);
+    Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
     for (auto _ : state) {
-        view.OnDraw(&target);
-        benchmark::DoNotOptimize(target.GetPixel(width / 2, height / 2));
+        scene.view.OnDraw(&scene.target);
+        benchmark::DoNotOptimize(scene.target.GetPixel(scene.width / 2, scene.height / 2));
     }
-    target.SelectObject(pOld);
-    doc.RemoveView(&view);
-    state.SetLabel(state.range(2) == MODE_NONE ? "reset" : state.range(2) == MODE_DISTRIBUTION ? "histogram" : "grid");
+    state.SetLabel(ModeName(static_cast<int>(state.range(2))));
 }
+
+// One painter alone on the target, in the state the painters before it leave it in.
+template <class Paint>
+void RunPainter(benchmark::State& state, int mode, Paint paint)
+{
+    Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), mode);
+    DrawBackground(&scene.target, scene.width, scene.height);
+    DrawCaption(&scene.view, &scene.target, scene.width, scene.height);
+    for (auto _ : state) {
+        paint(scene);
+        benchmark::DoNotOptimize(scene.target.GetPixel(scene.width / 2, scene.height / 2));
+    }
+}
+
+void BM_Background(benchmark::State& state)
+{
+    RunPainter(state, MODE_NONE, [](Scene& s) { DrawBackground(&s.target, s.width, s.height); });
+}
+
+void BM_Caption(benchmark::State& state)
+{
+    RunPainter(state, MODE_NONE, [](Scene& s) { DrawCaption(&s.view, &s.target, s.width, s.height); });
+}
+
+void BM_Histogram(benchmark::State& state)
+{
+    RunPainter(state, MODE_DISTRIBUTION, [](Scene& s) { DrawHistogram(&s.target, &s.doc, s.width, s.height); });
+}
+
+void BM_Grid(benchmark::State& state)
+{
+    RunPainter(state, MODE_COLORING, [](Scene& s) { DrawColoringGrid(&s.target, &s.view, &s.doc, s.width, s.height); });
+}
+
+BENCHMARK(BM_Fill)->ArgNames({ "w", "h" })->Args({ 800, 600 })->Args({ 1920, 1080 })->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_OnDraw)
     ->ArgNames({ "w", "h", "mode" })
     ->ArgsProduct({ { 800 }, { 600 }, { MODE_NONE, MODE_DISTRIBUTION, MODE_COLORING } })
     ->ArgsProduct({ { 1920 }, { 1080 }, { MODE_NONE, MODE_DISTRIBUTION, MODE_COLORING } })
     ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_Background)->ArgNames({ "w", "h" })->Args({ 1920, 1080 })->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Caption)->ArgNames({ "w", "h" })->Args({ 1920, 1080 })->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Histogram)->ArgNames({ "w", "h" })->Args({ 1920, 1080 })->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Grid)->ArgNames({ "w", "h" })->Args({ 1920, 1080 })->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

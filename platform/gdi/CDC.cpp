@@ -75,9 +75,39 @@ const LOGFONT& SelectedLogFont(const std::shared_ptr<GdiHandle>& handle)
 
 } // namespace
 
+// Making a QFont and a QImage over the pixels costs more than drawing a short label, and Qt keeps
+// its font engine and paint engine in them: a surface keeps both while its font and bitmap stay.
+struct CDC::TextCache {
+    std::weak_ptr<GdiHandle> fontHandle;
+    QFont font;
+    QFontMetrics metrics { font };
+    QImage image;
+};
+
+CDC::CDC() = default;
+
 CDC::~CDC()
 {
     DeleteDC();
+}
+
+CDC::TextCache& CDC::TextFor(const Pixels& px) const
+{
+    if (!m_text)
+        m_text = std::make_unique<TextCache>();
+    TextCache& text = *m_text;
+    // Compared by owner, not by address: a deleted font's handle never matches a new one.
+    if (text.fontHandle.owner_before(m_hFont) || m_hFont.owner_before(text.fontHandle)) {
+        text.fontHandle = m_hFont;
+        text.font = MakeQFont(SelectedLogFont(m_hFont));
+        text.metrics = QFontMetrics(text.font);
+    }
+    const uchar* bits = reinterpret_cast<const uchar*>(px.pixels);
+    if (text.image.constBits() != bits || text.image.width() != px.width || text.image.height() != px.height)
+        text.image = px.pixels ? QImage(reinterpret_cast<uchar*>(px.pixels), px.width, px.height, px.width * 4,
+                                     QImage::Format_RGB32)
+                               : QImage();
+    return text;
 }
 
 BOOL CDC::CreateCompatibleDC(CDC* pDC)
@@ -225,7 +255,7 @@ CSize CDC::GetTextExtent(LPCTSTR lpszString, int nCount) const
 {
     if (!m_hDC || !HaveGuiApplication() || !lpszString || nCount <= 0)
         return {};
-    const QFontMetrics metrics(MakeQFont(SelectedLogFont(m_hFont)));
+    const QFontMetrics& metrics = TextFor(SelectedPixels()).metrics;
     const QString text = QString::fromUtf16(lpszString, nCount);
     return { metrics.horizontalAdvance(text), metrics.height() };
 }
@@ -238,9 +268,8 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
     const Pixels px = SelectedPixels();
     if (!lpszString || nCount <= 0 || px.width == 0 || px.height == 0)
         return TRUE;
-    QImage image(reinterpret_cast<uchar*>(px.pixels), px.width, px.height, px.width * 4, QImage::Format_RGB32);
-    const QFont font = MakeQFont(SelectedLogFont(m_hFont));
-    const QFontMetrics metrics(font);
+    TextCache& cache = TextFor(px);
+    const QFontMetrics& metrics = cache.metrics;
     const QString text = QString::fromUtf16(lpszString, nCount);
     // Text that no font can show (no font could be loaded, as when memory runs out) would come
     // out as boxes or not at all: that is a failure of the drawing, not a picture.
@@ -249,10 +278,10 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
             throw CResourceException();
     {
         QPainter painter;
-        if (!painter.begin(&image))
+        if (!painter.begin(&cache.image))
             throw CResourceException();
         painter.setRenderHint(QPainter::TextAntialiasing, true);
-        painter.setFont(font);
+        painter.setFont(cache.font);
         if (m_bkMode == OPAQUE)
             painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), ToQColor(m_bkColor));
         painter.setPen(ToQColor(m_textColor));

@@ -12,7 +12,7 @@
 
 class CDC {
 public:
-    CDC() = default;
+    CDC();
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
     virtual ~CDC();
@@ -85,6 +85,9 @@ protected:
 private:
     template <class T>
     T* Select(T* pObject, T*& current, std::shared_ptr<GdiHandle>& handle);
+    // Qt's font and image wrapper for text, kept while the font and the bitmap stay selected.
+    struct TextCache;
+    TextCache& TextFor(const Pixels& px) const;
     // Paints the shape in the box (x1, y1)-(x2, y2), rowOf(box, y) giving its span on row y, in the
     // selected pen and brush.
     template <class RowOfBox>
@@ -102,4 +105,5 @@ private:
     int m_bkMode = OPAQUE;
     CPoint m_position;
     long long m_stylePosition = 0; // pixels of the pen's style pattern used since the last MoveTo
+    mutable std::unique_ptr<TextCache> m_text;
 };

@@ -1,5 +1,6 @@
 #include "platform/gdi/Raster.h"
 
+#include <algorithm>
 #include <cmath>
 
 void FillSpan(PixelBuffer& buffer, int y, int left, int right, std::uint32_t pixel)
@@ -16,8 +17,16 @@ void FillSpan(PixelBuffer& buffer, int y, int left, int right, std::uint32_t pix
 
 void FillRect(PixelBuffer& buffer, int left, int top, int right, int bottom, std::uint32_t pixel)
 {
-    for (int y = std::max(top, 0); y < std::min(bottom, buffer.height); ++y)
-        FillSpan(buffer, y, left, right - 1, pixel);
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, buffer.width);
+    bottom = std::min(bottom, buffer.height);
+    if (left >= right || top >= bottom)
+        return;
+    const size_t count = static_cast<size_t>(right - left);
+    std::uint32_t* row = buffer.pixels + static_cast<size_t>(top) * static_cast<size_t>(buffer.width) + left;
+    for (int y = top; y < bottom; ++y, row += buffer.width)
+        std::fill_n(row, count, pixel);
 }
 
 namespace {
@@ -38,7 +47,8 @@ long long CeilDiv(long long a, long long b)
 // The largest m with m * m <= value.
 long long ISqrt(long long value)
 {
-    long long m = static_cast<long long>(std::sqrt(static_cast<long double>(value)));
+    // A double's square root is off by at most one here; the loops below settle it.
+    long long m = static_cast<long long>(std::sqrt(static_cast<double>(value)));
     while (m > 0 && m * m > value)
         --m;
     while ((m + 1) * (m + 1) <= value)
@@ -56,10 +66,13 @@ Span EllipseRow(long long left, long long top, long long right, long long bottom
     const long long h = bottom - top;
     const long long dy = 2 * y + 1 - (top + bottom);
     // dx^2 h^2 <= w^2 (h^2 - dy^2)  <=>  dx^2 <= floor(w^2 (h^2 - dy^2) / h^2)
-    const __int128 room = static_cast<__int128>(w) * w * (h * h - dy * dy);
-    if (room < 0)
+    if (dy * dy > h * h)
         return {};
-    const long long m = ISqrt(static_cast<long long>(room / (static_cast<__int128>(h) * h)));
+    // 128-bit products only for boxes too big for 64 bits: the division is the costly part of a row.
+    constexpr long long kNarrow = 46340; // kNarrow^4 < 2^63
+    const long long m = w <= kNarrow && h <= kNarrow
+        ? ISqrt(w * w * (h * h - dy * dy) / (h * h))
+        : ISqrt(static_cast<long long>(static_cast<__int128>(w) * w * (h * h - dy * dy) / (static_cast<__int128>(h) * h)));
     // dx = 2x + 1 - (l + r) within -m..m
     return { CeilDiv(left + right - 1 - m, 2), FloorDiv(left + right - 1 + m, 2) };
 }

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <new>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -331,6 +333,52 @@ TEST(CDC, ChineseTextHasGlyphsOfItsOwn)
         shapes.insert(pixels);
     }
     EXPECT_EQ(shapes.size(), 4u);
+}
+
+// One surface draws text the way a fresh surface does after its font or its bitmap changes,
+// including a font deleted and replaced by another.
+TEST(CDC, TextFollowsTheSelectedFontAndBitmap)
+{
+    auto makeFont = [](CFont& font, int height) {
+        font.CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+            DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, u"Verdana");
+    };
+    auto write = [](TestSurface& s, CFont& font) {
+        CFont* old = s.dc.SelectObject(&font);
+        s.dc.SetBkMode(TRANSPARENT);
+        s.dc.SetTextColor(kWhite);
+        s.dc.TextOut(3, 3, CString(u"Ag"));
+        const CSize extent = s.dc.GetTextExtent(u"Ag", 2);
+        s.dc.SelectObject(old);
+        return extent;
+    };
+    auto pixels = [](const TestSurface& s) {
+        std::vector<COLORREF> all;
+        for (int y = 0; y < s.Height(); ++y)
+            for (int x = 0; x < s.Width(); ++x)
+                all.push_back(s.At(x, y));
+        return all;
+    };
+    for (const int height : { -12, -30 }) {
+        TestSurface fresh(80, 50);
+        CFont font;
+        makeFont(font, height);
+        const CSize freshExtent = write(fresh, font);
+
+        TestSurface reused(80, 50);
+        auto small = std::make_unique<CFont>();
+        makeFont(*small, -20);
+        write(reused, *small);
+        small.reset();
+        CBitmap second;
+        second.CreateCompatibleBitmap(&reused.dc, 80, 50);
+        CBitmap* first = reused.dc.SelectObject(&second);
+        CFont replacement;
+        makeFont(replacement, height);
+        EXPECT_EQ(write(reused, replacement), freshExtent) << height;
+        EXPECT_EQ(pixels(reused), pixels(fresh)) << height;
+        reused.dc.SelectObject(first);
+    }
 }
 
 TEST(GdiObjects, DeleteObjectAndDestructorsFreeTheirHandles)

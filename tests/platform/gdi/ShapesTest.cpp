@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <random>
@@ -22,8 +23,8 @@ bool InEllipse(long long l, long long t, long long r, long long b, long long x, 
     if (x < l || x >= r || y < t || y >= b)
         return false;
     const long long w = r - l, h = b - t;
-    const long long dx = 2 * x + 1 - (l + r), dy = 2 * y + 1 - (t + b);
-    return dx * dx * h * h + dy * dy * w * w <= w * w * h * h;
+    const __int128 dx = 2 * x + 1 - (l + r), dy = 2 * y + 1 - (t + b);
+    return dx * dx * h * h + dy * dy * w * w <= static_cast<__int128>(w) * w * h * h;
 }
 
 bool InRoundRect(long long l, long long t, long long r, long long b, long long cw, long long ch, long long x, long long y)
@@ -161,6 +162,28 @@ TEST(Shapes, EmptyBoxesDrawNothing)
     EXPECT_EQ(s.Count(kGround), 900);
     s.dc.SelectStockObject(BLACK_PEN);
     s.dc.SelectStockObject(WHITE_BRUSH);
+}
+
+// Boxes on both sides of the size where a row's arithmetic no longer fits 64 bits, seen where
+// their outline crosses the surface: at the top, the left and a diagonal.
+TEST(Shapes, LargeEllipsesMatchTheReference)
+{
+    Tools tools;
+    for (const long long side : { 46339LL, 46340LL, 46341LL, 46342LL, 70001LL }) {
+        const long long diagonal = std::llround(side * (1 - 1 / std::sqrt(2.0)) / 2);
+        const struct {
+            long long left, top;
+        } boxes[] = { { 18 - side / 2, 10 }, { 10, 18 - side / 2 }, { 18 - diagonal, 18 - diagonal } };
+        for (const auto& box : boxes) {
+            const long long l = box.left, t = box.top, r = l + side, b = t + side + 1;
+            TestSurface s(36, 36, kGround);
+            Select(s, tools, true, true);
+            s.dc.Ellipse(int(l), int(t), int(r), int(b));
+            Check(s, [&](int x, int y) { return InEllipse(l, t, r, b, x, y); }, true, true, "large ellipse");
+            s.dc.SelectStockObject(BLACK_PEN);
+            s.dc.SelectStockObject(WHITE_BRUSH);
+        }
+    }
 }
 
 TEST(Shapes, HugeShapesAreClipped)
