@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <functional>
 #include <limits>
 
 // The hot loops below multiply many independent 32-bit numbers, which the compiler turns into
@@ -32,13 +31,14 @@ constexpr int kGroups = kDistributionDraws / kStreams; // a group holds one draw
 // increment in memory per processor cycle.
 constexpr int kGroupsAhead = 15;
 
-// Counting into two histograms in turn keeps consecutive draws that fall into the same bucket from
-// waiting on each other's increment; more histograms measured slower, as did 32-bit counters. A
-// bucket counts at most 10000 draws, so 16 bits hold it.
-constexpr int kHistograms = 2;
-static_assert(kStreams % kHistograms == 0);
-using Histogram = std::array<std::uint16_t, kBuckets>;
-static_assert(kDistributionDraws <= std::numeric_limits<Histogram::value_type>::max());
+// Each bucket has two counters, and consecutive draws count in turn into one and the other: two
+// draws that fall into the same bucket one after the other then do not wait on each other's
+// increment. Measured faster than one counter, than four or eight, than 32-bit counters and than
+// separate histograms. A bucket counts at most 10000 draws, so 16 bits hold it.
+constexpr int kCountersPerBucket = 2;
+static_assert(kStreams % kCountersPerBucket == 0);
+using BucketCounters = std::array<std::uint16_t, kCountersPerBucket>;
+static_assert(kDistributionDraws <= std::numeric_limits<BucketCounters::value_type>::max());
 
 // Attempts judged together, one bit each in a 64-bit mask.
 constexpr int kBatch = 64;
@@ -129,19 +129,20 @@ VECTOR_CLONES std::array<int, kBuckets> CountDistribution(std::uint32_t seed)
     std::array<Group, kGroupsAhead + 1> drawn; // group g in drawn[g % drawn.size()]
     for (int g = 0; g < kGroupsAhead; ++g)
         drawGroup(drawn[static_cast<size_t>(g)]);
-    std::array<Histogram, kHistograms> histograms {};
+    std::array<BucketCounters, kBuckets> counters {};
     for (int g = 0; g < kGroups; ++g) {
         if (g + kGroupsAhead < kGroups)
             drawGroup(drawn[static_cast<size_t>(g + kGroupsAhead) % drawn.size()]);
         const Group& buckets = drawn[static_cast<size_t>(g) % drawn.size()];
-        for (size_t i = 0; i < buckets.size(); i += kHistograms)
-            for (size_t h = 0; h < kHistograms; ++h)
-                ++histograms[h][buckets[i + h]];
+        for (size_t i = 0; i < buckets.size(); i += kCountersPerBucket)
+            for (size_t c = 0; c < kCountersPerBucket; ++c)
+                ++counters[buckets[i + c]][c];
     }
 
     std::array<int, kBuckets> counts {};
-    for (const Histogram& histogram : histograms)
-        std::ranges::transform(counts, histogram, counts.begin(), std::plus<>());
+    for (size_t b = 0; b < counts.size(); ++b)
+        for (const std::uint16_t count : counters[b])
+            counts[b] += count;
     return counts;
 }
 
