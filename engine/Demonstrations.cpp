@@ -19,7 +19,7 @@
 namespace {
 
 // Draws are made in kStreams interleaved streams, each kStreams steps ahead of its last draw, so
-// the multiplications do not wait on one another: one vector multiplication steps them all.
+// the multiplications do not wait on one another: one or two vector multiplications step them all.
 constexpr int kStreams = 16;
 static_assert(kDistributionDraws % kStreams == 0);
 constexpr int kGroups = kDistributionDraws / kStreams; // a group holds one draw of every stream
@@ -27,8 +27,8 @@ constexpr int kGroups = kDistributionDraws / kStreams; // a group holds one draw
 // A group's buckets are counted kGroupsAhead groups after they are drawn. Read back at once, they
 // would come from vector stores still on their way to the cache, and every read would wait for
 // them; drawn ahead, they are read from the cache, and the chain of multiplications from one group
-// to the next runs while earlier groups are counted. Counting is then all that is left: about one
-// increment in memory per processor cycle.
+// to the next runs while earlier groups are counted. Counting is then all that is left: one
+// increment in memory per draw, about 0.7 processor cycles each.
 constexpr int kGroupsAhead = 15;
 
 // Each bucket has two counters, and consecutive draws count in turn into one and the other: two
