@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <functional>
 #include <limits>
 
 // The hot loops below multiply many independent 32-bit numbers, which the compiler turns into
@@ -20,13 +19,26 @@
 namespace {
 
 // Draws are made in kStreams interleaved streams, each kStreams steps ahead of its last draw, so
-// the multiplications do not wait on one another and the compiler can run them side by side.
-constexpr int kStreams = 32;
+// the multiplications do not wait on one another: one or two vector multiplications step them all.
+constexpr int kStreams = 16;
+static_assert(kDistributionDraws % kStreams == 0);
+constexpr int kGroups = kDistributionDraws / kStreams; // a group holds one draw of every stream
 
-// Counting into several histograms in turn keeps consecutive draws that fall into the same bucket
-// from waiting on each other's increment.
-constexpr int kHistograms = 4;
-static_assert(kDistributionDraws % kHistograms == 0);
+// A group's buckets are counted kGroupsAhead groups after they are drawn. Read back at once, they
+// would come from vector stores still on their way to the cache, and every read would wait for
+// them; drawn ahead, they are read from the cache, and the chain of multiplications from one group
+// to the next runs while earlier groups are counted. Counting is then all that is left: one
+// increment in memory per draw, about 0.7 processor cycles each.
+constexpr int kGroupsAhead = 15;
+
+// Each bucket has two counters, and consecutive draws count in turn into one and the other: two
+// draws that fall into the same bucket one after the other then do not wait on each other's
+// increment. Measured faster than one counter, than four or eight, than 32-bit counters and than
+// separate histograms. A bucket counts at most 10000 draws, so 16 bits hold it.
+constexpr int kCountersPerBucket = 2;
+static_assert(kStreams % kCountersPerBucket == 0);
+using BucketCounters = std::array<std::uint16_t, kCountersPerBucket>;
+static_assert(kDistributionDraws <= std::numeric_limits<BucketCounters::value_type>::max());
 
 // Attempts judged together, one bit each in a 64-bit mask.
 constexpr int kBatch = 64;
@@ -102,25 +114,35 @@ VECTOR_CLONES std::uint64_t AcceptedAttempts(std::uint32_t first)
 
 VECTOR_CLONES std::array<int, kBuckets> CountDistribution(std::uint32_t seed)
 {
-    std::array<std::uint32_t, kDistributionDraws> draws;
-    Lcg24 generator;
-    generator.Seed(seed);
-    for (size_t i = 0; i < kStreams; ++i)
-        draws[i] = generator.Next();
+    using Group = std::array<std::uint32_t, kStreams>;
+    Group states;
+    for (size_t i = 0; i < states.size(); ++i)
+        states[i] = Lcg24::Ahead(i + 1)(seed);
     constexpr Lcg24::Jump ahead = Lcg24::Ahead(kStreams);
-    for (size_t n = kStreams; n < draws.size(); ++n)
-        draws[n] = ahead(draws[n - kStreams]);
-    for (std::uint32_t& draw : draws)
-        draw = Lcg24::Bucket(draw);
+    const auto drawGroup = [&](Group& buckets) {
+        for (size_t i = 0; i < states.size(); ++i) {
+            buckets[i] = Lcg24::Bucket(states[i]);
+            states[i] = ahead(states[i]);
+        }
+    };
 
-    std::array<std::array<int, kBuckets>, kHistograms> histograms {};
-    for (size_t n = 0; n < draws.size(); n += kHistograms)
-        for (size_t i = 0; i < kHistograms; ++i)
-            ++histograms[i][draws[n + i]];
+    std::array<Group, kGroupsAhead + 1> drawn; // group g in drawn[g % drawn.size()]
+    for (int g = 0; g < kGroupsAhead; ++g)
+        drawGroup(drawn[static_cast<size_t>(g)]);
+    std::array<BucketCounters, kBuckets> counters {};
+    for (int g = 0; g < kGroups; ++g) {
+        if (g + kGroupsAhead < kGroups)
+            drawGroup(drawn[static_cast<size_t>(g + kGroupsAhead) % drawn.size()]);
+        const Group& buckets = drawn[static_cast<size_t>(g) % drawn.size()];
+        for (size_t i = 0; i < buckets.size(); i += kCountersPerBucket)
+            for (size_t c = 0; c < kCountersPerBucket; ++c)
+                ++counters[buckets[i + c]][c];
+    }
 
     std::array<int, kBuckets> counts {};
-    for (const auto& histogram : histograms)
-        std::ranges::transform(counts, histogram, counts.begin(), std::plus<>());
+    for (size_t b = 0; b < counts.size(); ++b)
+        for (const std::uint16_t count : counters[b])
+            counts[b] += count;
     return counts;
 }
 
