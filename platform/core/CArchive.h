@@ -12,7 +12,6 @@ public:
 
     BOOL IsStoring() const { return (m_nMode & load) == 0; }
     BOOL IsLoading() const { return (m_nMode & load) != 0; }
-    std::iostream& GetStream() { return m_stream; }
 
 private:
     std::iostream& m_stream;

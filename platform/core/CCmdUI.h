@@ -12,7 +12,6 @@ public:
 
     virtual void Enable(BOOL bOn = TRUE);
     virtual void SetCheck(int nCheck = 1);
-    virtual void SetText(LPCTSTR lpszText);
 
     // Asks pTarget's route for an update handler; without one, the item is enabled exactly when
     // some target on the route handles the command (if bDisableIfNoHandler).

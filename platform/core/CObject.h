@@ -8,7 +8,6 @@ class CObject {
 public:
     virtual ~CObject() = default;
     virtual CRuntimeClass* GetRuntimeClass() const;
-    bool IsKindOf(const CRuntimeClass* pClass) const;
 
     static CRuntimeClass classCObject;
 };

@@ -108,30 +108,6 @@ void CString::Format(const char16_t* format, ...)
     m_text = std::move(out);
 }
 
-int CString::Find(char16_t ch, int start) const
-{
-    if (start < 0 || start > GetLength())
-        return -1;
-    const size_t at = m_text.find(ch, static_cast<size_t>(start));
-    return at == std::u16string::npos ? -1 : static_cast<int>(at);
-}
-
-CString CString::Left(int count) const
-{
-    return CString(m_text.substr(0, static_cast<size_t>(std::clamp(count, 0, GetLength()))));
-}
-
-CString CString::Mid(int first) const
-{
-    return Mid(first, GetLength());
-}
-
-CString CString::Mid(int first, int count) const
-{
-    first = std::clamp(first, 0, GetLength());
-    return CString(m_text.substr(static_cast<size_t>(first), static_cast<size_t>(std::max(count, 0))));
-}
-
 CString& CString::operator+=(const CString& other)
 {
     m_text += other.m_text;

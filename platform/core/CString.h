@@ -21,10 +21,6 @@ public:
     // width, precision and the length modifiers h, l and ll. %s takes a UTF-16 string.
     void Format(const char16_t* format, ...);
 
-    int Find(char16_t ch, int start = 0) const;
-    CString Left(int count) const;
-    CString Mid(int first) const;
-    CString Mid(int first, int count) const;
 
     CString& operator+=(const CString& other);
     friend CString operator+(CString left, const CString& right) { return left += right; }

@@ -35,7 +35,6 @@ public:
     CPen* GetCurrentPen() const { return m_pPen; }
     CBrush* GetCurrentBrush() const { return m_pBrush; }
     CFont* GetCurrentFont() const { return m_pFont; }
-    CBitmap* GetCurrentBitmap() const { return m_pBitmap; }
 
     // LOGPIXELSX/Y: pixels per logical inch; HORZRES/VERTRES: the selected bitmap's size; BITSPIXEL 32.
     virtual int GetDeviceCaps(int nIndex) const;

@@ -15,7 +15,6 @@ public:
     // logPixelsY: the target's vertical pixels per inch (QPaintDevice::logicalDpiY()).
     CPainterDC(QPainter& painter, int logPixelsY);
 
-    QPainter& GetPainter() const { return m_painter; }
 
     // HORZRES/VERTRES: the painter's device size; LOGPIXELSX/Y: the value given.
     int GetDeviceCaps(int nIndex) const override;

@@ -17,7 +17,3 @@ void CActionCmdUI::SetCheck(int nCheck)
     m_pAction->setChecked(nCheck != 0);
 }
 
-void CActionCmdUI::SetText(LPCTSTR lpszText)
-{
-    m_pAction->setText(ToQString(CString(lpszText)));
-}

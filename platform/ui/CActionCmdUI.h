@@ -15,7 +15,6 @@ public:
 
     void Enable(BOOL bOn = TRUE) override;
     void SetCheck(int nCheck = 1) override;
-    void SetText(LPCTSTR lpszText) override;
 
 private:
     QAction* m_pAction;

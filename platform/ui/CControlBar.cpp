@@ -18,11 +18,6 @@ BOOL CControlBar::IsVisible() const
     return widget && widget->isVisible();
 }
 
-void CControlBar::EnableDocking(DWORD dwDockStyle)
-{
-    m_dwDockStyle = dwDockStyle;
-}
-
 BOOL CControlBar::AttachToFrame(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 {
     auto* frame = dynamic_cast<CFrameWnd*>(pParentWnd);

@@ -12,10 +12,9 @@ public:
 
     UINT GetDlgCtrlID() const { return m_nID; }
     DWORD GetBarStyle() const { return m_dwStyle; }
-    DWORD GetDockingStyle() const { return m_dwDockStyle; }
     BOOL IsVisible() const;
     // Lets the bar be docked on the sides given (CBRS_ALIGN_*) and dragged off them to float.
-    virtual void EnableDocking(DWORD dwDockStyle);
+    virtual void EnableDocking(DWORD) {}
 
     virtual QWidget* GetWidget() const = 0;
     // Brings the bar's items up to date through the command route of pTarget.
@@ -30,5 +29,4 @@ private:
     CFrameWnd* m_pDockSite = nullptr;
     UINT m_nID = 0;
     DWORD m_dwStyle = 0;
-    DWORD m_dwDockStyle = 0;
 };

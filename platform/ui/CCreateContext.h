@@ -2,10 +2,8 @@
 // What a frame needs to know while it is created for a document: which view to make, for which document.
 struct CRuntimeClass;
 class CDocument;
-class CDocTemplate;
 
 struct CCreateContext {
     CRuntimeClass* m_pNewViewClass = nullptr;
     CDocument* m_pCurrentDoc = nullptr;
-    CDocTemplate* m_pNewDocTemplate = nullptr;
 };

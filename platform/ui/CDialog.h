@@ -18,7 +18,6 @@ public:
     BOOL MapDialogRect(CRect* lpRect) const;
 
     // The dialog's window while it is shown, else null.
-    QDialog* GetDialogWindow() const { return m_pDialog; }
 
 protected:
     virtual void OnOK();

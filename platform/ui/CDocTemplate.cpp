@@ -17,8 +17,7 @@ CDocTemplate::CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeC
 
 BOOL CDocTemplate::GetDocString(CString& rString, DocStringIndex index) const
 {
-    const std::optional<QString> docString = CResourceScript::Get().String(m_nIDResource);
-    rString = FromQString(docString.value_or(QString()).section(QLatin1Char('\n'), index, index));
+    rString = FromQString(CResourceScript::Get().StringField(m_nIDResource, index));
     return !rString.IsEmpty();
 }
 
@@ -39,7 +38,6 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc)
     CCreateContext context;
     context.m_pNewViewClass = m_pViewClass;
     context.m_pCurrentDoc = pDoc;
-    context.m_pNewDocTemplate = this;
     if (!frame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context))
         return nullptr;
     object.release();

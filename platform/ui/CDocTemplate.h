@@ -13,7 +13,6 @@ public:
     // The fields of the document string (the string of the template's resource number), in order.
     enum DocStringIndex { windowTitle, docName, fileNewName, filterName, filterExt, regFileTypeId, regFileTypeName };
 
-    UINT GetResourceID() const { return m_nIDResource; }
     BOOL GetDocString(CString& rString, DocStringIndex index) const;
 
     // Opens lpszPathName, or a new empty document when it is null; null when that failed.

@@ -35,21 +35,6 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, &CFrameWnd::OnUpdateKeyIndicator)
 END_MESSAGE_MAP()
 
-namespace {
-
-// A command string is the status prompt, "\n", then the tool tip.
-QString Prompt(const QString& string)
-{
-    return string.section(QLatin1Char('\n'), 0, 0);
-}
-
-QString ToolTip(const QString& string)
-{
-    return string.section(QLatin1Char('\n'), 1, 1);
-}
-
-} // namespace
-
 CFrameWnd::CFrameWnd() = default;
 
 CFrameWnd::~CFrameWnd()
@@ -74,7 +59,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd*, CCreate
         return FALSE;
     m_dwStyle = cs.style;
     m_dwExStyle = cs.dwExStyle;
-    m_strTitle = CResourceScript::Get().String(nIDResource).value_or(QString()).section(QLatin1Char('\n'), 0, 0);
+    m_strTitle = CResourceScript::Get().StringField(nIDResource, 0);
 
     m_pWindow = std::make_unique<FrameWindow>(*this);
     SetHost(m_pWindow.get());
@@ -163,9 +148,9 @@ QAction* CFrameWnd::GetCommandAction(UINT nID)
     auto* action = new QAction(m_pWindow.get());
     action->setData(nID);
     action->setIconVisibleInMenu(false);
-    const QString string = CResourceScript::Get().String(nID).value_or(QString());
-    action->setStatusTip(Prompt(string));
-    action->setToolTip(ToolTip(string));
+    // A command string is the status prompt, "\n", then the tool tip.
+    action->setStatusTip(CResourceScript::Get().StringField(nID, 0));
+    action->setToolTip(CResourceScript::Get().StringField(nID, 1));
     QObject::connect(action, &QAction::triggered, action, [this, nID] { OnCommand(nID); });
     m_actions.emplace(nID, action);
     return action;

@@ -77,6 +77,11 @@ std::optional<QString> CResourceScript::String(UINT nID) const
     return value.toString();
 }
 
+QString CResourceScript::StringField(UINT nID, int index) const
+{
+    return String(nID).value_or(QString()).section(QLatin1Char('\n'), index, index);
+}
+
 std::optional<std::vector<CPopupMenuResource>> CResourceScript::Menu(UINT nID) const
 {
     const QJsonValue value = Entry(m_script, "menus", nID);

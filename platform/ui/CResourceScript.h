@@ -66,6 +66,8 @@ public:
     explicit CResourceScript(const QString& path);
 
     std::optional<QString> String(UINT nID) const;
+    // Field `index` of string nID, whose fields are separated by "\n"; empty when there is none.
+    QString StringField(UINT nID, int index) const;
     std::optional<std::vector<CPopupMenuResource>> Menu(UINT nID) const;
     std::optional<std::vector<CAcceleratorResource>> Accelerators(UINT nID) const;
     std::optional<CToolBarResource> ToolBar(UINT nID) const;

@@ -15,7 +15,6 @@ public:
     void SetDefaultTitle(CDocument* pDocument) override;
     void CloseAllDocuments() override;
 
-    CDocument* GetOnlyDocument() const { return m_pOnlyDoc.get(); }
 
 private:
     std::unique_ptr<CDocument> m_pOnlyDoc;

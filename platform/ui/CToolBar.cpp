@@ -89,7 +89,6 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
 
 void CToolBar::EnableDocking(DWORD dwDockStyle)
 {
-    CControlBar::EnableDocking(dwDockStyle);
     if (!m_pBar)
         return;
     m_pBar->setAllowedAreas(AreasOf(dwDockStyle));

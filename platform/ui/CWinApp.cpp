@@ -21,7 +21,6 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
-#include <QSettings>
 
 #include <iostream>
 #include <optional>
@@ -37,14 +36,6 @@ END_MESSAGE_MAP()
 namespace {
 
 CWinApp* theApplication = nullptr;
-
-// The preview shows one page or two; anything else stored there counts as not chosen (0).
-UINT PreviewPagesOf(const QVariant& value)
-{
-    bool ok = false;
-    const qlonglong pages = value.toString().toLongLong(&ok);
-    return ok && pages >= 1 && pages <= 2 ? static_cast<UINT>(pages) : 0;
-}
 
 } // namespace
 
@@ -114,53 +105,6 @@ void CWinApp::CloseAllDocuments()
     m_pMainWnd = nullptr;
     for (const auto& docTemplate : m_templates)
         docTemplate->CloseAllDocuments();
-}
-
-void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey)
-{
-    m_strRegistryKey = lpszRegistryKey;
-}
-
-void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
-{
-    m_nMaxMRU = nMaxMRU;
-    std::unique_ptr<QSettings> profile = OpenProfile();
-    if (nMaxMRU > 0) {
-        m_pRecentFileList = std::make_unique<CRecentFileList>(ID_FILE_MRU_FILE1, u"Recent File List", u"File%d",
-                                                              static_cast<int>(nMaxMRU));
-        m_pRecentFileList->ReadList(*profile);
-    }
-    const QVariant pages = profile->value("Settings/PreviewPages");
-    m_nNumPreviewPages = profile->status() == QSettings::NoError ? PreviewPagesOf(pages) : 0;
-}
-
-// What cannot be written is left as it was: the settings never stop the program.
-void CWinApp::SaveStdProfileSettings()
-{
-    std::unique_ptr<QSettings> profile = OpenProfile();
-    if (profile->status() != QSettings::NoError)
-        return;
-    if (m_pRecentFileList)
-        m_pRecentFileList->WriteList(*profile);
-    if (m_nNumPreviewPages != 0)
-        profile->setValue("Settings/PreviewPages", m_nNumPreviewPages);
-    profile->sync();
-}
-
-std::unique_ptr<QSettings> CWinApp::OpenProfile() const
-{
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, ToQString(m_strRegistryKey),
-                                       ToQString(m_strAppName));
-}
-
-BOOL CWinApp::Unregister()
-{
-    m_bSaveProfile = FALSE;
-    const QString fileName = OpenProfile()->fileName();
-    if (QFileInfo::exists(fileName) && !QFile::remove(fileName))
-        return FALSE;
-    QDir().rmdir(QFileInfo(fileName).path());
-    return TRUE;
 }
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
@@ -287,8 +231,10 @@ void CWinApp::OnFilePrintSetup()
 // A file that cannot be opened any more leaves the list.
 BOOL CWinApp::OnOpenRecentFile(UINT nID)
 {
-    const int index = static_cast<int>(nID - ID_FILE_MRU_FILE1);
-    if (!m_pRecentFileList || index >= m_pRecentFileList->GetCount())
+    if (!m_pRecentFileList)
+        return FALSE;
+    const int index = static_cast<int>(nID - m_pRecentFileList->GetStartID());
+    if (index >= m_pRecentFileList->GetCount())
         return FALSE;
     const CString pathName = (*m_pRecentFileList)[index];
     if (!OpenDocumentFile(pathName))
@@ -318,7 +264,7 @@ void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
     const QString currentDir = QDir::currentPath();
     QAction* before = placeholder;
     for (int i = 0; i < count; ++i) {
-        QAction* action = m_pMainWnd->GetCommandAction(ID_FILE_MRU_FILE1 + static_cast<UINT>(i));
+        QAction* action = m_pMainWnd->GetCommandAction(m_pRecentFileList->GetStartID() + static_cast<UINT>(i));
         action->setText(ToQString(m_pRecentFileList->GetMenuText(i, FromQString(currentDir))));
         action->setEnabled(true);
         if (i > 0) {

@@ -72,7 +72,6 @@ public:
     CString m_strAppName;
     CString m_strExeName;
     CString m_strRegistryKey;
-    UINT m_nMaxMRU = 0;
     std::unique_ptr<CRecentFileList> m_pRecentFileList;
     UINT m_nNumPreviewPages = 0;
 

@@ -82,18 +82,6 @@ TEST(CStringFormat, ReplacesThePreviousContent)
     EXPECT_EQ(text.GetLength(), 3);
 }
 
-TEST(CString, SplitsAPromptAtItsNewline)
-{
-    const CString command(u"创建新文档\n新建");
-    const int newline = command.Find(u'\n');
-    ASSERT_EQ(newline, 5);
-    EXPECT_EQ(command.Left(newline), CString(u"创建新文档"));
-    EXPECT_EQ(command.Mid(newline + 1), CString(u"新建"));
-    EXPECT_EQ(command.Find(u'x'), -1);
-    EXPECT_EQ(command.Mid(40), CString());
-    EXPECT_EQ(command.Left(-1), CString());
-}
-
 TEST(CString, CountsUtf16CodeUnits)
 {
     EXPECT_EQ(CString(u"随机序列的分布情况：").GetLength(), 10);
