@@ -18,6 +18,12 @@ BOOL CControlBar::IsVisible() const
     return widget && widget->isVisible();
 }
 
+void CControlBar::ShowBar(BOOL bShow)
+{
+    if (QWidget* widget = GetWidget())
+        widget->setVisible(bShow);
+}
+
 void CControlBar::EnableDocking(DWORD dwDockStyle)
 {
     m_dwDockStyle = dwDockStyle;

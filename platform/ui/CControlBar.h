@@ -13,7 +13,9 @@ public:
     UINT GetDlgCtrlID() const { return m_nID; }
     DWORD GetBarStyle() const { return m_dwStyle; }
     DWORD GetDockingStyle() const { return m_dwDockStyle; }
-    BOOL IsVisible() const;
+    // Whether the bar is on the screen, docked or floating.
+    virtual BOOL IsVisible() const;
+    virtual void ShowBar(BOOL bShow);
     // Lets the bar be docked on the sides given (CBRS_ALIGN_*) and dragged off them to float.
     virtual void EnableDocking(DWORD dwDockStyle);
 
