@@ -193,7 +193,10 @@ void FloatingToolBar::mouseMoveEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     if (m_drag == Drag::None) {
         const Drag hover = DragAt(pos);
-        setCursor(hover == Drag::LeftEdge || hover == Drag::RightEdge ? Qt::SizeHorCursor : Qt::ArrowCursor);
+        if (hover == Drag::LeftEdge || hover == Drag::RightEdge)
+            setCursor(Qt::SizeHorCursor);
+        else
+            unsetCursor();
         return;
     }
     const int dx = event->globalPosition().toPoint().x() - m_dragStart.x();
