@@ -74,6 +74,8 @@ void FloatingToolBar::Float(const QPoint& topLeft)
     if (const Qt::ToolBarArea area = MainWindow()->toolBarArea(m_bar); area != Qt::NoToolBarArea)
         m_lastArea = area;
     m_bar->hide();
+    // Qt's drag leaves the bar's last picture in the strip between the menu bar and the view.
+    MainWindow()->update();
     m_floating = true;
     if (!testAttribute(Qt::WA_Resized))
         resize(sizeHint());
