@@ -15,6 +15,7 @@ public:
     DWORD GetDockingStyle() const { return m_dwDockStyle; }
     // Whether the bar is on the screen, docked or floating.
     virtual BOOL IsVisible() const;
+    // Shows or hides the bar where it is, docked or floating.
     virtual void ShowBar(BOOL bShow);
     // Lets the bar be docked on the sides given (CBRS_ALIGN_*) and dragged off them to float.
     virtual void EnableDocking(DWORD dwDockStyle);

@@ -223,7 +223,8 @@ void FloatingToolBar::mouseMoveEvent(QMouseEvent* event)
 void FloatingToolBar::mouseReleaseEvent(QMouseEvent* event)
 {
     const Drag drag = std::exchange(m_drag, Drag::None);
-    if (event->button() != Qt::LeftButton || drag != Drag::Move)
+    const bool moved = event->globalPosition().toPoint() != m_dragStart;
+    if (event->button() != Qt::LeftButton || drag != Drag::Move || !moved)
         return;
     if (const auto area = DockAreaAt(event->globalPosition().toPoint()))
         Dock(*area);

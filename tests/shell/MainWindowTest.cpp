@@ -488,6 +488,18 @@ TEST_F(MainWindowTest, FloatingToolBarDocksOnTheEdgeItIsDroppedOn)
     }
 }
 
+// A click on the caption of a bar that floats over an edge leaves it floating: only a drag docks it.
+TEST_F(MainWindowTest, ClickOnTheCaptionOverAnEdgeKeepsTheBarFloating)
+{
+    Floating()->resize(Floating()->minimumWidth(), 1);
+    Floating()->Float(window->mapToGlobal(ViewWidget()->geometry().topLeft()));
+    const QPoint caption = Floating()->CaptionRect().center();
+    ASSERT_TRUE(ViewWidget()->rect().contains(ViewWidget()->mapFromGlobal(Floating()->mapToGlobal(caption))));
+    QTest::mouseClick(Floating(), Qt::LeftButton, {}, caption);
+    EXPECT_TRUE(Floating()->isVisible());
+    EXPECT_FALSE(frame->GetToolBar().GetWidget()->isVisible());
+}
+
 TEST_F(MainWindowTest, DoubleClickOnTheCaptionDocksTheBarWhereItWas)
 {
     QToolBar* bar = frame->GetToolBar().GetWidget();
