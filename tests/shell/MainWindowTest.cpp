@@ -33,7 +33,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <set>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -88,13 +89,16 @@ protected:
         buttons.removeIf([](QToolButton* button) { return !button->defaultAction(); });
         return buttons;
     }
-    // The tops of the rows the floating bar's buttons stand in.
-    std::set<int> FloatingRows() const
+    // How many of the floating bar's buttons stand in each row, top row first.
+    std::vector<int> ButtonsPerRow() const
     {
-        std::set<int> rows;
+        std::map<int, int> rows;
         for (QToolButton* button : FloatingButtons())
-            rows.insert(button->y());
-        return rows;
+            ++rows[button->y()];
+        std::vector<int> counts;
+        for (const auto& [top, count] : rows)
+            counts.push_back(count);
+        return counts;
     }
     // Drags the floating bar by its caption until the mouse is at globalPos, and lets go there.
     void DragCaptionTo(const QPoint& globalPos) const
@@ -378,8 +382,7 @@ TEST_F(MainWindowTest, ToolBarLetGoOffTheFrameFloatsInItsOwnFrame)
     EXPECT_FALSE(bar->isVisible());
     EXPECT_TRUE(Floating()->isWindow());
     EXPECT_EQ(Floating()->pos(), window->mapToGlobal(QPoint(40, 60)));
-    EXPECT_EQ(FloatingRows().size(), 1u);
-    EXPECT_EQ(FloatingButtons().size(), 8);
+    EXPECT_EQ(ButtonsPerRow(), std::vector<int> { 8 });
 }
 
 // 8 buttons in three groups: one row when wide, two rows of four, or one column when narrow; the
@@ -393,13 +396,15 @@ TEST_F(MainWindowTest, FloatingToolBarWrapsItsButtonsToTheWidth)
     const int oneRow = Floating()->width();
     struct Case {
         int width;
-        size_t rows;
+        std::vector<int> rows;
     };
-    for (const Case& c : { Case { Floating()->minimumWidth(), 8 }, Case { margins.left() + 4 * button + separator + margins.right(), 2 },
-                           Case { oneRow - 1, 2 }, Case { oneRow, 1 }, Case { oneRow + 50, 1 } }) {
+    const int fourAndASeparator = margins.left() + 4 * button + separator + margins.right();
+    for (const Case& c : { Case { Floating()->minimumWidth(), std::vector<int>(8, 1) },
+                           Case { fourAndASeparator, { 4, 4 } }, Case { oneRow - 1, { 7, 1 } }, Case { oneRow, { 8 } },
+                           Case { oneRow + 50, { 8 } } }) {
         Floating()->resize(c.width, Floating()->height());
         EXPECT_EQ(Floating()->width(), c.width);
-        EXPECT_EQ(FloatingRows().size(), c.rows) << c.width;
+        EXPECT_EQ(ButtonsPerRow(), c.rows) << c.width;
         int lowest = 0;
         for (QToolButton* shown : FloatingButtons()) {
             EXPECT_TRUE(Floating()->contentsRect().contains(shown->geometry())) << c.width;
@@ -422,7 +427,7 @@ TEST_F(MainWindowTest, FloatingToolBarIsResizedByDraggingItsEdges)
     QTest::mouseMove(Floating(), QPoint(start.width() / 2, middle));
     QTest::mouseRelease(Floating(), Qt::LeftButton, {}, QPoint(start.width() / 2, middle));
     EXPECT_EQ(Floating()->geometry().left(), start.left());
-    EXPECT_GT(FloatingRows().size(), 1u);
+    EXPECT_GT(ButtonsPerRow().size(), 1u);
 
     const QRect narrow = Floating()->geometry();
     QTest::mousePress(Floating(), Qt::LeftButton, {}, QPoint(0, middle));
@@ -430,7 +435,7 @@ TEST_F(MainWindowTest, FloatingToolBarIsResizedByDraggingItsEdges)
     QTest::mouseRelease(Floating(), Qt::LeftButton, {}, QPoint(narrow.width() - start.width(), middle));
     EXPECT_EQ(Floating()->geometry().right(), narrow.right());
     EXPECT_EQ(Floating()->width(), start.width());
-    EXPECT_EQ(FloatingRows().size(), 1u);
+    EXPECT_EQ(ButtonsPerRow(), std::vector<int> { 8 });
 }
 
 TEST_F(MainWindowTest, FloatingButtonsKeepTheirToolTipsAndGreyEditButtons)
@@ -471,7 +476,8 @@ TEST_F(MainWindowTest, ViewToolBarItemFollowsTheFloatingBar)
 TEST_F(MainWindowTest, FloatingToolBarDocksOnTheEdgeItIsDroppedOn)
 {
     QToolBar* bar = frame->GetToolBar().GetWidget();
-    for (Qt::ToolBarArea area : { Qt::LeftToolBarArea, Qt::BottomToolBarArea, Qt::RightToolBarArea, Qt::TopToolBarArea }) {
+    for (Qt::ToolBarArea area :
+         { Qt::LeftToolBarArea, Qt::BottomToolBarArea, Qt::RightToolBarArea, Qt::TopToolBarArea }) {
         Float();
         const QRect inner = ViewWidget()->geometry();
         const QPoint center = inner.center();
