@@ -18,6 +18,12 @@ BOOL CControlBar::IsVisible() const
     return widget && widget->isVisible();
 }
 
+void CControlBar::ShowBar(BOOL bShow)
+{
+    if (QWidget* widget = GetWidget())
+        widget->setVisible(bShow);
+}
+
 BOOL CControlBar::AttachToFrame(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 {
     auto* frame = dynamic_cast<CFrameWnd*>(pParentWnd);

@@ -12,7 +12,10 @@ public:
 
     UINT GetDlgCtrlID() const { return m_nID; }
     DWORD GetBarStyle() const { return m_dwStyle; }
-    BOOL IsVisible() const;
+    // Whether the bar is on the screen, docked or floating.
+    virtual BOOL IsVisible() const;
+    // Shows or hides the bar where it is, docked or floating.
+    virtual void ShowBar(BOOL bShow);
     // Lets the bar be docked on the sides given (CBRS_ALIGN_*) and dragged off them to float.
     virtual void EnableDocking(DWORD) {}
 

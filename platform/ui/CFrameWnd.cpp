@@ -295,8 +295,7 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT, const CRect*)
 
 void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL)
 {
-    if (QWidget* widget = pBar->GetWidget())
-        widget->setVisible(bShow);
+    pBar->ShowBar(bShow);
 }
 
 CControlBar* CFrameWnd::GetControlBar(UINT nID) const

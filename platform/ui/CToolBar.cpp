@@ -84,7 +84,24 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
         action->setIcon(ButtonIcon(strip, doubleStrip, image++, resource->imageSize));
         m_pBar->addAction(action);
     }
+    m_pFloating = new FloatingToolBar(m_pBar);
+    m_pFloating->installEventFilter(GetDockingFrame()->GetWindow());
     return TRUE;
+}
+
+BOOL CToolBar::IsVisible() const
+{
+    if (m_pFloating && m_pFloating->IsFloating())
+        return m_pFloating->isVisible();
+    return CControlBar::IsVisible();
+}
+
+void CToolBar::ShowBar(BOOL bShow)
+{
+    if (m_pFloating && m_pFloating->IsFloating())
+        m_pFloating->setVisible(bShow);
+    else
+        CControlBar::ShowBar(bShow);
 }
 
 void CToolBar::EnableDocking(DWORD dwDockStyle)

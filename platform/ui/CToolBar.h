@@ -2,6 +2,7 @@
 // A row of buttons, one per command, laid out and drawn from a tool-bar resource and its image strip.
 #include "platform/core/StandardIds.h"
 #include "platform/ui/CControlBar.h"
+#include "platform/ui/FloatingToolBar.h"
 #include "platform/ui/WindowStyles.h"
 
 #include <QPointer>
@@ -17,9 +18,14 @@ public:
     BOOL LoadToolBar(UINT nIDResource);
 
     void EnableDocking(DWORD dwDockStyle) override;
+    BOOL IsVisible() const override;
+    void ShowBar(BOOL bShow) override;
     QToolBar* GetWidget() const override { return m_pBar; }
+    // The frame the bar floats in once dragged off the main window; null before LoadToolBar.
+    FloatingToolBar* GetFloatingFrame() const { return m_pFloating; }
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
 private:
     QPointer<QToolBar> m_pBar;
+    QPointer<FloatingToolBar> m_pFloating;
 };

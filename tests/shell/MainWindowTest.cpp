@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QStyle>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -32,6 +33,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -65,6 +68,45 @@ protected:
     QWidget* ViewWidget() const { return window->centralWidget(); }
     QString MessagePane() const { return frame->GetStatusBar().GetPaneText(0); }
     QMenu* Menu(int index) const { return window->menuBar()->actions().at(index)->menu(); }
+
+    FloatingToolBar* Floating() const { return frame->GetToolBar().GetFloatingFrame(); }
+    // Floats the tool bar with its frame over the middle of the view.
+    void Float() const
+    {
+        Floating()->Float(ViewWidget()->mapToGlobal(ViewWidget()->rect().center()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Floating()));
+    }
+    QToolButton* FloatingButton(UINT nID) const
+    {
+        for (QToolButton* button : Floating()->findChildren<QToolButton*>())
+            if (button->defaultAction() && button->defaultAction()->data().toUInt() == nID)
+                return button;
+        return nullptr;
+    }
+    QList<QToolButton*> FloatingButtons() const
+    {
+        QList<QToolButton*> buttons = Floating()->findChildren<QToolButton*>();
+        buttons.removeIf([](QToolButton* button) { return !button->defaultAction(); });
+        return buttons;
+    }
+    // How many of the floating bar's buttons stand in each row, top row first.
+    std::vector<int> ButtonsPerRow() const
+    {
+        std::map<int, int> rows;
+        for (QToolButton* button : FloatingButtons())
+            ++rows[button->y()];
+        std::vector<int> counts;
+        for (const auto& [top, count] : rows)
+            counts.push_back(count);
+        return counts;
+    }
+    // Drags the floating bar by its caption until the mouse is at globalPos, and lets go there.
+    void DragCaptionTo(const QPoint& globalPos) const
+    {
+        QTest::mousePress(Floating(), Qt::LeftButton, {}, Floating()->CaptionRect().center());
+        QTest::mouseMove(Floating(), Floating()->mapFromGlobal(globalPos));
+        QTest::mouseRelease(Floating(), Qt::LeftButton, {}, Floating()->mapFromGlobal(globalPos));
+    }
 };
 
 TEST_F(MainWindowTest, MenuBarHasTheFiveMenusWithTheirItemsInOrder)
@@ -252,9 +294,10 @@ TEST_F(MainWindowTest, MessagePaneFollowsTheMouseOverTheNewButton)
 {
     QToolBar* bar = frame->GetToolBar().GetWidget();
     for (const bool floating : { false, true }) {
-        bar->setWindowFlag(Qt::Tool, floating); // a floating bar is a window of its own
-        bar->show();
-        QWidget* newButton = bar->widgetForAction(bar->actions().at(0));
+        if (floating)
+            Float();
+        QWidget* newButton = floating ? FloatingButton(ID_FILE_NEW) : bar->widgetForAction(bar->actions().at(0));
+        ASSERT_NE(newButton, nullptr);
         QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
         QApplication::sendEvent(newButton, &enter);
         EXPECT_EQ(MessagePane(), "创建新文档") << floating;
@@ -324,6 +367,155 @@ TEST_F(MainWindowTest, ToolBarDocksOnEverySideAndFloats)
     EXPECT_TRUE(bar->isFloatable());
     for (Qt::ToolBarArea area : { Qt::LeftToolBarArea, Qt::RightToolBarArea, Qt::BottomToolBarArea, Qt::TopToolBarArea })
         EXPECT_TRUE(bar->isAreaAllowed(area)) << area;
+}
+
+// Qt floats the bar itself while it is dragged off the frame; where the drag ends, the bar's own
+// floating frame takes its place, and stays there.
+TEST_F(MainWindowTest, ToolBarLetGoOffTheFrameFloatsInItsOwnFrame)
+{
+    QToolBar* bar = frame->GetToolBar().GetWidget();
+    bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint); // as Qt's drag leaves it
+    bar->move(window->mapToGlobal(QPoint(40, 60)));
+    bar->show();
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(2, 2));
+    QTRY_VERIFY(Floating()->isVisible());
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(Floating()->isWindow());
+    EXPECT_EQ(Floating()->pos(), window->mapToGlobal(QPoint(40, 60)));
+    EXPECT_EQ(ButtonsPerRow(), std::vector<int> { 8 });
+}
+
+// 8 buttons in three groups: one row when wide, two rows of four, or one column when narrow; the
+// frame's height follows so that no button is cut off.
+TEST_F(MainWindowTest, FloatingToolBarWrapsItsButtonsToTheWidth)
+{
+    Float();
+    const QMargins margins = Floating()->contentsMargins();
+    const int button = FloatingButton(ID_FILE_NEW)->width();
+    const int separator = Floating()->style()->pixelMetric(QStyle::PM_ToolBarSeparatorExtent);
+    const int oneRow = Floating()->width();
+    struct Case {
+        int width;
+        std::vector<int> rows;
+    };
+    const int fourAndASeparator = margins.left() + 4 * button + separator + margins.right();
+    for (const Case& c : { Case { Floating()->minimumWidth(), std::vector<int>(8, 1) },
+                           Case { fourAndASeparator, { 4, 4 } }, Case { oneRow - 1, { 7, 1 } }, Case { oneRow, { 8 } },
+                           Case { oneRow + 50, { 8 } } }) {
+        Floating()->resize(c.width, Floating()->height());
+        EXPECT_EQ(Floating()->width(), c.width);
+        EXPECT_EQ(ButtonsPerRow(), c.rows) << c.width;
+        int lowest = 0;
+        for (QToolButton* shown : FloatingButtons()) {
+            EXPECT_TRUE(Floating()->contentsRect().contains(shown->geometry())) << c.width;
+            lowest = std::max(lowest, shown->geometry().bottom());
+        }
+        EXPECT_EQ(Floating()->height(), lowest + 1 + margins.bottom()) << c.width;
+    }
+    Floating()->resize(Floating()->minimumWidth(), 10);
+    for (QToolButton* shown : FloatingButtons())
+        EXPECT_EQ(shown->x(), margins.left());
+}
+
+// The user drags the frame's left or right edge; the other edge stays where it was.
+TEST_F(MainWindowTest, FloatingToolBarIsResizedByDraggingItsEdges)
+{
+    Float();
+    const QRect start = Floating()->geometry();
+    const int middle = start.height() / 2;
+    QTest::mousePress(Floating(), Qt::LeftButton, {}, QPoint(start.width() - 1, middle));
+    QTest::mouseMove(Floating(), QPoint(start.width() / 2, middle));
+    QTest::mouseRelease(Floating(), Qt::LeftButton, {}, QPoint(start.width() / 2, middle));
+    EXPECT_EQ(Floating()->geometry().left(), start.left());
+    EXPECT_GT(ButtonsPerRow().size(), 1u);
+
+    const QRect narrow = Floating()->geometry();
+    QTest::mousePress(Floating(), Qt::LeftButton, {}, QPoint(0, middle));
+    QTest::mouseMove(Floating(), QPoint(narrow.width() - start.width(), middle));
+    QTest::mouseRelease(Floating(), Qt::LeftButton, {}, QPoint(narrow.width() - start.width(), middle));
+    EXPECT_EQ(Floating()->geometry().right(), narrow.right());
+    EXPECT_EQ(Floating()->width(), start.width());
+    EXPECT_EQ(ButtonsPerRow(), std::vector<int> { 8 });
+}
+
+TEST_F(MainWindowTest, FloatingButtonsKeepTheirToolTipsAndGreyEditButtons)
+{
+    Float();
+    theApp.OnIdle(0);
+    EXPECT_EQ(FloatingButton(ID_FILE_NEW)->toolTip(), "新建");
+    EXPECT_TRUE(FloatingButton(ID_FILE_NEW)->isEnabled());
+    for (UINT nID : { ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE })
+        EXPECT_FALSE(FloatingButton(nID)->isEnabled()) << nID;
+    EXPECT_FALSE(FloatingButton(ID_APP_ABOUT)->icon().isNull());
+}
+
+// The close box hides the floating bar; the View item brings it back where it floated.
+TEST_F(MainWindowTest, ViewToolBarItemFollowsTheFloatingBar)
+{
+    Float();
+    QMenu* view = OpenMenu(Qt::Key_V);
+    ASSERT_NE(view, nullptr);
+    QAction* item = MenuAction(view, ID_VIEW_TOOLBAR);
+    EXPECT_TRUE(item->isChecked());
+    CloseMenus();
+
+    const QPoint where = Floating()->pos();
+    auto* closeBox = Floating()->childAt(Floating()->CaptionRect().topRight() + QPoint(-2, 2));
+    ASSERT_NE(qobject_cast<QToolButton*>(closeBox), nullptr);
+    QTest::mouseClick(closeBox, Qt::LeftButton);
+    EXPECT_FALSE(Floating()->isVisible());
+    OpenMenu(Qt::Key_V);
+    EXPECT_FALSE(item->isChecked());
+    item->trigger();
+    CloseMenus();
+    EXPECT_TRUE(Floating()->isVisible());
+    EXPECT_EQ(Floating()->pos(), where);
+    EXPECT_FALSE(frame->GetToolBar().GetWidget()->isVisible());
+}
+
+TEST_F(MainWindowTest, FloatingToolBarDocksOnTheEdgeItIsDroppedOn)
+{
+    QToolBar* bar = frame->GetToolBar().GetWidget();
+    for (Qt::ToolBarArea area :
+         { Qt::LeftToolBarArea, Qt::BottomToolBarArea, Qt::RightToolBarArea, Qt::TopToolBarArea }) {
+        Float();
+        const QRect inner = ViewWidget()->geometry();
+        const QPoint center = inner.center();
+        const QPoint edge = area == Qt::LeftToolBarArea     ? QPoint(inner.left() + 2, center.y())
+                            : area == Qt::RightToolBarArea  ? QPoint(inner.right() - 2, center.y())
+                            : area == Qt::BottomToolBarArea ? QPoint(center.x(), inner.bottom() - 2)
+                                                            : QPoint(center.x(), inner.top() + 2);
+        DragCaptionTo(window->mapToGlobal(center));
+        EXPECT_TRUE(Floating()->isVisible()) << area;
+        DragCaptionTo(window->mapToGlobal(edge));
+        EXPECT_FALSE(Floating()->isVisible()) << area;
+        EXPECT_TRUE(bar->isVisible()) << area;
+        EXPECT_EQ(window->toolBarArea(bar), area);
+    }
+}
+
+// A click on the caption of a bar that floats over an edge leaves it floating: only a drag docks it.
+TEST_F(MainWindowTest, ClickOnTheCaptionOverAnEdgeKeepsTheBarFloating)
+{
+    Floating()->resize(Floating()->minimumWidth(), 1);
+    Floating()->Float(window->mapToGlobal(ViewWidget()->geometry().topLeft()));
+    const QPoint caption = Floating()->CaptionRect().center();
+    ASSERT_TRUE(ViewWidget()->rect().contains(ViewWidget()->mapFromGlobal(Floating()->mapToGlobal(caption))));
+    QTest::mouseClick(Floating(), Qt::LeftButton, {}, caption);
+    EXPECT_TRUE(Floating()->isVisible());
+    EXPECT_FALSE(frame->GetToolBar().GetWidget()->isVisible());
+}
+
+TEST_F(MainWindowTest, DoubleClickOnTheCaptionDocksTheBarWhereItWas)
+{
+    QToolBar* bar = frame->GetToolBar().GetWidget();
+    window->addToolBar(Qt::RightToolBarArea, bar);
+    Float();
+    EXPECT_FALSE(bar->isVisible());
+    QTest::mouseDClick(Floating(), Qt::LeftButton, {}, Floating()->CaptionRect().center());
+    EXPECT_FALSE(Floating()->isVisible());
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(window->toolBarArea(bar), Qt::RightToolBarArea);
 }
 
 // The view sits in a sunken edge; its client area, which OnDraw fills, is the inside of that edge.
