@@ -1,6 +1,7 @@
 #include "platform/core/CCommandLineInfo.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -11,17 +12,38 @@ bool SameWord(std::u16string_view a, std::u16string_view b)
     return std::ranges::equal(a, b, [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
 }
 
+enum class SwitchMeaning { Print, PrintTo, Register, Unregister, Dde, Embedding, Automation };
+
+struct SwitchWord {
+    std::u16string_view word;
+    SwitchMeaning meaning;
+};
+
+// The platform's switch words, in any case.
+constexpr SwitchWord kSwitchWords[] = {
+    { u"p", SwitchMeaning::Print },
+    { u"pt", SwitchMeaning::PrintTo },
+    { u"Register", SwitchMeaning::Register },
+    { u"Regserver", SwitchMeaning::Register },
+    { u"Unregister", SwitchMeaning::Unregister },
+    { u"Unregserver", SwitchMeaning::Unregister },
+    { u"dde", SwitchMeaning::Dde },
+    { u"Embedding", SwitchMeaning::Embedding },
+    { u"Automation", SwitchMeaning::Automation },
+};
+
+std::optional<SwitchMeaning> MeaningOf(std::u16string_view word)
+{
+    const auto found
+        = std::ranges::find_if(kSwitchWords, [&](const SwitchWord& known) { return SameWord(word, known.word); });
+    return found == std::ranges::end(kSwitchWords) ? std::nullopt : std::optional(found->meaning);
+}
+
 // "/" also begins every absolute path here, so it makes a switch only of the platform's own
 // switch words; "-" makes a switch of any word.
 bool IsSwitch(std::u16string_view arg)
 {
-    static constexpr std::u16string_view kSwitchWords[] = {
-        u"p", u"pt", u"dde", u"Register", u"Regserver", u"Unregister", u"Unregserver", u"Embedding", u"Automation",
-    };
-    if (arg.starts_with(u'-'))
-        return true;
-    return arg.starts_with(u'/')
-        && std::ranges::any_of(kSwitchWords, [&](std::u16string_view word) { return SameWord(arg.substr(1), word); });
+    return arg.starts_with(u'-') || (arg.starts_with(u'/') && MeaningOf(arg.substr(1)));
 }
 
 } // namespace
@@ -53,22 +75,33 @@ void CCommandLineInfo::ParseParam(const TCHAR* pszParam, BOOL bFlag, BOOL bLast)
 
 void CCommandLineInfo::ParseParamFlag(const std::u16string& flag)
 {
-    if (SameWord(flag, u"pt"))
-        m_nShellCommand = FilePrintTo;
-    else if (SameWord(flag, u"p"))
+    const std::optional<SwitchMeaning> meaning = MeaningOf(flag);
+    if (!meaning)
+        return; // a word the platform does not know is no switch of its own
+    switch (*meaning) {
+    case SwitchMeaning::Print:
         m_nShellCommand = FilePrint;
-    else if (SameWord(flag, u"Register") || SameWord(flag, u"Regserver"))
+        break;
+    case SwitchMeaning::PrintTo:
+        m_nShellCommand = FilePrintTo;
+        break;
+    case SwitchMeaning::Register:
         m_nShellCommand = AppRegister;
-    else if (SameWord(flag, u"Unregister") || SameWord(flag, u"Unregserver"))
+        break;
+    case SwitchMeaning::Unregister:
         m_nShellCommand = AppUnregister;
-    else if (SameWord(flag, u"dde"))
+        break;
+    case SwitchMeaning::Dde:
         m_nShellCommand = FileDDE;
-    else if (SameWord(flag, u"Embedding")) {
+        break;
+    case SwitchMeaning::Embedding:
         m_bRunEmbedded = TRUE;
         m_bShowSplash = FALSE;
-    } else if (SameWord(flag, u"Automation")) {
+        break;
+    case SwitchMeaning::Automation:
         m_bRunAutomated = TRUE;
         m_bShowSplash = FALSE;
+        break;
     }
 }
 

@@ -126,7 +126,7 @@ BOOL CDC::CreateSurface(int logPixelsY)
     m_pPen = static_cast<CPen*>(GdiStockObject(BLACK_PEN));
     m_pBrush = static_cast<CBrush*>(GdiStockObject(WHITE_BRUSH));
     m_pFont = static_cast<CFont*>(GdiStockObject(SYSTEM_FONT));
-    m_pBitmap = static_cast<CBitmap*>(GdiStockObject(-1));
+    m_pBitmap = static_cast<CBitmap*>(GdiStockObject(DEFAULT_BITMAP));
     m_hPen = m_pPen->m_hObject;
     m_hBrush = m_pBrush->m_hObject;
     m_hFont = m_pFont->m_hObject;

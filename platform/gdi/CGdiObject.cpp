@@ -184,7 +184,7 @@ CGdiObject* GdiStockObject(int index)
     case BLACK_PEN: return &blackPen;
     case NULL_PEN: return &nullPen;
     case SYSTEM_FONT: return &systemFont;
-    case -1: return &defaultBitmap;
+    case DEFAULT_BITMAP: return &defaultBitmap;
     default: return nullptr;
     }
 }

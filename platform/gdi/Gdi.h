@@ -36,6 +36,9 @@ inline constexpr int WHITE_PEN = 6;
 inline constexpr int BLACK_PEN = 7;
 inline constexpr int NULL_PEN = 8;
 inline constexpr int SYSTEM_FONT = 13;
+// The 1 x 1 bitmap a new memory surface holds until one is selected; the platform has no number
+// for it, so it takes one that no stock object uses.
+inline constexpr int DEFAULT_BITMAP = -1;
 
 // Background modes.
 inline constexpr int TRANSPARENT = 1;
