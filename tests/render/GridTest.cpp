@@ -2,6 +2,7 @@
 #include "render/CDapplixView.h"
 #include "render/Painters.h"
 #include "tests/render/RecordingSurface.h"
+#include "tests/platform/gdi/HandleQuota.h"
 
 #include <gtest/gtest.h>
 
@@ -162,10 +163,10 @@ TEST(DrawColoringGrid, CreationFailureDeletesWhatWasMadeAndDrawsNothing)
         CPen* pen = s.dc.GetCurrentPen();
         CBrush* brush = s.dc.GetCurrentBrush();
         const int handles = GdiGetHandleCount();
-        const int quota = GdiGetHandleQuota();
-        GdiSetHandleQuota(handles + made);
-        EXPECT_THROW(DrawColoringGrid(&s.dc, &c.view, &c.doc, 400, 300), CResourceException);
-        GdiSetHandleQuota(quota);
+        {
+            const HandleQuota limit(handles + made);
+            EXPECT_THROW(DrawColoringGrid(&s.dc, &c.view, &c.doc, 400, 300), CResourceException);
+        }
         EXPECT_EQ(GdiGetHandleCount(), handles);
         EXPECT_TRUE(s.dc.ellipses.empty());
         EXPECT_EQ(s.dc.GetCurrentPen(), pen);

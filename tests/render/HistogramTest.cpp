@@ -1,6 +1,7 @@
 #include "engine/CDapplixDoc.h"
 #include "render/Painters.h"
 #include "tests/render/RecordingSurface.h"
+#include "tests/platform/gdi/HandleQuota.h"
 
 #include <gtest/gtest.h>
 
@@ -176,10 +177,10 @@ TEST(DrawHistogram, PenCreationFailureLeavesBeforeDrawing)
     RecordingSurface s(400, 300);
     CPen* pen = s.dc.GetCurrentPen();
     const int handles = GdiGetHandleCount();
-    const int quota = GdiGetHandleQuota();
-    GdiSetHandleQuota(handles);
-    EXPECT_THROW(DrawHistogram(&s.dc, &doc, 400, 300), CResourceException);
-    GdiSetHandleQuota(quota);
+    {
+        const HandleQuota noMore(handles);
+        EXPECT_THROW(DrawHistogram(&s.dc, &doc, 400, 300), CResourceException);
+    }
     EXPECT_TRUE(s.dc.fills.empty());
     EXPECT_TRUE(s.dc.moves.empty());
     EXPECT_EQ(s.dc.GetCurrentPen(), pen);

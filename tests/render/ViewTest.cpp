@@ -4,6 +4,7 @@
 #include "render/CDapplixView.h"
 #include "render/Painters.h"
 #include "tests/render/RecordingSurface.h"
+#include "tests/platform/gdi/HandleQuota.h"
 
 #include <QImage>
 #include <QPainter>
@@ -164,10 +165,10 @@ TEST(CDapplixView, PainterFailureLeavesTheTargetAndReleasesTheSurface)
     Scene scene(300, 200, MODE_COLORING);
     Target target(300, 200);
     const int handles = GdiGetHandleCount();
-    const int quota = GdiGetHandleQuota();
-    GdiSetHandleQuota(handles + 2); // the memory surface and its bitmap, then no pen
-    EXPECT_THROW(scene.view.OnDraw(&target.dc), CResourceException);
-    GdiSetHandleQuota(quota);
+    {
+        const HandleQuota surfaceAndBitmap(handles + 2); // the memory surface and its bitmap, then no pen
+        EXPECT_THROW(scene.view.OnDraw(&target.dc), CResourceException);
+    }
     EXPECT_EQ(target.Untouched(300, 200), 300 * 200);
     EXPECT_EQ(GdiGetHandleCount(), handles);
 }

@@ -5,6 +5,7 @@
 #include "engine/CDapplixDoc.h"
 #include "platform/gdi/QtString.h"
 #include "platform/ui/AfxMessageBox.h"
+#include "tests/platform/ui/MessagesToStandardError.h"
 #include "platform/ui/CPrinterSetup.h"
 #include "platform/ui/CResourceScript.h"
 #include "render/CDapplixView.h"
@@ -32,7 +33,6 @@ protected:
     void SetUp() override
     {
         CResourceScript::Use(CResourceScript::kDefaultPath);
-        AfxReportToStandardError(TRUE);
         QFile::remove(SettingsFile());
     }
 
@@ -41,7 +41,6 @@ protected:
         while (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
         theApp.CloseAllDocuments();
-        AfxReportToStandardError(FALSE);
         CPrinterSetup::Reset();
         QFile::remove(SettingsFile());
     }
@@ -123,6 +122,8 @@ protected:
         return nullptr;
     }
 
+    // Where a test does not answer a box itself, the platform's messages go to standard error.
+    MessagesToStandardError messages;
     CMainFrame* frame = nullptr;
     QMainWindow* window = nullptr;
 };

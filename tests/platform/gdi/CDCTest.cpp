@@ -1,5 +1,6 @@
 #include "platform/gdi/CDC.h"
 #include "tests/platform/gdi/SurfaceFixture.h"
+#include "tests/platform/gdi/HandleQuota.h"
 
 #include <gtest/gtest.h>
 
@@ -403,15 +404,16 @@ TEST(GdiObjects, CreationFailureRaisesAResourceExceptionAndLeaksNothing)
 {
     const int before = GdiGetHandleCount();
     EXPECT_THROW(CPen(17, 1, kRed), CResourceException);
-    const int quota = GdiGetHandleQuota();
-    GdiSetHandleQuota(before + 1);
-    auto makeTwo = [] {
-        CPen first(PS_SOLID, 1, kRed);
-        CBrush second(kRed);
-    };
-    EXPECT_THROW(makeTwo(), CResourceException);
-    EXPECT_EQ(GdiGetHandleCount(), before);
-    GdiSetHandleQuota(before);
+    {
+        const HandleQuota oneMore(before + 1);
+        auto makeTwo = [] {
+            CPen first(PS_SOLID, 1, kRed);
+            CBrush second(kRed);
+        };
+        EXPECT_THROW(makeTwo(), CResourceException);
+        EXPECT_EQ(GdiGetHandleCount(), before);
+    }
+    const HandleQuota none(before);
     EXPECT_THROW(CBrush { kRed }, CResourceException);
     CFont font;
     EXPECT_FALSE(font.CreateFont(-19, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, u"Verdana"));
@@ -419,7 +421,6 @@ TEST(GdiObjects, CreationFailureRaisesAResourceExceptionAndLeaksNothing)
     EXPECT_FALSE(bitmap.CreateCompatibleBitmap(nullptr, 2, 2));
     CDC dc;
     EXPECT_FALSE(dc.CreateCompatibleDC(nullptr));
-    GdiSetHandleQuota(quota);
     EXPECT_EQ(GdiGetHandleCount(), before);
 }
 

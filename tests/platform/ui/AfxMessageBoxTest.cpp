@@ -1,6 +1,7 @@
 #include "platform/core/StandardIds.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/WindowStyles.h"
+#include "tests/platform/ui/MessagesToStandardError.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -47,12 +48,11 @@ TEST(AfxMessageBox, AQuestionOffersYesAndNoAndDefaultsToNo)
 
 TEST(AfxMessageBox, WhereNobodyCanAnswerAQuestionIsAnsweredNoOnOneLine)
 {
-    AfxReportToStandardError(TRUE);
+    const MessagesToStandardError toStandardError;
     testing::internal::CaptureStderr();
     const int answer = AfxMessageBox(u"x.txt already exists.\nDo you want to replace it?", MB_YESNO);
     const int plain = AfxMessageBox(u"Disk full.");
     const std::string said = testing::internal::GetCapturedStderr();
-    AfxReportToStandardError(FALSE);
     EXPECT_EQ(answer, IDNO);
     EXPECT_EQ(plain, IDOK);
     EXPECT_NE(said.find("Do you want to replace it? (answered No)\n"), std::string::npos) << said;

@@ -8,6 +8,7 @@
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CPrinterSetup.h"
 #include "platform/ui/CViewPrinter.h"
+#include "tests/platform/ui/MessagesToStandardError.h"
 
 #include <QApplication>
 #include <QDir>
@@ -83,6 +84,16 @@ protected:
     }
     void TearDown() override { CPrinterSetup::Reset(); }
 
+    // What a print says, its messages sent to standard error as where nobody can answer a box.
+    BOOL PrintSaying(CPrintInfo& info, std::string& said)
+    {
+        const MessagesToStandardError toStandardError;
+        testing::internal::CaptureStderr();
+        const BOOL bMade = printer.Print(&info);
+        said = testing::internal::GetCapturedStderr();
+        return bMade;
+    }
+
     QTemporaryDir folder;
     CDocument document;
     TwoColourView view;
@@ -133,11 +144,8 @@ TEST_F(ViewPrinting, APrintThatCannotBeMadeSaysSoAndWritesNothing)
     CPrintInfo info;
     info.m_bDirect = TRUE;
     ASSERT_TRUE(printer.DoPreparePrinting(&info));
-    AfxReportToStandardError(TRUE);
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(printer.Print(&info));
-    const std::string said = testing::internal::GetCapturedStderr();
-    AfxReportToStandardError(FALSE);
+    std::string said;
+    EXPECT_FALSE(PrintSaying(info, said));
     EXPECT_NE(said.find("no such folder/picture.pdf was not found."), std::string::npos) << said;
     EXPECT_EQ(std::ranges::count(said, '\n'), 1) << said;
     EXPECT_FALSE(CPrinterSetup::LastPrintMade());
@@ -163,11 +171,9 @@ protected:
         CPrintInfo info;
         info.m_bDirect = TRUE;
         EXPECT_TRUE(printer.DoPreparePrinting(&info));
-        AfxReportToStandardError(TRUE);
-        testing::internal::CaptureStderr();
-        printer.Print(&info);
-        AfxReportToStandardError(FALSE);
-        return testing::internal::GetCapturedStderr();
+        std::string said;
+        PrintSaying(info, said);
+        return said;
     }
     std::vector<std::string> Entries() const
     {
@@ -228,11 +234,8 @@ TEST_F(ViewPrinting, APrintWhoseDrawingFailsIsNotMade)
     CPrintInfo info;
     info.m_bDirect = TRUE;
     ASSERT_TRUE(printer.DoPreparePrinting(&info));
-    AfxReportToStandardError(TRUE);
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(printer.Print(&info));
-    const std::string said = testing::internal::GetCapturedStderr();
-    AfxReportToStandardError(FALSE);
+    std::string said;
+    EXPECT_FALSE(PrintSaying(info, said));
     EXPECT_NE(said.find("Failed to start print job."), std::string::npos) << said;
     EXPECT_FALSE(CPrinterSetup::LastPrintMade());
 }

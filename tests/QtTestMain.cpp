@@ -1,7 +1,7 @@
-// The main of the window layer's tests: a widget application on the offscreen platform, and
+// The main of every test program that needs Qt: one application on the offscreen platform, and
 // per-user settings in a folder of this run, never the user's own.
 #include <QApplication>
-#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
