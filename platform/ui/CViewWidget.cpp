@@ -23,7 +23,18 @@ CViewWidget::~CViewWidget()
 
 CRect CViewWidget::ClientRect() const
 {
-    return CRect(0, 0, contentsRect().width(), contentsRect().height());
+    const QSize pixels = DevicePixels(contentsRect().size());
+    return CRect(0, 0, pixels.width(), pixels.height());
+}
+
+UINT CViewWidget::DpiForWindow() const
+{
+    return static_cast<UINT>(qRound(logicalDpiY() * devicePixelRatio()));
+}
+
+QSize CViewWidget::DevicePixels(QSize size) const
+{
+    return (QSizeF(size) * devicePixelRatio()).toSize();
 }
 
 void CViewWidget::Invalidate()
@@ -51,28 +62,32 @@ void CViewWidget::PrintPreview()
     m_printer.PrintPreview(AfxGetApp() ? AfxGetApp()->m_nNumPreviewPages : nUnused);
 }
 
-// The view draws into the kept picture of the client area, which is then shown. A paint that
+// The view draws into the kept picture of the client area, in device pixels, which is then shown. A paint that
 // fails (no memory for the picture, a resource that cannot be made) leaves the picture as the
 // last good paint made it, as a failing OnDraw leaves its target; nothing of the failure reaches
 // Qt's event loop.
 void CViewWidget::paintEvent(QPaintEvent*)
 {
     const QRect client = contentsRect();
+    const QSize pixels = DevicePixels(client.size());
     try {
-        Compose(client.size());
+        Compose(pixels);
     } catch (const std::exception&) {
     }
+    m_picture.setDevicePixelRatio(devicePixelRatio());
     QPainter painter(this);
     drawFrame(&painter);
-    if (m_picture.size() != client.size())
+    if (m_picture.size() != pixels)
         painter.fillRect(client, palette().window());
-    painter.drawImage(client.topLeft(), m_picture, QRect(QPoint(0, 0), client.size()));
+    painter.drawImage(client.topLeft(), m_picture, QRect(QPoint(0, 0), pixels));
 }
 
 // A view that handles WM_ERASEBKGND decides about the background itself; any other view gets it
-// filled with the window colour first, as the platform's default erase does.
+// filled with the window colour first, as the platform's default erase does. The picture is drawn
+// one picture pixel to one device pixel.
 void CViewWidget::Compose(QSize size)
 {
+    m_picture.setDevicePixelRatio(1);
     if (size.isEmpty()) {
         m_picture = QImage();
         return;
@@ -86,7 +101,7 @@ void CViewWidget::Compose(QSize size)
         m_picture = std::move(resized);
     }
     QPainter painter(&m_picture);
-    CPainterDC dc(painter, logicalDpiY());
+    CPainterDC dc(painter, static_cast<int>(DpiForWindow()));
     LRESULT erased = 0;
     if (!m_pView->OnWndMsg(WM_ERASEBKGND, 0, reinterpret_cast<LPARAM>(static_cast<CDC*>(&dc)), &erased))
         painter.fillRect(m_picture.rect(), palette().window());

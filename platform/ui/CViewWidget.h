@@ -19,6 +19,7 @@ public:
 
     CRect ClientRect() const override;
     void Invalidate() override;
+    UINT DpiForWindow() const override;
 
     BOOL DoPreparePrinting(CPrintInfo* pInfo) override;
     void Print(CPrintInfo* pInfo) override;
@@ -30,8 +31,10 @@ protected:
 private:
     // Draws the view into m_picture, made size x size first.
     void Compose(QSize size);
+    // A size in this widget's coordinates, in device pixels.
+    QSize DevicePixels(QSize size) const;
 
     std::unique_ptr<CView> m_pView;
     CViewPrinter m_printer;
-    QImage m_picture; // the client area as the last paint that did not fail left it
+    QImage m_picture; // the client area, in device pixels, as the last paint that did not fail left it
 };

@@ -1,0 +1,53 @@
+// The window on a screen of two device pixels per pixel (this program runs with QT_SCALE_FACTOR=2):
+// the view shows its picture composed in device pixels, the same picture an export at scale 2 makes.
+#include "engine/Commands.h"
+#include "RunningApp.h"
+
+#include <QFrame>
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HiDpiTest : public RunningApp {
+protected:
+    void SetUp() override
+    {
+        RunningApp::SetUp();
+        ASSERT_TRUE(Start());
+        ASSERT_NE(frame, nullptr);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_EQ(window->devicePixelRatio(), 2.0);
+    }
+
+    QFrame* View() const { return qobject_cast<QFrame*>(window->centralWidget()); }
+
+    // What --export at scale 2 writes for the document at this window size.
+    QImage ExportAtScaleTwo(QSize size) const
+    {
+        CDapplixView view;
+        Document()->AddView(&view);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("picture.png");
+        EXPECT_EQ(ExportPicture(view, path.toStdString(), size.width(), size.height(), 2), "");
+        Document()->RemoveView(&view);
+        return QImage(path).convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+TEST_F(HiDpiTest, TheViewShowsTheSamePixelsAsAnExportAtScaleTwo)
+{
+    for (const UINT command : { ID_TASK_RANDOM_TEST, ID_TASK_LASVEGAS }) {
+        frame->OnCommand(command);
+        const QSize client = View()->contentsRect().size();
+        const QPixmap shown = View()->grab(View()->contentsRect());
+        ASSERT_EQ(shown.size(), client * 2);
+        const QImage exported = ExportAtScaleTwo(client);
+        ASSERT_EQ(exported.size(), client * 2);
+        EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_RGB32), exported) << command;
+    }
+}
+
+} // namespace
