@@ -2,6 +2,7 @@
 
 #include "platform/core/StandardIds.h"
 #include "render/Painters.h"
+#include "render/PictureTips.h"
 
 IMPLEMENT_DYNCREATE(CDapplixView, CView)
 
@@ -86,6 +87,28 @@ void CDapplixView::OnDraw(CDC* pDC)
 BOOL CDapplixView::OnEraseBkgnd(CDC*)
 {
     return FALSE;
+}
+
+CString CDapplixView::GetTipText(CPoint point) const
+{
+    const CDapplixDoc* pDoc = GetDocument();
+    if (!pDoc)
+        return {};
+    CRect rect;
+    GetClientRect(&rect);
+    return PictureTipAt(*pDoc, point, rect.Width(), rect.Height());
+}
+
+CString CDapplixView::GetAccessibleName() const
+{
+    const CDapplixDoc* pDoc = GetDocument();
+    return pDoc ? pDoc->m_strCaption : CString();
+}
+
+CString CDapplixView::GetAccessibleDescription() const
+{
+    const CDapplixDoc* pDoc = GetDocument();
+    return pDoc ? PictureDescription(*pDoc) : CString();
 }
 
 BOOL CDapplixView::OnPreparePrinting(CPrintInfo* pInfo)

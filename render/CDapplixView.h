@@ -17,6 +17,12 @@ public:
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnDraw(CDC* pDC) override;
+    // The bar or circle under the point, else the statistics of the demonstration shown.
+    CString GetTipText(CPoint point) const override;
+    // The caption, and the statistics in a sentence.
+    CString GetAccessibleName() const override;
+    CString GetAccessibleDescription() const override;
+
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;

@@ -1,10 +1,15 @@
 #include "platform/ui/CViewWidget.h"
 
 #include "platform/gdi/CPainterDC.h"
+#include "platform/gdi/QtString.h"
+#include "platform/ui/CViewAccessible.h"
 #include "platform/ui/CWinApp.h"
 
+#include <QAccessible>
+#include <QHelpEvent>
 #include <QLayout>
 #include <QPainter>
+#include <QToolTip>
 
 #include <exception>
 #include <new>
@@ -14,6 +19,10 @@ CViewWidget::CViewWidget(std::unique_ptr<CView> pView, QWidget* parent) : QFrame
     // Every pixel comes from OnDraw: Qt must not clear the widget before the paint event.
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_pView->SetHost(this);
+    [[maybe_unused]] static const bool accessible = [] {
+        QAccessible::installFactory(CViewAccessible::Factory);
+        return true;
+    }();
 }
 
 CViewWidget::~CViewWidget()
@@ -37,9 +46,36 @@ QSize CViewWidget::DevicePixels(QSize size) const
     return (QSizeF(size) * devicePixelRatio()).toSize();
 }
 
+// What the view shows changes with the picture: assistive technology hears of it.
 void CViewWidget::Invalidate()
 {
     update();
+    if (!QAccessible::isActive())
+        return;
+    for (const QAccessible::Event change : { QAccessible::NameChanged, QAccessible::DescriptionChanged }) {
+        QAccessibleEvent event(this, change);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+// A tool tip asks the view about the device pixel under the mouse.
+bool CViewWidget::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QFrame::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QRect client = contentsRect();
+    const QPointF pixel = QPointF(help->pos() - client.topLeft()) * devicePixelRatio();
+    const QString tip = client.contains(help->pos())
+        ? ToQString(m_pView->GetTipText(CPoint { int(pixel.x()), int(pixel.y()) }))
+        : QString();
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, this);
+    }
+    return true;
 }
 
 BOOL CViewWidget::DoPreparePrinting(CPrintInfo* pInfo)
