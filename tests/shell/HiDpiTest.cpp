@@ -1,10 +1,13 @@
 // The window on a screen of two device pixels per pixel (this program runs with QT_SCALE_FACTOR=2):
 // the view shows its picture composed in device pixels, the same picture an export at scale 2 makes.
 #include "engine/Commands.h"
+#include "render/Painters.h"
 #include "RunningApp.h"
 
 #include <QFrame>
+#include <QHelpEvent>
 #include <QPixmap>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,22 @@ TEST_F(HiDpiTest, TheViewShowsTheSamePixelsAsAnExportAtScaleTwo)
         const QImage exported = ExportAtScaleTwo(client);
         ASSERT_EQ(exported.size(), client * 2);
         EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_RGB32), exported) << command;
+    }
+}
+
+// The mouse is at a point of the window; the view's picture and its geometry are in device pixels.
+TEST_F(HiDpiTest, AToolTipNamesTheCircleUnderTheMouse)
+{
+    frame->OnCommand(ID_TASK_LASVEGAS);
+    const QRect client = View()->contentsRect();
+    const GridLayout layout = GridLayoutOf(client.width() * 2, client.height() * 2);
+    for (const auto& [row, column] : { std::pair { 0, 0 }, { 3, 7 }, { 9, 9 } }) {
+        const CRect circle = GridCircle(layout, row, column);
+        const QPoint pos = client.topLeft() + QPoint(circle.left + circle.right, circle.top + circle.bottom) / 4;
+        QHelpEvent event(QEvent::ToolTip, pos, View()->mapToGlobal(pos));
+        QApplication::sendEvent(View(), &event);
+        const QString colour = Document()->m_nData[10 * row + column] ? "青色" : "红色";
+        EXPECT_EQ(QToolTip::text(), QString("第 %1 行，第 %2 列：%3").arg(row + 1).arg(column + 1).arg(colour));
     }
 }
 
