@@ -132,7 +132,6 @@ void DrawColoringGrid(CDC* pDC, CDapplixView* pView, const CDapplixDoc* pDoc, in
     CBrush* pOldBrush = pDC->SelectObject(&oneBrush);
 
     const GridLayout layout = GridLayoutOf(width, height);
-    const double left = layout.left, top = layout.top, cell = layout.cell;
 
     const int n = CDapplixDoc::kGridSide;
     for (int r = 0; r < n; ++r) {
@@ -147,8 +146,9 @@ void DrawColoringGrid(CDC* pDC, CDapplixView* pView, const CDapplixDoc* pDoc, in
     pDC->SelectObject(&framePen);
     for (int i = 0; i < 5; ++i) {
         for (int j = 0; j < 2; ++j) {
-            pDC->RoundRect(Trunc(left + 5 * j * cell + 2), Trunc(top + 2 * i * cell + 2),
-                Trunc(left + 5 * (j + 1) * cell - 2), Trunc(top + 2 * (i + 1) * cell - 2), 5, 5);
+            pDC->RoundRect(Trunc(layout.left + 5 * j * layout.cell + 2), Trunc(layout.top + 2 * i * layout.cell + 2),
+                Trunc(layout.left + 5 * (j + 1) * layout.cell - 2), Trunc(layout.top + 2 * (i + 1) * layout.cell - 2),
+                5, 5);
         }
     }
 

@@ -98,10 +98,10 @@ void CViewWidget::PrintPreview()
     m_printer.PrintPreview(AfxGetApp() ? AfxGetApp()->m_nNumPreviewPages : nUnused);
 }
 
-// The view draws into the kept picture of the client area, in device pixels, which is then shown. A paint that
-// fails (no memory for the picture, a resource that cannot be made) leaves the picture as the
-// last good paint made it, as a failing OnDraw leaves its target; nothing of the failure reaches
-// Qt's event loop.
+// The view draws into the kept picture of the client area, in device pixels, which is then shown.
+// A paint that fails (no memory for the picture, a resource that cannot be made) leaves the
+// picture as the last good paint made it, as a failing OnDraw leaves its target; nothing of the
+// failure reaches Qt's event loop.
 void CViewWidget::paintEvent(QPaintEvent*)
 {
     const QRect client = contentsRect();

@@ -1,7 +1,9 @@
 #pragma once
 // The widget a view lives in: its paint event runs the view's OnDraw on the widget, it prints the
 // view, and it owns the view. With a frame style (the sunken client edge) the view's client area
-// is the inside of the frame.
+// is the inside of the frame. The client area is measured in device pixels, so that on a
+// high-density screen the view draws at the screen's own resolution. Tool tips and what a screen
+// reader hears of the widget come from the view.
 #include "platform/core/CView.h"
 #include "platform/ui/CViewPrinter.h"
 
