@@ -1,5 +1,6 @@
-// The window on a screen of two device pixels per pixel (this program runs with QT_SCALE_FACTOR=2):
-// the view shows its picture composed in device pixels, the same picture an export at scale 2 makes.
+// The window on a high-density screen (this program runs with QT_SCALE_FACTOR at 2 and at 1.5):
+// the view shows its picture composed in device pixels, the same picture an export at that scale
+// makes.
 #include "engine/Commands.h"
 #include "render/Painters.h"
 #include "RunningApp.h"
@@ -22,33 +23,36 @@ protected:
         ASSERT_NE(frame, nullptr);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        ASSERT_EQ(window->devicePixelRatio(), 2.0);
+        ratio = window->devicePixelRatio();
+        ASSERT_GT(ratio, 1.0);
     }
 
     QFrame* View() const { return qobject_cast<QFrame*>(window->centralWidget()); }
 
-    // What --export at scale 2 writes for the document at this window size.
-    QImage ExportAtScaleTwo(QSize size) const
+    // What --export at the screen's scale writes for the document at this window size.
+    QImage ExportAtTheScreensScale(QSize size) const
     {
         CDapplixView view;
         Document()->AddView(&view);
         QTemporaryDir folder;
         const QString path = folder.filePath("picture.png");
-        EXPECT_EQ(ExportPicture(view, path.toStdString(), size.width(), size.height(), 2), "");
+        EXPECT_EQ(ExportPicture(view, path.toStdString(), size.width(), size.height(), ratio), "");
         Document()->RemoveView(&view);
         return QImage(path).convertToFormat(QImage::Format_RGB32);
     }
+
+    double ratio = 1;
 };
 
-TEST_F(HiDpiTest, TheViewShowsTheSamePixelsAsAnExportAtScaleTwo)
+TEST_F(HiDpiTest, TheViewShowsTheSamePixelsAsAnExportAtTheScreensScale)
 {
     for (const UINT command : { ID_TASK_RANDOM_TEST, ID_TASK_LASVEGAS }) {
         frame->OnCommand(command);
         const QSize client = View()->contentsRect().size();
         const QPixmap shown = View()->grab(View()->contentsRect());
-        ASSERT_EQ(shown.size(), client * 2);
-        const QImage exported = ExportAtScaleTwo(client);
-        ASSERT_EQ(exported.size(), client * 2);
+        ASSERT_EQ(shown.size(), client * ratio);
+        const QImage exported = ExportAtTheScreensScale(client);
+        ASSERT_EQ(exported.size(), client * ratio);
         EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_RGB32), exported) << command;
     }
 }
@@ -58,10 +62,11 @@ TEST_F(HiDpiTest, AToolTipNamesTheCircleUnderTheMouse)
 {
     frame->OnCommand(ID_TASK_LASVEGAS);
     const QRect client = View()->contentsRect();
-    const GridLayout layout = GridLayoutOf(client.width() * 2, client.height() * 2);
+    const QSize pixels = client.size() * ratio;
+    const GridLayout layout = GridLayoutOf(pixels.width(), pixels.height());
     for (const auto& [row, column] : { std::pair { 0, 0 }, { 3, 7 }, { 9, 9 } }) {
         const CRect circle = GridCircle(layout, row, column);
-        const QPoint pos = client.topLeft() + QPoint(circle.left + circle.right, circle.top + circle.bottom) / 4;
+        const QPoint pos = client.topLeft() + QPoint(circle.left + circle.right, circle.top + circle.bottom) / (2 * ratio);
         QHelpEvent event(QEvent::ToolTip, pos, View()->mapToGlobal(pos));
         QApplication::sendEvent(View(), &event);
         const QString colour = Document()->m_nData[10 * row + column] ? "青色" : "红色";
