@@ -148,15 +148,17 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
     }
     if (sizeGiven && !options.exportPath)
         return fail("--size needs --export FILE");
-    if (scale && !options.exportPath)
-        return fail("--scale needs --export FILE");
-    if (scale && !ParseScale(*scale, options.scale))
-        return fail("--scale: " + QuotedArgument(*scale) + " is not a number from 1 to 4");
-    const long scaledWidth = std::lround(options.width * options.scale);
-    const long scaledHeight = std::lround(options.height * options.scale);
-    if (scaledWidth > 16384 || scaledHeight > 16384)
-        return fail("--scale: " + *scale + " makes the picture " + std::to_string(scaledWidth) + "x"
-                    + std::to_string(scaledHeight) + " pixels, more than 16384 a side");
+    if (scale) {
+        if (!options.exportPath)
+            return fail("--scale needs --export FILE");
+        if (!ParseScale(*scale, options.scale))
+            return fail("--scale: " + QuotedArgument(*scale) + " is not a number from 1 to 4");
+        const long scaledWidth = std::lround(options.width * options.scale);
+        const long scaledHeight = std::lround(options.height * options.scale);
+        if (scaledWidth > 16384 || scaledHeight > 16384)
+            return fail("--scale: " + *scale + " makes the picture " + std::to_string(scaledWidth) + "x"
+                        + std::to_string(scaledHeight) + " pixels, more than 16384 a side");
+    }
     if (options.seed && options.commands.empty())
         return fail("--seed needs --run TASK: without a command nothing reads the clock");
     return result;
