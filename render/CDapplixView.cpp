@@ -2,6 +2,7 @@
 
 #include "platform/core/StandardIds.h"
 #include "render/Painters.h"
+#include "render/PictureTips.h"
 
 IMPLEMENT_DYNCREATE(CDapplixView, CView)
 
@@ -14,12 +15,20 @@ END_MESSAGE_MAP()
 
 CDapplixView::CDapplixView()
 {
-    // 14 points against the screen's pixels per inch, once: the same font serves printing and preview.
     CDC screenDC;
     screenDC.CreateCompatibleDC(nullptr);
-    m_font.CreateFont(MulDiv(14, -screenDC.GetDeviceCaps(LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET,
-        OUT_STROKE_PRECIS, CLIP_STROKE_PRECIS, DRAFT_QUALITY, VARIABLE_PITCH | FF_SWISS, u"Verdana");
+    MakeFontFor(screenDC.GetDeviceCaps(LOGPIXELSY));
     screenDC.DeleteDC();
+}
+
+void CDapplixView::MakeFontFor(int logPixelsY)
+{
+    if (logPixelsY == m_fontLogPixelsY)
+        return;
+    m_font.DeleteObject();
+    const BOOL made = m_font.CreateFont(MulDiv(14, -logPixelsY, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET,
+        OUT_STROKE_PRECIS, CLIP_STROKE_PRECIS, DRAFT_QUALITY, VARIABLE_PITCH | FF_SWISS, u"Verdana");
+    m_fontLogPixelsY = made ? logPixelsY : 0;
 }
 
 CDapplixView::~CDapplixView()
@@ -42,6 +51,7 @@ void CDapplixView::OnDraw(CDC* pDC)
     CDapplixDoc* pDoc = GetDocument();
     if (!pDoc)
         return;
+    MakeFontFor(static_cast<int>(GetDpiForWindow()));
 
     CDC memDC;
     memDC.CreateCompatibleDC(pDC);
@@ -77,6 +87,28 @@ void CDapplixView::OnDraw(CDC* pDC)
 BOOL CDapplixView::OnEraseBkgnd(CDC*)
 {
     return FALSE;
+}
+
+CString CDapplixView::GetTipText(CPoint point) const
+{
+    const CDapplixDoc* pDoc = GetDocument();
+    if (!pDoc)
+        return {};
+    CRect rect;
+    GetClientRect(&rect);
+    return PictureTipAt(*pDoc, point, rect.Width(), rect.Height());
+}
+
+CString CDapplixView::GetAccessibleName() const
+{
+    const CDapplixDoc* pDoc = GetDocument();
+    return pDoc ? pDoc->m_strCaption : CString();
+}
+
+CString CDapplixView::GetAccessibleDescription() const
+{
+    const CDapplixDoc* pDoc = GetDocument();
+    return pDoc ? PictureDescription(*pDoc) : CString();
 }
 
 BOOL CDapplixView::OnPreparePrinting(CPrintInfo* pInfo)

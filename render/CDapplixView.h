@@ -17,15 +17,28 @@ public:
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnDraw(CDC* pDC) override;
+    // The bar or circle under the point, else the statistics of the demonstration shown.
+    CString GetTipText(CPoint point) const override;
+    // The caption, and the statistics in a sentence.
+    CString GetAccessibleName() const override;
+    CString GetAccessibleDescription() const override;
+
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
-    // The caption's and the colouring statistics' font, made once against the screen.
+    // The caption's and the colouring statistics' font: 14 points at the window's pixels per inch,
+    // remade when the window's screen changes them. Printing keeps the window's font, so that the
+    // page shows the window's picture.
     CFont m_font;
 
 protected:
     BOOL OnEraseBkgnd(CDC* pDC);
+
+private:
+    void MakeFontFor(int logPixelsY);
+
+    int m_fontLogPixelsY = 0;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -55,6 +55,24 @@ void DrawCaption(CDapplixView* pView, CDC* pDC, int width, int height)
     pDC->SelectObject(pOldFont);
 }
 
+HistogramLayout HistogramLayoutOf(const CDapplixDoc* pDoc, int width, int height)
+{
+    HistogramLayout layout;
+    layout.axisY = height * 0.9;
+    layout.step = Single(width * 0.8 / 200);
+    layout.scale = Single(pDoc->m_nMaxCount / (0.8 * height));
+    layout.margin = width * 0.1;
+    return layout;
+}
+
+CRect HistogramBar(const HistogramLayout& layout, const CDapplixDoc* pDoc, int i)
+{
+    const double h = Single(pDoc->m_nData[i]) / layout.scale;
+    const int x = Trunc(i * layout.step + layout.margin);
+    const int y = Trunc(layout.axisY - h);
+    return CRect(x, y, x + Trunc(layout.step + 1.0), y + Trunc(h - 1.0));
+}
+
 void DrawHistogram(CDC* pDC, const CDapplixDoc* pDoc, int width, int height)
 {
     if (height <= 0)
@@ -62,33 +80,43 @@ void DrawHistogram(CDC* pDC, const CDapplixDoc* pDoc, int width, int height)
     CPen axisPen(PS_DASHDOT, 1, kWhite);
     CPen* pOldPen = pDC->SelectObject(&axisPen);
 
-    const double axisY = height * 0.9;
-    pDC->MoveTo(0, Trunc(axisY));
-    pDC->LineTo(width, Trunc(axisY));
+    const HistogramLayout layout = HistogramLayoutOf(pDoc, width, height);
+    pDC->MoveTo(0, Trunc(layout.axisY));
+    pDC->LineTo(width, Trunc(layout.axisY));
 
-    const double step = Single(width * 0.8 / 200);
-    const double scale = Single(pDoc->m_nMaxCount / (0.8 * height));
-    const int fillWidth = Trunc(step + 1.0);
-    const double margin = width * 0.1;
-    const int labelY = Trunc(axisY + 2.0);
-
+    const int labelY = Trunc(layout.axisY + 2.0);
     CString label;
     for (int i = 0; i < CDapplixDoc::kDataSize; ++i) {
         const double count = Single(pDoc->m_nData[i]);
-        const double h = count / scale;
-        const int x = Trunc(i * step + margin);
+        const CRect bar = HistogramBar(layout, pDoc, i);
         const BYTE green = static_cast<BYTE>(static_cast<long long>(std::trunc(count * 255 / pDoc->m_nMaxCount)) & 0xFF);
-        pDC->FillSolidRect(x, Trunc(axisY - h), fillWidth, Trunc(h - 1.0), RGB(234, green, 0));
+        pDC->FillSolidRect(bar, RGB(234, green, 0));
         if (i % 10 == 0) {
             label.Format(u"%d", i / 2);
-            pDC->TextOut(x, labelY, label, label.GetLength());
+            pDC->TextOut(bar.left, labelY, label, label.GetLength());
         }
     }
     label.Format(u"%d", 100);
-    pDC->TextOut(Trunc(step * 200 + margin), labelY, label, label.GetLength());
+    pDC->TextOut(Trunc(layout.step * 200 + layout.margin), labelY, label, label.GetLength());
 
     pDC->SelectObject(pOldPen);
     axisPen.DeleteObject();
+}
+
+GridLayout GridLayoutOf(int width, int height)
+{
+    GridLayout layout;
+    const double side = Single(std::min(width, height) * 0.8);
+    layout.left = Single((width - side) * 0.5);
+    layout.top = Single((height - side) * 0.5);
+    layout.cell = Single(side / 10);
+    return layout;
+}
+
+CRect GridCircle(const GridLayout& layout, int r, int c)
+{
+    return CRect(Trunc(layout.left + layout.cell * c + 5), Trunc(layout.top + layout.cell * r + 5),
+        Trunc(layout.left + layout.cell * (c + 1) - 5), Trunc(layout.top + layout.cell * (r + 1) - 5));
 }
 
 void DrawColoringGrid(CDC* pDC, CDapplixView* pView, const CDapplixDoc* pDoc, int width, int height)
@@ -103,17 +131,14 @@ void DrawColoringGrid(CDC* pDC, CDapplixView* pView, const CDapplixDoc* pDoc, in
     CPen* pOldPen = pDC->SelectObject(&nullPen);
     CBrush* pOldBrush = pDC->SelectObject(&oneBrush);
 
-    const double side = Single(std::min(width, height) * 0.8);
-    const double left = Single((width - side) * 0.5);
-    const double top = Single((height - side) * 0.5);
-    const double cell = Single(side / 10);
+    const GridLayout layout = GridLayoutOf(width, height);
 
     const int n = CDapplixDoc::kGridSide;
     for (int r = 0; r < n; ++r) {
         for (int c = 0; c < n; ++c) {
             pDC->SelectObject(pDoc->m_nData[n * r + c] != 0 ? &oneBrush : &zeroBrush);
-            pDC->Ellipse(Trunc(left + cell * c + 5), Trunc(top + cell * r + 5), Trunc(left + cell * (c + 1) - 5),
-                Trunc(top + cell * (r + 1) - 5));
+            const CRect circle = GridCircle(layout, r, c);
+            pDC->Ellipse(circle.left, circle.top, circle.right, circle.bottom);
         }
     }
 
@@ -121,8 +146,9 @@ void DrawColoringGrid(CDC* pDC, CDapplixView* pView, const CDapplixDoc* pDoc, in
     pDC->SelectObject(&framePen);
     for (int i = 0; i < 5; ++i) {
         for (int j = 0; j < 2; ++j) {
-            pDC->RoundRect(Trunc(left + 5 * j * cell + 2), Trunc(top + 2 * i * cell + 2),
-                Trunc(left + 5 * (j + 1) * cell - 2), Trunc(top + 2 * (i + 1) * cell - 2), 5, 5);
+            pDC->RoundRect(Trunc(layout.left + 5 * j * layout.cell + 2), Trunc(layout.top + 2 * i * layout.cell + 2),
+                Trunc(layout.left + 5 * (j + 1) * layout.cell - 2), Trunc(layout.top + 2 * (i + 1) * layout.cell - 2),
+                5, 5);
         }
     }
 

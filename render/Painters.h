@@ -11,7 +11,29 @@ class CDapplixView;
 void DrawBackground(CDC* pDC, int width, int height);
 // The document's caption in white at (2, 2), in the view's font.
 void DrawCaption(CDapplixView* pView, CDC* pDC, int width, int height);
+// Where the histogram's parts go in a width x height picture.
+struct HistogramLayout {
+    double axisY = 0;  // the axis line
+    double step = 0;   // from one bar to the next
+    double scale = 0;  // counts per pixel of bar height
+    double margin = 0; // left of the first bar
+};
+HistogramLayout HistogramLayoutOf(const CDapplixDoc* pDoc, int width, int height);
+// The rectangle that bar i fills, as FillSolidRect takes it: a bar lower than a pixel has its
+// bottom above its top.
+CRect HistogramBar(const HistogramLayout& layout, const CDapplixDoc* pDoc, int i);
+
 // The 200 bucket counts as bars on a dash-dot axis at nine tenths of the height, with labels.
 void DrawHistogram(CDC* pDC, const CDapplixDoc* pDoc, int width, int height);
+// Where the grid's cells go in a width x height picture.
+struct GridLayout {
+    double left = 0;
+    double top = 0;
+    double cell = 0; // the side of a cell
+};
+GridLayout GridLayoutOf(int width, int height);
+// The box of the circle in row r, column c, as Ellipse takes it.
+CRect GridCircle(const GridLayout& layout, int r, int c);
+
 // The 10 x 10 colouring as circles in ten rounded frames, with a line of statistics below.
 void DrawColoringGrid(CDC* pDC, CDapplixView* pView, const CDapplixDoc* pDoc, int width, int height);

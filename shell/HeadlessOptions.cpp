@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string_view>
@@ -54,6 +55,15 @@ bool ParseSize(const std::string& text, int& width, int& height)
     return number(all.substr(0, x), width) && number(all.substr(x + 1), height);
 }
 
+// A device pixel ratio: a decimal from 1 to 4, such as 1.5.
+bool ParseScale(const std::string& text, double& scale)
+{
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, scale, std::chars_format::fixed);
+    return !text.empty() && std::isdigit(static_cast<unsigned char>(text.front())) && error == std::errc()
+        && stop == end && scale >= 1 && scale <= 4;
+}
+
 // "", "dir/" and "dir/.png" name no file, or a suffix with no name in front of it.
 bool HasEmptyFileName(const std::string& path)
 {
@@ -79,6 +89,7 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
     };
 
     bool sizeGiven = false;
+    std::optional<std::string> scale;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         // "--" ends the options; a run without a window takes no other arguments.
@@ -101,11 +112,11 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
             if (inlineValue)
                 return fail("option " + name + " takes no value");
             *flag = true;
-        } else if (name == "--run" || name == "--seed" || name == "--export" || name == "--size") {
+        } else if (name == "--run" || name == "--seed" || name == "--export" || name == "--size" || name == "--scale") {
             const std::optional<std::string> value = TakeValue(args, i, inlineValue);
             if (!value)
                 return fail("option " + name + " needs a value");
-            if ((name == "--seed" && options.seed) || (name == "--size" && sizeGiven))
+            if ((name == "--seed" && options.seed) || (name == "--size" && sizeGiven) || (name == "--scale" && scale))
                 return fail("option " + name + " is given twice");
             if (name == "--run") {
                 const auto task = kTasks.find(*value);
@@ -123,6 +134,8 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
                     return fail("--size: " + QuotedArgument(*value)
                                 + " is not WxH with width and height from 1 to 16384");
                 sizeGiven = true;
+            } else if (name == "--scale") {
+                scale = *value;
             } else {
                 options.seed = ParseSeed(*value);
                 if (!options.seed)
@@ -135,6 +148,17 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
     }
     if (sizeGiven && !options.exportPath)
         return fail("--size needs --export FILE");
+    if (scale) {
+        if (!options.exportPath)
+            return fail("--scale needs --export FILE");
+        if (!ParseScale(*scale, options.scale))
+            return fail("--scale: " + QuotedArgument(*scale) + " is not a number from 1 to 4");
+        const long scaledWidth = std::lround(options.width * options.scale);
+        const long scaledHeight = std::lround(options.height * options.scale);
+        if (scaledWidth > 16384 || scaledHeight > 16384)
+            return fail("--scale: " + *scale + " makes the picture " + std::to_string(scaledWidth) + "x"
+                        + std::to_string(scaledHeight) + " pixels, more than 16384 a side");
+    }
     if (options.seed && options.commands.empty())
         return fail("--seed needs --run TASK: without a command nothing reads the clock");
     return result;
@@ -143,7 +167,8 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
 std::string HeadlessUsage()
 {
     return "Usage: dapplix [FILE]                     open the window (the platform's /p, /pt ... switches apply)\n"
-           "       dapplix --run TASK [--run TASK ...] [--seed N] [--json] [--export FILE [--size WxH]]\n"
+           "       dapplix --run TASK [--run TASK ...] [--seed N] [--json]\n"
+           "               [--export FILE [--size WxH] [--scale F]]\n"
            "       dapplix --help | --version\n"
            "\n"
            "Runs the demonstrations without a window, on one new document, in the order given.\n"
@@ -157,6 +182,9 @@ std::string HeadlessUsage()
            "               FILE.png (its pixels) or FILE.pdf (one printed page)\n"
            "  --size WxH   the picture's width and height in pixels, 1 to 16384 each;\n"
            "               800x600 unless given (only with --export)\n"
+           "  --scale F    the picture as a screen of F device pixels per pixel shows it\n"
+           "               (1 to 4, e.g. 1.5): F times as many pixels each way, text at\n"
+           "               F times 96 pixels per inch (only with --export)\n"
            "  --help       show this help\n"
            "  --version    show the version\n"
            "  --           ends the options: an argument after it is a FILE, even one that\n"

@@ -1,6 +1,6 @@
 #pragma once
 // The GNU-style long options of a run without a window:
-//   dapplix --run random|lasvegas [--run ...] [--seed N] [--json] [--export FILE [--size WxH]]
+//   dapplix --run random|lasvegas [--run ...] [--seed N] [--json] [--export FILE [--size WxH] [--scale F]]
 //   dapplix --help | --version
 // "--" ends the options.
 #include "platform/core/Types.h"
@@ -17,6 +17,7 @@ struct HeadlessOptions {
     std::optional<std::string> exportPath; // .png or .pdf, written after the commands
     int width = 800;                        // the exported picture's size in pixels
     int height = 600;
+    double scale = 1;                       // the device pixel ratio of the screen the picture is for
     bool help = false;
     bool version = false;
 };

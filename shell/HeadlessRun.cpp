@@ -111,7 +111,7 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
         }
     }
     if (options.exportPath) {
-        const std::string error = ExportPicture(view, *options.exportPath, options.width, options.height);
+        const std::string error = ExportPicture(view, *options.exportPath, options.width, options.height, options.scale);
         if (!error.empty()) {
             err << "dapplix: " << error << "\n";
             return 2;

@@ -14,6 +14,7 @@
 #include <QPdfWriter>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -69,10 +70,10 @@ bool EncodePng(CDapplixView& view, int width, int height, QBuffer& out)
 
 bool EncodePdf(CDapplixView& view, int width, int height, QBuffer& out)
 {
-    constexpr int kDotsPerInch = 96;
+    const int dotsPerInch = static_cast<int>(view.GetDpiForWindow());
     QPdfWriter writer(&out);
-    writer.setResolution(kDotsPerInch);
-    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(double(width) / kDotsPerInch, double(height) / kDotsPerInch),
+    writer.setResolution(dotsPerInch);
+    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(double(width) / dotsPerInch, double(height) / dotsPerInch),
                                          QPageSize::Inch, QString(), QPageSize::ExactMatch),
         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
     QPainter painter;
@@ -107,14 +108,17 @@ PictureFormat PictureFormatOf(const std::string& path)
     return PictureFormat::None;
 }
 
-std::string ExportPicture(CDapplixView& view, const std::string& path, int width, int height)
+std::string ExportPicture(CDapplixView& view, const std::string& path, int width, int height, double scale)
 {
     const PictureFormat format = PictureFormatOf(path);
     if (format == PictureFormat::None)
         return "--export: '" + path + "' must end in .png or .pdf";
     const std::unique_ptr<QGuiApplication> app = EnsureGuiApplication();
 
+    width = static_cast<int>(std::lround(width * scale));
+    height = static_cast<int>(std::lround(height * scale));
     view.SetClientSize(width, height);
+    view.SetDpiForWindow(static_cast<UINT>(std::lround(USER_DEFAULT_SCREEN_DPI * scale)));
     QBuffer encoded;
     encoded.open(QIODevice::WriteOnly);
     bool drawn = false;

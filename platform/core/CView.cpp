@@ -17,6 +17,21 @@ void CView::OnUpdate(CView*, LPARAM, CObject*)
     Invalidate(TRUE);
 }
 
+CString CView::GetTipText(CPoint) const
+{
+    return {};
+}
+
+CString CView::GetAccessibleName() const
+{
+    return {};
+}
+
+CString CView::GetAccessibleDescription() const
+{
+    return {};
+}
+
 BOOL CView::OnPreparePrinting(CPrintInfo*)
 {
     return TRUE;

@@ -1,5 +1,6 @@
 #pragma once
 // A view: a window that shows its document by drawing on a surface, on screen and on paper.
+#include "platform/core/CString.h"
 #include "platform/core/CWnd.h"
 
 class CDocument;
@@ -24,6 +25,12 @@ public:
     virtual void OnDraw(CDC* pDC) = 0;
     // Called by the document's UpdateAllViews; repaints the whole client area.
     virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
+
+    // The tool tip for a point of the client area (device pixels); empty for none.
+    virtual CString GetTipText(CPoint point) const;
+    // What a screen reader says of the view: its name and a description; empty for none.
+    virtual CString GetAccessibleName() const;
+    virtual CString GetAccessibleDescription() const;
 
     virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
     virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);

@@ -1,7 +1,7 @@
 #pragma once
 // A window as the program's classes see it: a command target with a client area, standing on a
-// host that the window layer provides. Without a host (headless runs, tests) the client size is
-// whatever SetClientSize gave it.
+// host that the window layer provides. Without a host (headless runs, tests) the client size and
+// the pixels per inch are whatever SetClientSize and SetDpiForWindow gave them.
 #include "platform/core/CCmdTarget.h"
 #include "platform/core/CRect.h"
 
@@ -17,11 +17,16 @@ struct CREATESTRUCT {
 
 using LRESULT = std::intptr_t;
 
+inline constexpr UINT USER_DEFAULT_SCREEN_DPI = 96;
+
 class CWndHost {
 public:
     virtual ~CWndHost() = default;
+    // The client area in the screen's device pixels.
     virtual CRect ClientRect() const = 0;
     virtual void Invalidate() = 0;
+    // The screen's pixels per inch: 96 times its device pixel ratio.
+    virtual UINT DpiForWindow() const { return USER_DEFAULT_SCREEN_DPI; }
 };
 
 class CWnd : public CCmdTarget {
@@ -31,6 +36,9 @@ public:
 
     void GetClientRect(CRect* lpRect) const;
     void SetClientSize(int cx, int cy) { m_clientSize = { cx, cy }; }
+    // The pixels per inch of the window's screen, which its point-size fonts are made for.
+    UINT GetDpiForWindow() const { return m_pHost ? m_pHost->DpiForWindow() : m_dpi; }
+    void SetDpiForWindow(UINT dpi) { m_dpi = dpi; }
     void Invalidate(BOOL bErase = TRUE);
 
     void SetHost(CWndHost* pHost) { m_pHost = pHost; }
@@ -42,4 +50,5 @@ public:
 private:
     CWndHost* m_pHost = nullptr;
     CSize m_clientSize;
+    UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
 };

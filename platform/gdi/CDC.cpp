@@ -28,7 +28,7 @@ int ScreenLogPixelsY()
 {
     if (HaveGuiApplication())
         if (QScreen* screen = QGuiApplication::primaryScreen())
-            return qRound(screen->logicalDotsPerInchY());
+            return qRound(screen->logicalDotsPerInchY() * screen->devicePixelRatio());
     return 96;
 }
 
@@ -73,6 +73,16 @@ const LOGFONT& SelectedLogFont(const std::shared_ptr<GdiHandle>& handle)
     return static_cast<const FontHandle*>(handle.get())->font;
 }
 
+// The stock system font grows with the surface's pixels per inch, as the platform's does on a
+// high-density screen; a font the program made has its size in pixels already.
+LOGFONT ScaledLogFont(const std::shared_ptr<GdiHandle>& handle, int logPixelsY)
+{
+    LOGFONT font = SelectedLogFont(handle);
+    if (handle == GdiStockObject(SYSTEM_FONT)->m_hObject)
+        font.lfHeight = MulDiv(font.lfHeight, logPixelsY, 96);
+    return font;
+}
+
 } // namespace
 
 // Making a QFont and a QImage over the pixels costs more than drawing a short label, and Qt keeps
@@ -99,7 +109,7 @@ CDC::TextCache& CDC::TextFor(const Pixels& px) const
     // Compared by owner, not by address: a deleted font's handle never matches a new one.
     if (text.fontHandle.owner_before(m_hFont) || m_hFont.owner_before(text.fontHandle)) {
         text.fontHandle = m_hFont;
-        text.font = MakeQFont(SelectedLogFont(m_hFont));
+        text.font = MakeQFont(ScaledLogFont(m_hFont, m_logPixelsY));
         text.metrics = QFontMetrics(text.font);
     }
     const uchar* bits = reinterpret_cast<const uchar*>(px.pixels);
@@ -123,6 +133,7 @@ BOOL CDC::CreateSurface(int logPixelsY)
     if (!m_hDC)
         return FALSE;
     m_logPixelsY = logPixelsY;
+    m_text.reset();
     m_pPen = static_cast<CPen*>(GdiStockObject(BLACK_PEN));
     m_pBrush = static_cast<CBrush*>(GdiStockObject(WHITE_BRUSH));
     m_pFont = static_cast<CFont*>(GdiStockObject(SYSTEM_FONT));

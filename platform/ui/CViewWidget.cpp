@@ -1,10 +1,15 @@
 #include "platform/ui/CViewWidget.h"
 
 #include "platform/gdi/CPainterDC.h"
+#include "platform/gdi/QtString.h"
+#include "platform/ui/CViewAccessible.h"
 #include "platform/ui/CWinApp.h"
 
+#include <QAccessible>
+#include <QHelpEvent>
 #include <QLayout>
 #include <QPainter>
+#include <QToolTip>
 
 #include <exception>
 #include <new>
@@ -14,6 +19,10 @@ CViewWidget::CViewWidget(std::unique_ptr<CView> pView, QWidget* parent) : QFrame
     // Every pixel comes from OnDraw: Qt must not clear the widget before the paint event.
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_pView->SetHost(this);
+    [[maybe_unused]] static const bool accessible = [] {
+        QAccessible::installFactory(CViewAccessible::Factory);
+        return true;
+    }();
 }
 
 CViewWidget::~CViewWidget()
@@ -23,12 +32,50 @@ CViewWidget::~CViewWidget()
 
 CRect CViewWidget::ClientRect() const
 {
-    return CRect(0, 0, contentsRect().width(), contentsRect().height());
+    const QSize pixels = DevicePixels(contentsRect().size());
+    return CRect(0, 0, pixels.width(), pixels.height());
 }
 
+UINT CViewWidget::DpiForWindow() const
+{
+    return static_cast<UINT>(qRound(logicalDpiY() * devicePixelRatio()));
+}
+
+QSize CViewWidget::DevicePixels(QSize size) const
+{
+    return (QSizeF(size) * devicePixelRatio()).toSize();
+}
+
+// What the view shows changes with the picture: assistive technology hears of it.
 void CViewWidget::Invalidate()
 {
     update();
+    if (!QAccessible::isActive())
+        return;
+    for (const QAccessible::Event change : { QAccessible::NameChanged, QAccessible::DescriptionChanged }) {
+        QAccessibleEvent event(this, change);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+// A tool tip asks the view about the device pixel under the mouse.
+bool CViewWidget::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QFrame::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QRect client = contentsRect();
+    const QPointF pixel = QPointF(help->pos() - client.topLeft()) * devicePixelRatio();
+    const QString tip = client.contains(help->pos())
+        ? ToQString(m_pView->GetTipText(CPoint { int(pixel.x()), int(pixel.y()) }))
+        : QString();
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, this);
+    }
+    return true;
 }
 
 BOOL CViewWidget::DoPreparePrinting(CPrintInfo* pInfo)
@@ -51,28 +98,32 @@ void CViewWidget::PrintPreview()
     m_printer.PrintPreview(AfxGetApp() ? AfxGetApp()->m_nNumPreviewPages : nUnused);
 }
 
-// The view draws into the kept picture of the client area, which is then shown. A paint that
-// fails (no memory for the picture, a resource that cannot be made) leaves the picture as the
-// last good paint made it, as a failing OnDraw leaves its target; nothing of the failure reaches
-// Qt's event loop.
+// The view draws into the kept picture of the client area, in device pixels, which is then shown.
+// A paint that fails (no memory for the picture, a resource that cannot be made) leaves the
+// picture as the last good paint made it, as a failing OnDraw leaves its target; nothing of the
+// failure reaches Qt's event loop.
 void CViewWidget::paintEvent(QPaintEvent*)
 {
     const QRect client = contentsRect();
+    const QSize pixels = DevicePixels(client.size());
     try {
-        Compose(client.size());
+        Compose(pixels);
     } catch (const std::exception&) {
     }
+    m_picture.setDevicePixelRatio(devicePixelRatio());
     QPainter painter(this);
     drawFrame(&painter);
-    if (m_picture.size() != client.size())
+    if (m_picture.size() != pixels)
         painter.fillRect(client, palette().window());
-    painter.drawImage(client.topLeft(), m_picture, QRect(QPoint(0, 0), client.size()));
+    painter.drawImage(client.topLeft(), m_picture, QRect(QPoint(0, 0), pixels));
 }
 
 // A view that handles WM_ERASEBKGND decides about the background itself; any other view gets it
-// filled with the window colour first, as the platform's default erase does.
+// filled with the window colour first, as the platform's default erase does. The picture is drawn
+// one picture pixel to one device pixel.
 void CViewWidget::Compose(QSize size)
 {
+    m_picture.setDevicePixelRatio(1);
     if (size.isEmpty()) {
         m_picture = QImage();
         return;
@@ -86,7 +137,7 @@ void CViewWidget::Compose(QSize size)
         m_picture = std::move(resized);
     }
     QPainter painter(&m_picture);
-    CPainterDC dc(painter, logicalDpiY());
+    CPainterDC dc(painter, static_cast<int>(DpiForWindow()));
     LRESULT erased = 0;
     if (!m_pView->OnWndMsg(WM_ERASEBKGND, 0, reinterpret_cast<LPARAM>(static_cast<CDC*>(&dc)), &erased))
         painter.fillRect(m_picture.rect(), palette().window());

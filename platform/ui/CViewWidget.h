@@ -1,7 +1,9 @@
 #pragma once
 // The widget a view lives in: its paint event runs the view's OnDraw on the widget, it prints the
 // view, and it owns the view. With a frame style (the sunken client edge) the view's client area
-// is the inside of the frame.
+// is the inside of the frame. The client area is measured in device pixels, so that on a
+// high-density screen the view draws at the screen's own resolution. Tool tips and what a screen
+// reader hears of the widget come from the view.
 #include "platform/core/CView.h"
 #include "platform/ui/CViewPrinter.h"
 
@@ -18,19 +20,23 @@ public:
 
     CRect ClientRect() const override;
     void Invalidate() override;
+    UINT DpiForWindow() const override;
 
     BOOL DoPreparePrinting(CPrintInfo* pInfo) override;
     void Print(CPrintInfo* pInfo) override;
     void PrintPreview() override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     // Draws the view into m_picture, made size x size first.
     void Compose(QSize size);
+    // A size in this widget's coordinates, in device pixels.
+    QSize DevicePixels(QSize size) const;
 
     std::unique_ptr<CView> m_pView;
     CViewPrinter m_printer;
-    QImage m_picture; // the client area as the last paint that did not fail left it
+    QImage m_picture; // the client area, in device pixels, as the last paint that did not fail left it
 };

@@ -85,6 +85,39 @@ TEST(CDapplixView, FontIsFourteenPointVerdanaAgainstTheScreen)
     EXPECT_EQ(lf.lfFaceName, u"Verdana");
 }
 
+int FontHeight(const CDapplixView& view)
+{
+    LOGFONT lf;
+    EXPECT_NE(view.m_font.GetLogFont(&lf), 0);
+    return lf.lfHeight;
+}
+
+// The window's screen sets the font's pixels; a printer's pixels per inch do not: the page shows
+// the window's picture.
+TEST(CDapplixView, FontFollowsTheWindowsPixelsPerInchAndPrintingKeepsIt)
+{
+    Scene scene(300, 200, MODE_COLORING);
+    Target memory(300, 200);
+    scene.view.SetDpiForWindow(192);
+    scene.view.OnDraw(&memory.dc);
+    EXPECT_EQ(FontHeight(scene.view), -37);
+
+    QImage page(300, 200, QImage::Format_RGB32);
+    {
+        QPainter painter(&page);
+        CPainterDC printer(painter, 600);
+        CPrintInfo info;
+        scene.view.OnBeginPrinting(&printer, &info);
+        scene.view.OnPrint(&printer, &info);
+        scene.view.OnEndPrinting(&printer, &info);
+    }
+    EXPECT_EQ(FontHeight(scene.view), -37);
+
+    scene.view.SetDpiForWindow(96);
+    scene.view.OnDraw(&memory.dc);
+    EXPECT_EQ(FontHeight(scene.view), -19);
+}
+
 TEST(CDapplixView, ViewFreesItsFont)
 {
     const int handles = GdiGetHandleCount();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 TEST(HeadlessOptions, OnlyLongOptionsMeanARunWithoutWindow)
@@ -81,6 +83,16 @@ TEST(HeadlessOptions, ErrorsNameTheOptionAndTheBadValue)
         { { "--seed", "5", "--json" }, { "--seed", "--run" } },
         { { "--run", "random", "--seed", "1", "--seed=1" }, { "--seed", "twice" } },
         { { "--export", "a.png", "--size", "2x2", "--size", "3x3" }, { "--size", "twice" } },
+        { { "--export", "a.png", "--scale", "2", "--scale", "2" }, { "--scale", "twice" } },
+        { { "--scale", "2" }, { "--scale", "--export" } },
+        { { "--export", "a.png", "--scale", "0.5" }, { "--scale", "'0.5'", "1 to 4" } },
+        { { "--export", "a.png", "--scale", "4.01" }, { "--scale", "'4.01'" } },
+        { { "--export", "a.png", "--scale", "-2" }, { "--scale", "'-2'" } },
+        { { "--export", "a.png", "--scale", "2x" }, { "--scale", "'2x'" } },
+        { { "--export", "a.png", "--scale", "nan" }, { "--scale", "'nan'" } },
+        { { "--export", "a.png", "--scale", "2,5" }, { "--scale", "'2,5'" } },
+        { { "--export", "a.png", "--scale", "" }, { "--scale", "''" } },
+        { { "--export", "a.png", "--size", "5000x10", "--scale", "3.3" }, { "--scale", "16500x33", "16384" } },
         { { "--export", ".png" }, { "empty", "'.png'" } },
         { { "--export", "out/.PDF" }, { "empty", "'out/.PDF'" } },
         { { "--export", "" }, { "empty", "''" } },
@@ -110,6 +122,24 @@ TEST(HeadlessOptions, WhatMayBeRepeatedAndWhatEndsTheOptions)
     ASSERT_EQ(parse.error, "");
     EXPECT_EQ(parse.options.width, 2);
     EXPECT_EQ(parse.options.height, 3);
+    EXPECT_EQ(parse.options.scale, 1);
+}
+
+TEST(HeadlessOptions, ScaleIsADecimalFromOneToFourThatKeepsThePictureWithinBounds)
+{
+    const std::pair<std::vector<std::string>, double> cases[] = {
+        { { "--export", "a.png", "--scale", "1" }, 1 },
+        { { "--export", "a.png", "--scale=1.5" }, 1.5 },
+        { { "--export", "a.pdf", "--scale", "4" }, 4 },
+        { { "--scale", "2.25", "--export", "a.png" }, 2.25 },
+        { { "--export", "a.png", "--size", "4096x4096", "--scale", "4" }, 4 },
+        { { "--export", "a.png", "--size", "16384x1", "--scale", "1" }, 1 },
+    };
+    for (const auto& [args, scale] : cases) {
+        const HeadlessParse parse = ParseHeadlessOptions(args);
+        ASSERT_EQ(parse.error, "") << args.back();
+        EXPECT_EQ(parse.options.scale, scale) << args.back();
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "engine/CDapplixDoc.h"
 #include "platform/ui/CResourceScript.h"
 #include "platform/ui/LockKeys.h"
+#include "render/Painters.h"
+#include "render/PictureTips.h"
 #include "shell/CDapplixApp.h"
 #include "shell/CMainFrame.h"
 #include "shell/Resource.h"
@@ -10,10 +12,12 @@
 #include "RunningApp.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QFrame>
+#include <QHelpEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -29,6 +33,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +180,28 @@ TEST_F(MainWindowTest, EditKeysAndPaneKeysChangeNothing)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(Document()->m_nMode, mode);
     EXPECT_EQ(ViewWidget()->grab().toImage(), before);
+}
+
+TEST_F(MainWindowTest, ThePictureSaysWhatItShowsInAToolTipAndToAScreenReader)
+{
+    frame->OnCommand(ID_TASK_RANDOM_TEST);
+    auto* view = qobject_cast<QFrame*>(ViewWidget());
+    const QRect client = view->contentsRect();
+    const CRect bar = HistogramBar(HistogramLayoutOf(Document(), client.width(), client.height()), Document(), 133);
+    const QPoint pos = client.topLeft() + QPoint(bar.left, bar.bottom - 1);
+    QHelpEvent event(QEvent::ToolTip, pos, view->mapToGlobal(pos));
+    QApplication::sendEvent(view, &event);
+    EXPECT_EQ(QToolTip::text(), QString("第 134 组 [0.665, 0.670)：%1 次（期望 50）").arg(Document()->m_nData[133]));
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "随机序列的分布情况：");
+    EXPECT_EQ(accessible->text(QAccessible::Description), ToQString(PictureDescription(*Document())));
+    EXPECT_TRUE(accessible->text(QAccessible::Description).startsWith("卡方 "));
+
+    frame->OnCommand(ID_TASK_LASVEGAS);
+    EXPECT_EQ(accessible->text(QAccessible::Name), ToQString(Document()->m_strCaption));
+    EXPECT_TRUE(accessible->text(QAccessible::Description).startsWith("平均尝试次数 "));
 }
 
 TEST_F(MainWindowTest, CtrlNResetsTheDocumentAfterADemonstration)

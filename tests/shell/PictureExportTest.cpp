@@ -69,6 +69,28 @@ TEST(PictureExport, PngHoldsTheExactPixelsOpaque)
         QStringList { "a.png" });
 }
 
+TEST(PictureExport, AScaledPngIsWhatAScreenOfThatRatioShows)
+{
+    QTemporaryDir folder;
+    CDapplixDoc doc;
+    doc.SetClock([] { return std::uint64_t { 0 }; });
+    doc.OnNewDocument();
+    doc.OnTaskLasVegas();
+    CDapplixView view;
+    doc.AddView(&view);
+    const std::string path = QDir(folder.path()).filePath("a.png").toStdString();
+    ASSERT_EQ(ExportPicture(view, path, 123, 145, 1.5), "");
+    EXPECT_EQ(QImage(QString::fromStdString(path)).size(), QSize(185, 218));
+    LOGFONT font;
+    ASSERT_NE(view.m_font.GetLogFont(&font), 0);
+    EXPECT_EQ(font.lfHeight, -28); // 14 points at 144 pixels per inch
+
+    ASSERT_EQ(ExportPicture(view, path, 123, 145), "");
+    EXPECT_EQ(QImage(QString::fromStdString(path)).size(), QSize(123, 145));
+    ASSERT_NE(view.m_font.GetLogFont(&font), 0);
+    EXPECT_EQ(font.lfHeight, -19);
+}
+
 class ExportFiles : public testing::Test {
 protected:
     void SetUp() override

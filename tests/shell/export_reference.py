@@ -199,6 +199,11 @@ def check_errors(folder):
         (["--export", "x.png", "--size", "axb"], "--size"),
         (["--export", "x.png", "--size", "16385x1"], "--size"),
         (["--size", "10x10"], "--export"),
+        (["--export", "x.png", "--scale", "5"], "--scale"),
+        (["--export", "x.png", "--scale", "0.9"], "--scale"),
+        (["--export", "x.png", "--scale", "1,5"], "--scale"),
+        (["--export", "x.png", "--size", "9000x10", "--scale", "2"], "18000x20"),
+        (["--scale", "2"], "--export"),
         (["--export", "x.jpg"], "x.jpg"),
         (["--export", "x"], "'x'"),
         (["--export", os.path.join(folder, "missing", "x.png")], "missing"),
@@ -229,6 +234,23 @@ def check_pdf(folder):
     check(box and abs(float(box.group(1)) - 480) < 1 and abs(float(box.group(2)) - 360) < 1,
           f"pdf: media box {box.groups() if box else None}")
     check(sorted(os.listdir(folder)) == ["Picture.PDF"], f"pdf: folder holds {os.listdir(folder)}")
+    os.remove(out)
+
+
+def check_scale(folder):
+    """A scaled PNG has that many more pixels; a scaled PDF keeps its page and draws more finely."""
+    out = os.path.join(folder, "scaled.png")
+    p = run("--run", "random", "--seed", "0", "--export", out, "--size", "201x101", "--scale", "1.5")
+    check(p.returncode == 0, f"scale: status {p.returncode} {p.stderr!r}")
+    w, h, _ = read_png(out)
+    check((w, h) == (302, 152), f"scale: {w}x{h}, not 302x152")
+    os.remove(out)
+    out = os.path.join(folder, "scaled.pdf")
+    p = run("--run", "lasvegas", "--seed", "0", "--export", out, "--size", "640x480", "--scale", "2")
+    check(p.returncode == 0, f"scaled pdf: status {p.returncode} {p.stderr!r}")
+    box = re.search(rb"/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\]", open(out, "rb").read())
+    check(box and abs(float(box.group(1)) - 480) < 1 and abs(float(box.group(2)) - 360) < 1,
+          f"scaled pdf: media box {box.groups() if box else None}")
     os.remove(out)
 
 
@@ -290,6 +312,7 @@ with tempfile.TemporaryDirectory() as folder:
         check_png(runs, seed, size, folder)
     check_errors(folder)
     check_pdf(folder)
+    check_scale(folder)
     check_files(folder)
 
 for failure in failures:

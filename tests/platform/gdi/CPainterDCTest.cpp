@@ -8,6 +8,30 @@
 
 namespace {
 
+// The height of "100" in the default font of a memory surface made for a target of logPixelsY.
+int SystemFontHeightAt(int logPixelsY)
+{
+    QImage image(1, 1, QImage::Format_RGB32);
+    QPainter painter(&image);
+    CPainterDC target(painter, logPixelsY);
+    CDC memory;
+    memory.CreateCompatibleDC(&target);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&target, 40, 40);
+    memory.SelectObject(&bitmap);
+    return memory.GetTextExtent(u"100", 3).cy;
+}
+
+// A high-density screen's system font has as many more pixels as the screen has per inch.
+TEST(CPainterDC, TheDefaultFontOfAMemorySurfaceGrowsWithTheTargetsPixelsPerInch)
+{
+    const int normal = SystemFontHeightAt(96);
+    EXPECT_GE(normal, 15);
+    EXPECT_LE(normal, 17);
+    EXPECT_NEAR(SystemFontHeightAt(192), 2 * normal, 3);
+    EXPECT_NEAR(SystemFontHeightAt(144), 1.5 * normal, 3);
+}
+
 TEST(CPainterDC, BitBltDrawsTheMemoryPictureAtTheDestination)
 {
     QImage image(50, 40, QImage::Format_RGB32);

@@ -3,13 +3,18 @@
 #include "platform/gdi/CGdiObject.h"
 #include "platform/ui/CViewWidget.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <new>
 
 namespace {
@@ -66,6 +71,67 @@ TEST(CViewWidget, AFailedPaintKeepsTheLastPictureAndRaisesNothing)
     widget->update();
     ASSERT_TRUE(QTest::qWaitFor([&] { return painted.failures > 0; }));
     EXPECT_EQ(window.screen()->grabWindow(window.winId()).toImage(), shown);
+}
+
+// Says which point of its client area a tool tip asks about, and what it shows in words.
+class TalkingView : public CView {
+public:
+    void OnDraw(CDC*) override {}
+    CString GetTipText(CPoint point) const override
+    {
+        CString tip;
+        if (point.x < 50)
+            tip.Format(u"%d,%d", point.x, point.y);
+        return tip;
+    }
+    CString GetAccessibleName() const override { return name; }
+    CString GetAccessibleDescription() const override { return u"说明"; }
+    CString name = u"标题";
+};
+
+struct TalkingWidget : ::testing::Test {
+    TalkingWidget()
+    {
+        auto owned = std::make_unique<TalkingView>();
+        view = owned.get();
+        widget = new CViewWidget(std::move(owned), &window);
+        widget->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        widget->setLineWidth(2);
+        widget->setGeometry(0, 0, 120, 80);
+        window.resize(120, 80);
+        window.show();
+    }
+    // The tool tip shown after the mouse rests at pos of the widget; empty for none.
+    QString TipAt(QPoint pos)
+    {
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        QHelpEvent event(QEvent::ToolTip, pos, widget->mapToGlobal(pos));
+        QApplication::sendEvent(widget, &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+    QWidget window;
+    TalkingView* view = nullptr;
+    CViewWidget* widget = nullptr;
+};
+
+TEST_F(TalkingWidget, AToolTipAsksTheViewAboutThePointOfItsClientArea)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(TipAt(QPoint(32, 22)), "30,20");
+    EXPECT_EQ(TipAt(QPoint(2, 2)), "0,0");
+    EXPECT_EQ(TipAt(QPoint(1, 40)), ""); // the frame
+    EXPECT_EQ(TipAt(QPoint(90, 40)), ""); // the view has nothing to say there
+}
+
+TEST_F(TalkingWidget, AssistiveTechnologyHearsTheViewsNameAndDescription)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "标题");
+    EXPECT_EQ(accessible->text(QAccessible::Description), "说明");
+    view->name = u"新标题";
+    EXPECT_EQ(accessible->text(QAccessible::Name), "新标题");
 }
 
 } // namespace

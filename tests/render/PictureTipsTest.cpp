@@ -1,0 +1,126 @@
+#include "render/PictureTips.h"
+
+#include "render/Painters.h"
+#include "tests/render/RecordingSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Drawn at 400 x 300: bar 0 at x 40 and 41, bar 1 at 41 and 42, each filled down to row 267.
+CDapplixDoc& Histogram(CDapplixDoc& doc)
+{
+    doc.OnNewDocument();
+    doc.m_nMode = MODE_DISTRIBUTION;
+    for (int& count : doc.m_nData)
+        count = 50;
+    doc.m_nData[0] = 80;
+    doc.m_nData[133] = 73;
+    doc.m_nMaxCount = 80;
+    return doc;
+}
+
+CDapplixDoc& Coloring(CDapplixDoc& doc, int total)
+{
+    doc.OnNewDocument();
+    doc.m_nMode = MODE_COLORING;
+    for (int i = 0; i < 100; ++i)
+        doc.m_nData[i] = i % 3 == 0;
+    doc.m_nData[CDapplixDoc::kTotalIndex] = total;
+    return doc;
+}
+
+TEST(PictureTips, EveryPixelOfAPaintedBarNamesItsBucket)
+{
+    CDapplixDoc doc;
+    Histogram(doc);
+    RecordingSurface s(400, 300);
+    DrawHistogram(&s.dc, &doc, 400, 300);
+    ASSERT_EQ(s.dc.fills.size(), 200u);
+    // Where two bars touch, the later one is painted over the earlier.
+    for (int i = 199; i >= 0; --i) {
+        const Fill& f = s.dc.fills[size_t(i)];
+        for (int y = f.y; y < f.y + f.cy; ++y)
+            for (int x = f.x; x < f.x + f.cx; ++x)
+                if (s.At(x, y) == f.color && (i == 199 || x < s.dc.fills[size_t(i) + 1].x))
+                    ASSERT_EQ(HistogramBarAt(doc, { x, y }, 400, 300), i) << x << "," << y;
+    }
+    EXPECT_EQ(HistogramBarAt(doc, { 41, 200 }, 400, 300), 1);
+    EXPECT_EQ(HistogramBarAt(doc, { 40, s.dc.fills[0].y - 1 }, 400, 300), -1); // above bar 0
+    EXPECT_EQ(HistogramBarAt(doc, { 40, 268 }, 400, 300), -1); // between bar and axis
+    EXPECT_EQ(HistogramBarAt(doc, { 39, 200 }, 400, 300), -1);
+}
+
+TEST(PictureTips, EveryCircleCentreNamesItsCellAndABoxCornerNone)
+{
+    CDapplixDoc doc;
+    Coloring(doc, 10000);
+    const GridLayout layout = GridLayoutOf(400, 300);
+    for (int cell = 0; cell < 100; ++cell) {
+        const CRect box = GridCircle(layout, cell / 10, cell % 10);
+        const CPoint centre { (box.left + box.right) / 2, (box.top + box.bottom) / 2 };
+        ASSERT_EQ(GridCircleAt(doc, centre, 400, 300), cell);
+        ASSERT_EQ(GridCircleAt(doc, { box.left, box.top }, 400, 300), -1);
+    }
+    EXPECT_EQ(GridCircleAt(doc, { 92, 42 }, 400, 300), 0); // the worked example's first circle, 85,35-99,49
+    EXPECT_EQ(GridCircleAt(doc, { 85, 42 }, 400, 300), 0);
+    EXPECT_EQ(GridCircleAt(doc, { 99, 42 }, 400, 300), -1);
+    EXPECT_EQ(HistogramBarAt(doc, { 92, 42 }, 400, 300), -1);
+}
+
+TEST(PictureTips, TipsSayWhatIsUnderThePoint)
+{
+    CDapplixDoc histogram;
+    Histogram(histogram);
+    const HistogramLayout layout = HistogramLayoutOf(&histogram, 400, 300);
+    const CRect bar = HistogramBar(layout, &histogram, 133);
+    EXPECT_EQ(PictureTipAt(histogram, { bar.left, bar.bottom - 1 }, 400, 300),
+        CString(u"第 134 组 [0.665, 0.670)：73 次（期望 50）"));
+    EXPECT_EQ(PictureTipAt(histogram, { 1, 1 }, 400, 300).str(), PictureDescription(histogram).str());
+
+    CDapplixDoc grid;
+    Coloring(grid, 10000);
+    EXPECT_EQ(PictureTipAt(grid, { 92, 42 }, 400, 300).str(), u"第 1 行，第 1 列：青色");
+    EXPECT_EQ(PictureTipAt(grid, { 308, 42 }, 400, 300).str(), u"第 1 行，第 10 列：青色");
+    EXPECT_EQ(PictureTipAt(grid, { 116, 42 }, 400, 300).str(), u"第 1 行，第 2 列：红色");
+    EXPECT_EQ(PictureTipAt(grid, { 116, 258 }, 400, 300).str(), u"第 10 行，第 2 列：红色");
+    EXPECT_EQ(PictureTipAt(grid, { 1, 1 }, 400, 300).str(), PictureDescription(grid).str());
+
+    CDapplixDoc none;
+    none.OnNewDocument();
+    EXPECT_TRUE(PictureTipAt(none, { 200, 150 }, 400, 300).IsEmpty());
+}
+
+// Expected attempts 1/(1 - 2^-9)^10 = 1.019742, standard error 0.0014189.
+TEST(PictureTips, TheDescriptionStatesTheStatisticsAndAVerdict)
+{
+    struct Case {
+        int skew; // taken from each even bucket, given to each odd one
+        const char16_t* sentence;
+    };
+    const Case cases[] = {
+        { 0, u"卡方 0.00，自由度 199，p 值 1：在 5% 水平上与均匀分布没有显著差异。" },
+        { 5, u"卡方 100.00，自由度 199，p 值 1：在 5% 水平上与均匀分布没有显著差异。" },
+        { 8, u"卡方 256.00，自由度 199，p 值 0.003964：在 5% 水平上与均匀分布有显著差异。" },
+        { 10, u"卡方 400.00，自由度 199，p 值 1.293e-15：在 5% 水平上与均匀分布有显著差异。" },
+    };
+    for (const Case& c : cases) {
+        CDapplixDoc doc;
+        Histogram(doc);
+        for (int i = 0; i < 200; ++i)
+            doc.m_nData[i] = i % 2 ? 50 + c.skew : 50 - c.skew;
+        EXPECT_EQ(PictureDescription(doc).str(), c.sentence) << c.skew;
+    }
+
+    CDapplixDoc grid;
+    EXPECT_EQ(PictureDescription(Coloring(grid, 10203)).str(), u"平均尝试次数 1.0203，期望 1.0197（标准误 0.0014，z = 0.39）。");
+    EXPECT_EQ(PictureDescription(Coloring(grid, 10100)).str(), u"平均尝试次数 1.0100，期望 1.0197（标准误 0.0014，z = -6.87）。");
+
+    CDapplixDoc none;
+    none.OnNewDocument();
+    EXPECT_TRUE(PictureDescription(none).IsEmpty());
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+// The window on a high-density screen (this program runs with QT_SCALE_FACTOR at 2 and at 1.5):
+// the view shows its picture composed in device pixels, the same picture an export at that scale
+// makes.
+#include "engine/Commands.h"
+#include "render/Painters.h"
+#include "RunningApp.h"
+
+#include <QFrame>
+#include <QHelpEvent>
+#include <QPixmap>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HiDpiTest : public RunningApp {
+protected:
+    void SetUp() override
+    {
+        RunningApp::SetUp();
+        ASSERT_TRUE(Start());
+        ASSERT_NE(frame, nullptr);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ratio = window->devicePixelRatio();
+        ASSERT_GT(ratio, 1.0);
+    }
+
+    QFrame* View() const { return qobject_cast<QFrame*>(window->centralWidget()); }
+
+    // What --export at the screen's scale writes for the document at this window size.
+    QImage ExportAtTheScreensScale(QSize size) const
+    {
+        CDapplixView view;
+        Document()->AddView(&view);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("picture.png");
+        EXPECT_EQ(ExportPicture(view, path.toStdString(), size.width(), size.height(), ratio), "");
+        Document()->RemoveView(&view);
+        return QImage(path).convertToFormat(QImage::Format_RGB32);
+    }
+
+    double ratio = 1;
+};
+
+TEST_F(HiDpiTest, TheViewShowsTheSamePixelsAsAnExportAtTheScreensScale)
+{
+    for (const UINT command : { ID_TASK_RANDOM_TEST, ID_TASK_LASVEGAS }) {
+        frame->OnCommand(command);
+        const QSize client = View()->contentsRect().size();
+        const QPixmap shown = View()->grab(View()->contentsRect());
+        ASSERT_EQ(shown.size(), client * ratio);
+        const QImage exported = ExportAtTheScreensScale(client);
+        ASSERT_EQ(exported.size(), client * ratio);
+        EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_RGB32), exported) << command;
+    }
+}
+
+// The mouse is at a point of the window; the view's picture and its geometry are in device pixels.
+TEST_F(HiDpiTest, AToolTipNamesTheCircleUnderTheMouse)
+{
+    frame->OnCommand(ID_TASK_LASVEGAS);
+    const QRect client = View()->contentsRect();
+    const QSize pixels = client.size() * ratio;
+    const GridLayout layout = GridLayoutOf(pixels.width(), pixels.height());
+    for (const auto& [row, column] : { std::pair { 0, 0 }, { 3, 7 }, { 9, 9 } }) {
+        const CRect circle = GridCircle(layout, row, column);
+        const QPoint pos = client.topLeft() + QPoint(circle.left + circle.right, circle.top + circle.bottom) / (2 * ratio);
+        QHelpEvent event(QEvent::ToolTip, pos, View()->mapToGlobal(pos));
+        QApplication::sendEvent(View(), &event);
+        const QString colour = Document()->m_nData[10 * row + column] ? "青色" : "红色";
+        EXPECT_EQ(QToolTip::text(), QString("第 %1 行，第 %2 列：%3").arg(row + 1).arg(column + 1).arg(colour));
+    }
+}
+
+} // namespace
