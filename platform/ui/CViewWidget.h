@@ -18,6 +18,8 @@ public:
     ~CViewWidget() override;
 
 
+    CView* GetView() const { return m_pView.get(); }
+
     CRect ClientRect() const override;
     void Invalidate() override;
     UINT DpiForWindow() const override;
