@@ -17,6 +17,9 @@ public:
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnDraw(CDC* pDC) override;
+    // The document's picture at width x height on pDC: gradient, caption, then the mode's painter.
+    // OnDraw composes it on its memory surface; an export draws it into the image it encodes.
+    void DrawPicture(CDC* pDC, int width, int height);
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;

@@ -3,14 +3,20 @@
 // width x height, opaque) or PDF (one page drawn through the view's printing path, the picture at
 // its pixel size at the top-left). The picture is encoded in memory and written by WriteWholeFile:
 // whole or not at all, under exactly the name given (its bytes, whatever they are).
+#include <memory>
 #include <string>
 
 class CDapplixView;
+class QGuiApplication;
 
 enum class PictureFormat { None, Png, Pdf };
 
 // The format a file name's ending asks for (".png" or ".pdf", any case).
 PictureFormat PictureFormatOf(const std::string& path);
+
+// The GUI application that drawing text needs, on the offscreen platform, for as long as it is
+// kept; none when the process has one already.
+std::unique_ptr<QGuiApplication> EnsureGuiApplication();
 
 // Draws the view's document at width x height (each at least 1) into path; the view takes that client size. Returns an empty string on
 // success, else one line naming the problem. Makes Qt's GUI application (on the offscreen

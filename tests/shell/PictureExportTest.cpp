@@ -35,7 +35,7 @@ TEST(PictureExport, SizeOption)
 {
     const HeadlessParse ok = ParseHeadlessOptions({ "--export", "a.png", "--size", "1x16384" });
     ASSERT_EQ(ok.error, "");
-    EXPECT_EQ(*ok.options.exportPath, "a.png");
+    EXPECT_EQ(ok.options.steps, (std::vector<HeadlessStep> { { 0, "a.png" } }));
     EXPECT_EQ(ok.options.width, 1);
     EXPECT_EQ(ok.options.height, 16384);
     const HeadlessParse defaults = ParseHeadlessOptions({ "--export=b.pdf" });
