@@ -1,8 +1,9 @@
 #pragma once
-// The view's picture written to a file without a window: PNG (the memory surface's pixels, exactly
-// width x height, opaque) or PDF (one page drawn through the view's printing path, the picture at
-// its pixel size at the top-left). The picture is encoded in memory and written by WriteWholeFile:
-// whole or not at all, under exactly the name given (its bytes, whatever they are).
+// The view's picture written to a file without a window: PNG (its pixels, exactly width x height,
+// opaque) or PDF (one page, the picture at its pixel size at the top-left, stored without loss).
+// The picture is drawn straight into the one image that is encoded, so an export costs its own
+// bytes and little more. The file is encoded in memory and written by WriteWholeFile: whole or not
+// at all, under exactly the name given (its bytes, whatever they are).
 #include <memory>
 #include <string>
 
@@ -18,7 +19,7 @@ PictureFormat PictureFormatOf(const std::string& path);
 // kept; none when the process has one already.
 std::unique_ptr<QGuiApplication> EnsureGuiApplication();
 
-// Draws the view's document at width x height (each at least 1) into path; the view takes that client size. Returns an empty string on
-// success, else one line naming the problem. Makes Qt's GUI application (on the offscreen
+// Draws the view's document at width x height (each at least 1) into path; the view takes that
+// client size. Returns an empty string on success, else one line naming the problem. Makes Qt's GUI application (on the offscreen
 // platform) when the process has none.
 std::string ExportPicture(CDapplixView& view, const std::string& path, int width, int height);
