@@ -20,6 +20,6 @@ PictureFormat PictureFormatOf(const std::string& path);
 std::unique_ptr<QGuiApplication> EnsureGuiApplication();
 
 // Draws the view's document at width x height (each at least 1) into path; the view takes that
-// client size. Returns an empty string on success, else one line naming the problem. Makes Qt's GUI application (on the offscreen
-// platform) when the process has none.
+// client size. Returns an empty string on success, else one line naming the problem. Makes Qt's
+// GUI application (on the offscreen platform) when the process has none.
 std::string ExportPicture(CDapplixView& view, const std::string& path, int width, int height);
