@@ -39,8 +39,8 @@ void QuietAboutTheRuntimeFolder(QtMsgType type, const QMessageLogContext& contex
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
-// Qt's PNG writer takes quality 80 as compression level 1: about half the time of its default level
-// for a file about a third bigger, the same pixels.
+// Qt's PNG writer takes quality 80 as compression level 1: at 800 x 600 it spends about a third
+// less time than at its default level, for files a third to a half bigger; the pixels are the same.
 constexpr int kPngQuality = 80;
 
 // The view's picture at width x height, drawn into `picture` on a memory surface compatible with
