@@ -4,11 +4,11 @@
 #include "platform/core/WholeFile.h"
 #include "platform/gdi/CPainterDC.h"
 #include "render/CDapplixView.h"
+#include "shell/PngWriter.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageWriter>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -39,10 +39,6 @@ void QuietAboutTheRuntimeFolder(QtMsgType type, const QMessageLogContext& contex
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
-// Qt's PNG writer takes quality 80 as compression level 1: at 800 x 600 it spends about a third
-// less time than at its default level, for files a third to a half bigger; the pixels are the same.
-constexpr int kPngQuality = 80;
-
 // The view's picture at width x height, drawn into `picture` on a memory surface compatible with
 // `target`; the image shares the bitmap's pixels.
 QImage DrawPicture(CDapplixView& view, CDC* target, CBitmap& picture, int width, int height)
@@ -64,9 +60,7 @@ bool EncodePng(CDapplixView& view, int width, int height, QBuffer& out)
 {
     CBitmap picture;
     const QImage image = DrawPicture(view, nullptr, picture, width, height);
-    QImageWriter writer(&out, "png");
-    writer.setQuality(kPngQuality);
-    return !image.isNull() && writer.write(image);
+    return !image.isNull() && WritePng(image, out);
 }
 
 // The PDF writer copies an image it draws (as 24-bit colour, then compressed): drawn in bands of
