@@ -1,6 +1,5 @@
 #include "shell/PictureExport.h"
 
-#include "platform/core/CPrintInfo.h"
 #include "platform/core/WholeFile.h"
 #include "platform/gdi/CPainterDC.h"
 #include "render/CDapplixView.h"
