@@ -9,8 +9,7 @@ dapplix="$top/build/release/shell/dapplix"
 # Without a graphical session and without arguments, show both demonstrations as pictures instead.
 if [[ $# -eq 0 && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "run.sh: no graphical session, so both demonstrations run without a window" >&2
-  "$dapplix" --run random --export random.png
-  "$dapplix" --run lasvegas --export lasvegas.png
+  "$dapplix" --run random --export random.png --run lasvegas --export lasvegas.png
   echo "run.sh: wrote $PWD/random.png and $PWD/lasvegas.png" >&2
   exit 0
 fi

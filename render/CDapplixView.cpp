@@ -48,8 +48,7 @@ BOOL CDapplixView::PreCreateWindow(CREATESTRUCT& cs)
 
 void CDapplixView::OnDraw(CDC* pDC)
 {
-    CDapplixDoc* pDoc = GetDocument();
-    if (!pDoc)
+    if (!GetDocument())
         return;
     MakeFontFor(static_cast<int>(GetDpiForWindow()));
 
@@ -63,25 +62,33 @@ void CDapplixView::OnDraw(CDC* pDC)
     bitmap.CreateCompatibleBitmap(pDC, width, height);
     CBitmap* pOldBitmap = memDC.SelectObject(&bitmap);
 
-    DrawBackground(&memDC, width, height);
-    DrawCaption(this, &memDC, width, height);
-    switch (pDoc->m_nMode) {
-    case MODE_DISTRIBUTION:
-        if (width > 0)
-            DrawHistogram(&memDC, pDoc, width, height);
-        break;
-    case MODE_COLORING:
-        DrawColoringGrid(&memDC, this, pDoc, width, height);
-        break;
-    default:
-        break;
-    }
+    DrawPicture(&memDC, width, height);
 
     pDC->BitBlt(0, 0, width, height, &memDC, 0, 0, SRCCOPY);
 
     memDC.SelectObject(pOldBitmap);
     memDC.DeleteDC();
     bitmap.DeleteObject();
+}
+
+void CDapplixView::DrawPicture(CDC* pDC, int width, int height)
+{
+    CDapplixDoc* pDoc = GetDocument();
+    if (!pDoc)
+        return;
+    DrawBackground(pDC, width, height);
+    DrawCaption(this, pDC, width, height);
+    switch (pDoc->m_nMode) {
+    case MODE_DISTRIBUTION:
+        if (width > 0)
+            DrawHistogram(pDC, pDoc, width, height);
+        break;
+    case MODE_COLORING:
+        DrawColoringGrid(pDC, this, pDoc, width, height);
+        break;
+    default:
+        break;
+    }
 }
 
 BOOL CDapplixView::OnEraseBkgnd(CDC*)

@@ -23,6 +23,9 @@ public:
     CString GetAccessibleName() const override;
     CString GetAccessibleDescription() const override;
 
+    // The document's picture at width x height on pDC: gradient, caption, then the mode's painter.
+    // OnDraw composes it on its memory surface; an export draws it into the image it encodes.
+    void DrawPicture(CDC* pDC, int width, int height);
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;

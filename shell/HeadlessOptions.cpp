@@ -122,13 +122,13 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
                 const auto task = kTasks.find(*value);
                 if (task == kTasks.end())
                     return fail("--run: unknown task " + QuotedArgument(*value) + " (random or lasvegas)");
-                options.commands.push_back(task->second);
+                options.steps.push_back({ .command = task->second, .exportPath = {} });
             } else if (name == "--export") {
                 if (HasEmptyFileName(*value))
                     return fail("--export: " + QuotedArgument(*value) + " has an empty file name");
                 if (PictureFormatOf(*value) == PictureFormat::None)
                     return fail("--export: " + QuotedArgument(*value) + " must end in .png or .pdf");
-                options.exportPath = *value;
+                options.steps.push_back({ .exportPath = *value });
             } else if (name == "--size") {
                 if (!ParseSize(*value, options.width, options.height))
                     return fail("--size: " + QuotedArgument(*value)
@@ -146,10 +146,10 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
             return fail("unknown option " + QuotedArgument(arg) + " (see dapplix --help)");
         }
     }
-    if (sizeGiven && !options.exportPath)
+    if (sizeGiven && std::ranges::none_of(options.steps, &HeadlessStep::IsExport))
         return fail("--size needs --export FILE");
     if (scale) {
-        if (!options.exportPath)
+        if (std::ranges::none_of(options.steps, &HeadlessStep::IsExport))
             return fail("--scale needs --export FILE");
         if (!ParseScale(*scale, options.scale))
             return fail("--scale: " + QuotedArgument(*scale) + " is not a number from 1 to 4");
@@ -159,7 +159,7 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
             return fail("--scale: " + *scale + " makes the picture " + std::to_string(scaledWidth) + "x"
                         + std::to_string(scaledHeight) + " pixels, more than 16384 a side");
     }
-    if (options.seed && options.commands.empty())
+    if (options.seed && std::ranges::all_of(options.steps, &HeadlessStep::IsExport))
         return fail("--seed needs --run TASK: without a command nothing reads the clock");
     return result;
 }
@@ -167,8 +167,8 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
 std::string HeadlessUsage()
 {
     return "Usage: dapplix [FILE]                     open the window (the platform's /p, /pt ... switches apply)\n"
-           "       dapplix --run TASK [--run TASK ...] [--seed N] [--json]\n"
-           "               [--export FILE [--size WxH] [--scale F]]\n"
+           "       dapplix [--run TASK] [--export FILE] ... [--seed N] [--json] [--size WxH]\n"
+           "               [--scale F]\n"
            "       dapplix --help | --version\n"
            "\n"
            "Runs the demonstrations without a window, on one new document, in the order given.\n"
@@ -178,11 +178,13 @@ std::string HeadlessUsage()
            "               command; only its low 32 bits seed the generator (only with --run)\n"
            "  --json       print the document as one line of JSON:\n"
            "               {\"mode\",\"caption\",\"maxCount\",\"data\",\"seeds\"}\n"
-           "  --export FILE  after the commands, write the picture the window would show:\n"
-           "               FILE.png (its pixels) or FILE.pdf (one printed page)\n"
-           "  --size WxH   the picture's width and height in pixels, 1 to 16384 each;\n"
-           "               800x600 unless given (only with --export)\n"
-           "  --scale F    the picture as a screen of F device pixels per pixel shows it\n"
+           "  --export FILE  write the picture the window would show after the commands\n"
+           "               before it: FILE.png (its pixels) or FILE.pdf (one printed page);\n"
+           "               may follow each --run; a failed export stops the run with status 2\n"
+           "               and keeps the pictures already written\n"
+           "  --size WxH   every exported picture's width and height in pixels, 1 to 16384\n"
+           "               each; 800x600 unless given (only with --export)\n"
+           "  --scale F    the pictures as a screen of F device pixels per pixel shows them\n"
            "               (1 to 4, e.g. 1.5): F times as many pixels each way, text at\n"
            "               F times 96 pixels per inch (only with --export)\n"
            "  --help       show this help\n"

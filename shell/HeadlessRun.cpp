@@ -7,11 +7,15 @@
 #include "shell/PictureExport.h"
 #include "shell/Version.h"
 
+#include <QGuiApplication>
+
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <ostream>
 
 namespace {
@@ -104,17 +108,20 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     // Commands take the menu's route: the view first, then its document.
     CDapplixView view;
     document.AddView(&view);
-    for (const UINT command : options.commands) {
-        if (!view.OnCmdMsg(command, CN_COMMAND, nullptr, nullptr)) {
-            err << "dapplix: command " << command << " has no handler\n";
+    // One GUI application serves every export of the run.
+    const std::unique_ptr<QGuiApplication> app =
+        std::ranges::any_of(options.steps, &HeadlessStep::IsExport) ? EnsureGuiApplication() : nullptr;
+    for (const HeadlessStep& step : options.steps) {
+        if (step.IsExport()) {
+            const std::string error
+                = ExportPicture(view, step.exportPath, options.width, options.height, options.scale);
+            if (!error.empty()) {
+                err << "dapplix: " << error << "\n";
+                return 2;
+            }
+        } else if (!view.OnCmdMsg(step.command, CN_COMMAND, nullptr, nullptr)) {
+            err << "dapplix: command " << step.command << " has no handler\n";
             return 1;
-        }
-    }
-    if (options.exportPath) {
-        const std::string error = ExportPicture(view, *options.exportPath, options.width, options.height, options.scale);
-        if (!error.empty()) {
-            err << "dapplix: " << error << "\n";
-            return 2;
         }
     }
     if (options.json)

@@ -1,9 +1,9 @@
 #include "shell/PictureExport.h"
 
-#include "platform/core/CPrintInfo.h"
 #include "platform/core/WholeFile.h"
 #include "platform/gdi/CPainterDC.h"
 #include "render/CDapplixView.h"
+#include "shell/PngWriter.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -38,34 +39,41 @@ void QuietAboutTheRuntimeFolder(QtMsgType type, const QMessageLogContext& contex
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
-// The GUI application that text drawing needs, on the offscreen platform, unless one exists.
-std::unique_ptr<QGuiApplication> EnsureGuiApplication()
+// The view's picture at width x height, drawn into `picture` on a memory surface compatible with
+// `target`; the image shares the bitmap's pixels.
+QImage DrawPicture(CDapplixView& view, CDC* target, CBitmap& picture, int width, int height)
 {
-    if (QCoreApplication::instance())
-        return nullptr;
-    qInstallMessageHandler(QuietAboutTheRuntimeFolder);
-    static int argc = 1;
-    static char name[] = "dapplix";
-    static char* argv[] = { name, nullptr };
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return std::make_unique<QGuiApplication>(argc, argv);
+    CDC memDC;
+    memDC.CreateCompatibleDC(target);
+    if (!picture.CreateCompatibleBitmap(&memDC, width, height))
+        return QImage();
+    CBitmap* pOldBitmap = memDC.SelectObject(&picture);
+    view.DrawPicture(&memDC, width, height);
+    memDC.SelectObject(pOldBitmap);
+    BITMAP bits;
+    picture.GetBitmap(&bits);
+    return QImage(static_cast<const uchar*>(bits.bmBits), bits.bmWidth, bits.bmHeight, bits.bmWidthBytes,
+        QImage::Format_RGB32);
 }
 
 bool EncodePng(CDapplixView& view, int width, int height, QBuffer& out)
 {
-    CDC target;
-    target.CreateCompatibleDC(nullptr);
     CBitmap picture;
-    if (!picture.CreateCompatibleBitmap(&target, width, height))
-        return false;
-    CBitmap* pOld = target.SelectObject(&picture);
-    view.OnDraw(&target);
-    target.SelectObject(pOld);
-    BITMAP bits;
-    picture.GetBitmap(&bits);
-    const QImage image(static_cast<const uchar*>(bits.bmBits), bits.bmWidth, bits.bmHeight, bits.bmWidthBytes,
-        QImage::Format_RGB32);
-    return image.save(&out, "PNG");
+    const QImage image = DrawPicture(view, nullptr, picture, width, height);
+    return !image.isNull() && WritePng(image, out);
+}
+
+// The PDF writer copies an image it draws (as 24-bit colour, then compressed): drawn in bands of
+// rows that share the picture's pixels, that copy stays small however big the picture is.
+void DrawInBands(QPainter& painter, const QImage& image)
+{
+    constexpr qsizetype kBandBytes = 4 << 20;
+    const int bandHeight = int(std::max<qsizetype>(1, kBandBytes / image.bytesPerLine()));
+    for (int top = 0; top < image.height(); top += bandHeight) {
+        const int rows = std::min(bandHeight, image.height() - top);
+        painter.drawImage(QPoint(0, top),
+            QImage(image.constScanLine(top), image.width(), rows, image.bytesPerLine(), image.format()));
+    }
 }
 
 bool EncodePdf(CDapplixView& view, int width, int height, QBuffer& out)
@@ -79,12 +87,14 @@ bool EncodePdf(CDapplixView& view, int width, int height, QBuffer& out)
     QPainter painter;
     if (!painter.begin(&writer))
         return false;
-    CPainterDC dc(painter, writer.resolution());
-    CPrintInfo info;
-    view.OnBeginPrinting(&dc, &info);
-    view.OnPrint(&dc, &info);
-    view.OnEndPrinting(&dc, &info);
-    return painter.end();
+    // Else the writer may store the picture as JPEG, which blurs its edges and shifts its colours.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
+    CPainterDC page(painter, writer.resolution());
+    CBitmap picture;
+    const QImage image = DrawPicture(view, &page, picture, width, height);
+    if (!image.isNull())
+        DrawInBands(painter, image);
+    return painter.end() && !image.isNull();
 }
 
 std::string WriteErrorOf(const std::filesystem::path& target, int error)
@@ -97,6 +107,18 @@ std::string WriteErrorOf(const std::filesystem::path& target, int error)
 }
 
 } // namespace
+
+std::unique_ptr<QGuiApplication> EnsureGuiApplication()
+{
+    if (QCoreApplication::instance())
+        return nullptr;
+    qInstallMessageHandler(QuietAboutTheRuntimeFolder);
+    static int argc = 1;
+    static char name[] = "dapplix";
+    static char* argv[] = { name, nullptr };
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
 
 PictureFormat PictureFormatOf(const std::string& path)
 {

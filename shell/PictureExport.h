@@ -1,16 +1,23 @@
 #pragma once
-// The view's picture written to a file without a window: PNG (the memory surface's pixels, exactly
-// width x height, opaque) or PDF (one page drawn through the view's printing path, the picture at
-// its pixel size at the top-left). The picture is encoded in memory and written by WriteWholeFile:
-// whole or not at all, under exactly the name given (its bytes, whatever they are).
+// The view's picture written to a file without a window: PNG (its pixels, exactly width x height,
+// opaque) or PDF (one page, the picture at its pixel size at the top-left, stored without loss).
+// The picture is drawn straight into the one image that is encoded, so an export costs its own
+// bytes and little more. The file is encoded in memory and written by WriteWholeFile: whole or not
+// at all, under exactly the name given (its bytes, whatever they are).
+#include <memory>
 #include <string>
 
 class CDapplixView;
+class QGuiApplication;
 
 enum class PictureFormat { None, Png, Pdf };
 
 // The format a file name's ending asks for (".png" or ".pdf", any case).
 PictureFormat PictureFormatOf(const std::string& path);
+
+// The GUI application that drawing text needs, on the offscreen platform, for as long as it is
+// kept; none when the process has one already.
+std::unique_ptr<QGuiApplication> EnsureGuiApplication();
 
 // Draws the view's document at width x height (each at least 1) into path, as a screen of device
 // pixel ratio `scale` shows a window of that size: the view takes the client size

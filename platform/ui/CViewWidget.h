@@ -17,7 +17,6 @@ public:
     CViewWidget(std::unique_ptr<CView> pView, QWidget* parent);
     ~CViewWidget() override;
 
-
     CView* GetView() const { return m_pView.get(); }
 
     CRect ClientRect() const override;

@@ -1,5 +1,9 @@
 #include "shell/HeadlessRun.h"
 
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,6 +99,60 @@ TEST(HeadlessRun, HelpAndVersion)
     const Outcome help = RunDapplix({ "--help" });
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--seed N"), std::string::npos);
+}
+
+class Exports : public testing::Test {
+protected:
+    std::string Path(const char* name) const { return QDir(folder.path()).filePath(name).toStdString(); }
+    QImage Picture(const char* name) const { return QImage(QString::fromStdString(Path(name))); }
+    QStringList Entries() const { return QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+
+    QTemporaryDir folder;
+};
+
+// Each export shows the picture as it stands after the commands before it, the same pixels as a run
+// that ends there.
+TEST_F(Exports, EachExportShowsThePictureAtItsPlace)
+{
+    const Outcome o = RunDapplix({ "--export", Path("empty.png"), "--run", "random", "--seed", "7", "--export",
+        Path("random.png"), "--run", "lasvegas", "--export", Path("both.png"), "--size", "160x120", "--json" });
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(std::ranges::count(o.out, '\n'), 1) << o.out;
+    EXPECT_NE(o.out.find("\"mode\":2,"), std::string::npos) << o.out;
+
+    const struct {
+        const char* name;
+        std::vector<std::string> runs;
+    } alone[] = {
+        { "empty.png", {} },
+        { "random.png", { "--run", "random" } },
+        { "both.png", { "--run", "random", "--run", "lasvegas" } },
+    };
+    for (const auto& picture : alone) {
+        std::vector<std::string> args = picture.runs;
+        if (!args.empty())
+            args.insert(args.end(), { "--seed", "7" });
+        args.insert(args.end(), { "--export", Path("alone.png"), "--size", "160x120" });
+        ASSERT_EQ(RunDapplix(args).status, 0) << picture.name;
+        EXPECT_EQ(Picture(picture.name), Picture("alone.png")) << picture.name;
+        EXPECT_EQ(Picture(picture.name).size(), QSize(160, 120)) << picture.name;
+    }
+    EXPECT_NE(Picture("empty.png"), Picture("random.png"));
+    EXPECT_NE(Picture("random.png"), Picture("both.png"));
+}
+
+// A failed export stops the run: the pictures written before it stay, nothing is left at its name,
+// nothing after it runs and no JSON is printed.
+TEST_F(Exports, AFailedExportKeepsTheEarlierPicturesAndStopsTheRun)
+{
+    const Outcome o = RunDapplix({ "--run", "random", "--export", Path("first.png"), "--run", "lasvegas", "--export",
+        Path("missing/second.pdf"), "--export", Path("third.png"), "--json" });
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_NE(o.err.find("missing"), std::string::npos) << o.err;
+    EXPECT_EQ(std::ranges::count(o.err, '\n'), 1) << o.err;
+    EXPECT_EQ(Entries(), QStringList { "first.png" });
+    EXPECT_EQ(Picture("first.png").size(), QSize(800, 600));
 }
 
 // A stream that takes nothing: a full disk, or a closed standard output.

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -35,7 +37,7 @@ TEST(PictureExport, SizeOption)
 {
     const HeadlessParse ok = ParseHeadlessOptions({ "--export", "a.png", "--size", "1x16384" });
     ASSERT_EQ(ok.error, "");
-    EXPECT_EQ(*ok.options.exportPath, "a.png");
+    EXPECT_EQ(ok.options.steps, (std::vector<HeadlessStep> { { 0, "a.png" } }));
     EXPECT_EQ(ok.options.width, 1);
     EXPECT_EQ(ok.options.height, 16384);
     const HeadlessParse defaults = ParseHeadlessOptions({ "--export=b.pdf" });
@@ -166,6 +168,41 @@ TEST_F(ExportFiles, AFullDiskKeepsTheOldFile)
         EXPECT_EQ(std::filesystem::file_size(folder / name), good);
     }
     EXPECT_EQ(Entries(), (std::vector<std::string> { "good.pdf", "good.png" }));
+}
+
+// A picture bigger than the bands it is drawn in reaches the PDF whole: its images, top to bottom,
+// hold exactly the PNG's pixels, none stored with loss.
+TEST(PictureExport, PdfHoldsThePicturePixelForPixel)
+{
+    QTemporaryDir folder;
+    CDapplixDoc doc;
+    doc.SetClock([] { return std::uint64_t { 3 }; });
+    doc.OnNewDocument();
+    doc.OnTaskRandomTest();
+    CDapplixView view;
+    doc.AddView(&view);
+    const QDir dir(folder.path());
+    ASSERT_EQ(ExportPicture(view, dir.filePath("a.png").toStdString(), 1100, 1300), "");
+    ASSERT_EQ(ExportPicture(view, dir.filePath("a.pdf").toStdString(), 1100, 1300), "");
+    QProcess images;
+    images.start("pdfimages", { dir.filePath("a.pdf"), dir.filePath("image") });
+    ASSERT_TRUE(images.waitForFinished()) << "pdfimages (poppler-utils) is needed";
+    ASSERT_EQ(images.exitCode(), 0);
+
+    const QImage png(dir.filePath("a.png"));
+    QImage stacked(png.size(), QImage::Format_RGB32);
+    stacked.fill(Qt::black);
+    QPainter painter(&stacked);
+    int top = 0;
+    for (const QString& name : dir.entryList({ "image-*" }, QDir::Files, QDir::Name)) {
+        const QImage band(dir.filePath(name));
+        ASSERT_EQ(band.width(), png.width()) << name.toStdString();
+        painter.drawImage(0, top, band);
+        top += band.height();
+    }
+    painter.end();
+    EXPECT_EQ(top, png.height());
+    EXPECT_EQ(stacked, png.convertToFormat(QImage::Format_RGB32));
 }
 
 TEST(PictureExport, MissingFolderLeavesNothing)
