@@ -50,10 +50,11 @@ void CDapplixView::OnDraw(CDC* pDC)
 {
     if (!GetDocument())
         return;
-    MakeFontFor(static_cast<int>(GetDpiForWindow()));
 
+    // The picture is the window's whatever the target: its fonts follow the window's pixels per
+    // inch, so a print or preview shows the picture the window shows, at its pixel size.
     CDC memDC;
-    memDC.CreateCompatibleDC(pDC);
+    memDC.CreateSurface(static_cast<int>(GetDpiForWindow()));
     CRect rect;
     GetClientRect(&rect);
     const int width = rect.right - rect.left;
@@ -76,6 +77,7 @@ void CDapplixView::DrawPicture(CDC* pDC, int width, int height)
     CDapplixDoc* pDoc = GetDocument();
     if (!pDoc)
         return;
+    MakeFontFor(static_cast<int>(GetDpiForWindow()));
     DrawBackground(pDC, width, height);
     DrawCaption(this, pDC, width, height);
     switch (pDoc->m_nMode) {

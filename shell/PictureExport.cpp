@@ -1,7 +1,7 @@
 #include "shell/PictureExport.h"
 
 #include "platform/core/WholeFile.h"
-#include "platform/gdi/CPainterDC.h"
+#include "platform/gdi/CDC.h"
 #include "render/CDapplixView.h"
 #include "shell/PngWriter.h"
 
@@ -39,12 +39,11 @@ void QuietAboutTheRuntimeFolder(QtMsgType type, const QMessageLogContext& contex
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
-// The view's picture at width x height, drawn into `picture` on a memory surface compatible with
-// `target`; the image shares the bitmap's pixels.
-QImage DrawPicture(CDapplixView& view, CDC* target, CBitmap& picture, int width, int height)
+// The view's picture at width x height, drawn into `picture`; the image shares the bitmap's pixels.
+QImage DrawPicture(CDapplixView& view, CBitmap& picture, int width, int height)
 {
     CDC memDC;
-    memDC.CreateCompatibleDC(target);
+    memDC.CreateSurface(static_cast<int>(view.GetDpiForWindow()));
     if (!picture.CreateCompatibleBitmap(&memDC, width, height))
         return QImage();
     CBitmap* pOldBitmap = memDC.SelectObject(&picture);
@@ -59,7 +58,7 @@ QImage DrawPicture(CDapplixView& view, CDC* target, CBitmap& picture, int width,
 bool EncodePng(CDapplixView& view, int width, int height, QBuffer& out)
 {
     CBitmap picture;
-    const QImage image = DrawPicture(view, nullptr, picture, width, height);
+    const QImage image = DrawPicture(view, picture, width, height);
     return !image.isNull() && WritePng(image, out);
 }
 
@@ -89,9 +88,8 @@ bool EncodePdf(CDapplixView& view, int width, int height, QBuffer& out)
         return false;
     // Else the writer may store the picture as JPEG, which blurs its edges and shifts its colours.
     painter.setRenderHint(QPainter::LosslessImageRendering);
-    CPainterDC page(painter, writer.resolution());
     CBitmap picture;
-    const QImage image = DrawPicture(view, &page, picture, width, height);
+    const QImage image = DrawPicture(view, picture, width, height);
     if (!image.isNull())
         DrawInBands(painter, image);
     return painter.end() && !image.isNull();

@@ -110,6 +110,10 @@ CDC::TextCache& CDC::TextFor(const Pixels& px) const
     if (text.fontHandle.owner_before(m_hFont) || m_hFont.owner_before(text.fontHandle)) {
         text.fontHandle = m_hFont;
         text.font = MakeQFont(ScaledLogFont(m_hFont, m_logPixelsY));
+        // Qt draws glyphs unhinted on a high-density screen; a surface of more pixels per inch than
+        // the standard 96 does the same, so an export at a scale shows the glyphs that screen shows.
+        if (m_logPixelsY > 96)
+            text.font.setHintingPreference(QFont::PreferNoHinting);
         text.metrics = QFontMetrics(text.font);
     }
     const uchar* bits = reinterpret_cast<const uchar*>(px.pixels);
@@ -122,13 +126,13 @@ CDC::TextCache& CDC::TextFor(const Pixels& px) const
 
 BOOL CDC::CreateCompatibleDC(CDC* pDC)
 {
-    if (m_hDC)
-        return FALSE;
     return CreateSurface(pDC && pDC->IsCreated() ? pDC->GetDeviceCaps(LOGPIXELSY) : ScreenLogPixelsY());
 }
 
 BOOL CDC::CreateSurface(int logPixelsY)
 {
+    if (m_hDC)
+        return FALSE;
     m_hDC = GdiNewHandle<SurfaceHandle>();
     if (!m_hDC)
         return FALSE;

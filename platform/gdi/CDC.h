@@ -21,6 +21,8 @@ public:
     // holds the default pen (black), brush (white), font (SYSTEM_FONT) and a 1 x 1 bitmap; background
     // white and opaque, text black, current position (0, 0). FALSE if this surface already exists.
     BOOL CreateCompatibleDC(CDC* pDC);
+    // The same for a screen of logPixelsY pixels per inch, whatever surface the picture goes to.
+    BOOL CreateSurface(int logPixelsY);
     // Ends the surface; what is selected into it is let go. FALSE when there was none.
     BOOL DeleteDC();
     bool IsCreated() const { return m_hDC != nullptr; }
@@ -78,8 +80,6 @@ protected:
     };
     Pixels SelectedPixels() const;
     static Pixels SelectedPixelsOf(const CDC& dc) { return dc.SelectedPixels(); }
-    // Creates the surface's handle and its defaults; dpi is its pixels per inch.
-    BOOL CreateSurface(int logPixelsY);
 
 private:
     template <class T>

@@ -230,29 +230,33 @@ TEST(CDapplixView, PrintCommandsReachThePlatformsHandlers)
     EXPECT_TRUE(scene.view.PreCreateWindow(cs));
 }
 
+// A printer of 600 pixels per inch gets the window's picture, its labels and captions included,
+// not one drawn with the printer's bigger fonts.
 TEST(CDapplixView, PrintingPutsThePictureAtTheTopLeftAtItsPixelSize)
 {
-    Scene scene(300, 200, MODE_COLORING);
-    Target memory(300, 200);
-    scene.view.OnDraw(&memory.dc);
+    for (const int mode : { MODE_DISTRIBUTION, MODE_COLORING }) {
+        Scene scene(300, 200, mode);
+        Target memory(300, 200);
+        scene.view.OnDraw(&memory.dc);
 
-    QImage page(500, 400, QImage::Format_RGB32);
-    page.fill(QColor(128, 128, 128));
-    {
-        QPainter painter(&page);
-        CPainterDC printer(painter, 600);
-        CPrintInfo info;
-        scene.view.OnBeginPrinting(&printer, &info);
-        scene.view.OnPrint(&printer, &info);
-        scene.view.OnEndPrinting(&printer, &info);
-    }
-    for (int y = 0; y < 400; ++y)
-        for (int x = 0; x < 500; ++x) {
-            const QRgb expected = x < 300 && y < 200 ? qRgb(GetRValue(memory.At(x, y)), GetGValue(memory.At(x, y)),
-                                                            GetBValue(memory.At(x, y)))
-                                                     : qRgb(128, 128, 128);
-            ASSERT_EQ(page.pixel(x, y), expected) << x << "," << y;
+        QImage page(500, 400, QImage::Format_RGB32);
+        page.fill(QColor(128, 128, 128));
+        {
+            QPainter painter(&page);
+            CPainterDC printer(painter, 600);
+            CPrintInfo info;
+            scene.view.OnBeginPrinting(&printer, &info);
+            scene.view.OnPrint(&printer, &info);
+            scene.view.OnEndPrinting(&printer, &info);
         }
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 500; ++x) {
+                const QRgb expected = x < 300 && y < 200
+                    ? qRgb(GetRValue(memory.At(x, y)), GetGValue(memory.At(x, y)), GetBValue(memory.At(x, y)))
+                    : qRgb(128, 128, 128);
+                ASSERT_EQ(page.pixel(x, y), expected) << mode << ": " << x << "," << y;
+            }
+    }
 }
 
 } // namespace

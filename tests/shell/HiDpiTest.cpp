@@ -8,6 +8,8 @@
 #include <QFrame>
 #include <QHelpEvent>
 #include <QPixmap>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -29,15 +31,21 @@ protected:
 
     QFrame* View() const { return qobject_cast<QFrame*>(window->centralWidget()); }
 
-    // What --export at the screen's scale writes for the document at this window size.
-    QImage ExportAtTheScreensScale(QSize size) const
+    // What the program, run on its own without a high-density screen, writes for `--run task
+    // --seed 7 --export` at the screen's scale and this window size.
+    QImage ExportAtTheScreensScale(const QString& task, QSize size) const
     {
-        CDapplixView view;
-        Document()->AddView(&view);
         QTemporaryDir folder;
         const QString path = folder.filePath("picture.png");
-        EXPECT_EQ(ExportPicture(view, path.toStdString(), size.width(), size.height(), ratio), "");
-        Document()->RemoveView(&view);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("QT_SCALE_FACTOR");
+        program.setProcessEnvironment(environment);
+        program.start(qEnvironmentVariable("DAPPLIX"),
+            { "--run", task, "--seed", "7", "--export", path, "--size",
+                QString("%1x%2").arg(size.width()).arg(size.height()), "--scale", QString::number(ratio) });
+        EXPECT_TRUE(program.waitForFinished(60000));
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
         return QImage(path).convertToFormat(QImage::Format_RGB32);
     }
 
@@ -46,12 +54,13 @@ protected:
 
 TEST_F(HiDpiTest, TheViewShowsTheSamePixelsAsAnExportAtTheScreensScale)
 {
-    for (const UINT command : { ID_TASK_RANDOM_TEST, ID_TASK_LASVEGAS }) {
+    Document()->SetClock([] { return std::uint64_t { 7 }; });
+    for (const auto& [command, task] : { std::pair { ID_TASK_RANDOM_TEST, "random" }, { ID_TASK_LASVEGAS, "lasvegas" } }) {
         frame->OnCommand(command);
         const QSize client = View()->contentsRect().size();
         const QPixmap shown = View()->grab(View()->contentsRect());
         ASSERT_EQ(shown.size(), client * ratio);
-        const QImage exported = ExportAtTheScreensScale(client);
+        const QImage exported = ExportAtTheScreensScale(task, client);
         ASSERT_EQ(exported.size(), client * ratio);
         EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_RGB32), exported) << command;
     }
