@@ -3,7 +3,7 @@
 // fills, lines, ellipses and rounded rectangles are exact integer raster code; text is drawn with
 // the selected font through Qt's font engine into the same pixels. Coordinates are device pixels,
 // origin top-left; rectangles exclude their right and bottom edges. Drawing verbs are virtual so
-// that surfaces over other targets (CPainterDC) and test doubles can take them over.
+// that surfaces over other targets (PainterDC) and test doubles can take them over.
 #include "platform/core/CRect.h"
 #include "platform/core/CString.h"
 #include "platform/gdi/CGdiObject.h"

@@ -3,7 +3,7 @@
 #include "platform/core/StandardIds.h"
 #include "platform/gdi/QtString.h"
 #include "platform/ui/CFrameWnd.h"
-#include "platform/ui/CResourceScript.h"
+#include "platform/ui/ResourceScript.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/TerminalText.h"
 
@@ -61,6 +61,6 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)
 {
-    const CString text = FromQString(CResourceScript::Get().String(nIDPrompt).value_or(QString()));
+    const CString text = FromQString(ResourceScript::Get().String(nIDPrompt).value_or(QString()));
     return AfxMessageBox(text, nType, nIDHelp == static_cast<UINT>(-1) ? nIDPrompt : nIDHelp);
 }

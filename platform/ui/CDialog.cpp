@@ -2,7 +2,7 @@
 
 #include "platform/core/StandardIds.h"
 #include "platform/ui/CFrameWnd.h"
-#include "platform/ui/CResourceScript.h"
+#include "platform/ui/ResourceScript.h"
 #include "platform/ui/CWinApp.h"
 
 #include <QDialog>
@@ -35,7 +35,7 @@ private:
     CDialog& m_owner;
 };
 
-QFont TemplateFont(const CDialogResource& resource)
+QFont TemplateFont(const DialogResource& resource)
 {
     QFont font(resource.fontName);
     font.setPointSize(resource.nPointSize);
@@ -55,7 +55,7 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate
 // height down.
 BOOL CDialog::MapDialogRect(CRect* lpRect) const
 {
-    const std::optional<CDialogResource> resource = CResourceScript::Get().Dialog(m_nIDTemplate);
+    const std::optional<DialogResource> resource = ResourceScript::Get().Dialog(m_nIDTemplate);
     if (!resource)
         return FALSE;
     const QFontMetrics metrics(TemplateFont(*resource));
@@ -69,7 +69,7 @@ BOOL CDialog::MapDialogRect(CRect* lpRect) const
 
 int CDialog::DoModal()
 {
-    const std::optional<CDialogResource> resource = CResourceScript::Get().Dialog(m_nIDTemplate);
+    const std::optional<DialogResource> resource = ResourceScript::Get().Dialog(m_nIDTemplate);
     if (!resource)
         return -1;
     auto* owner = dynamic_cast<CFrameWnd*>(m_pParentWnd);
@@ -79,12 +79,12 @@ int CDialog::DoModal()
     dialog.setWindowTitle(resource->caption);
     dialog.setFont(TemplateFont(*resource));
 
-    for (const CDialogControlResource& control : resource->controls) {
+    for (const DialogControlResource& control : resource->controls) {
         CRect rect = control.rect;
         MapDialogRect(&rect);
         if (control.kind == "icon") {
             auto* label = new QLabel(&dialog);
-            label->setPixmap(CResourceScript::Get().Icon(control.nIcon).pixmap(32, 32));
+            label->setPixmap(ResourceScript::Get().Icon(control.nIcon).pixmap(32, 32));
             label->setGeometry(rect.left, rect.top, 32, 32);
         } else if (control.kind == "text") {
             auto* label = new QLabel(control.text, &dialog);

@@ -3,7 +3,7 @@
 #include "platform/core/CDocument.h"
 #include "platform/gdi/QtString.h"
 #include "platform/ui/CFrameWnd.h"
-#include "platform/ui/CResourceScript.h"
+#include "platform/ui/ResourceScript.h"
 
 #include <memory>
 
@@ -17,7 +17,7 @@ CDocTemplate::CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeC
 
 BOOL CDocTemplate::GetDocString(CString& rString, DocStringIndex index) const
 {
-    rString = FromQString(CResourceScript::Get().StringField(m_nIDResource, index));
+    rString = FromQString(ResourceScript::Get().StringField(m_nIDResource, index));
     return !rString.IsEmpty();
 }
 

@@ -3,12 +3,12 @@
 #include "platform/core/CDocument.h"
 #include "platform/core/CView.h"
 #include "platform/gdi/QtString.h"
-#include "platform/ui/CActionCmdUI.h"
+#include "platform/ui/ActionCmdUI.h"
 #include "platform/ui/CControlBar.h"
-#include "platform/ui/CResourceScript.h"
+#include "platform/ui/ResourceScript.h"
 #include "platform/ui/CStatusBar.h"
 #include "platform/ui/CToolBar.h"
-#include "platform/ui/CViewWidget.h"
+#include "platform/ui/ViewWidget.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/LockKeys.h"
@@ -59,11 +59,11 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd*, CCreate
         return FALSE;
     m_dwStyle = cs.style;
     m_dwExStyle = cs.dwExStyle;
-    m_strTitle = CResourceScript::Get().StringField(nIDResource, 0);
+    m_strTitle = ResourceScript::Get().StringField(nIDResource, 0);
 
     m_pWindow = std::make_unique<FrameWindow>(*this);
     SetHost(m_pWindow.get());
-    m_pWindow->setWindowIcon(CResourceScript::Get().Icon(nIDResource));
+    m_pWindow->setWindowIcon(ResourceScript::Get().Icon(nIDResource));
     m_pWindow->setWindowTitle(m_strTitle);
     // The window system's default placement: most of the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -98,10 +98,10 @@ BOOL CFrameWnd::OnClose()
 
 BOOL CFrameWnd::LoadMenuBar(UINT nIDResource)
 {
-    const auto menu = CResourceScript::Get().Menu(nIDResource);
+    const auto menu = ResourceScript::Get().Menu(nIDResource);
     if (!menu)
         return FALSE;
-    for (const CPopupMenuResource& popup : *menu) {
+    for (const PopupMenuResource& popup : *menu) {
         QMenu* qmenu = m_pWindow->menuBar()->addMenu(popup.text);
         auto* style = new MenuStyle;
         style->setParent(qmenu);
@@ -112,7 +112,7 @@ BOOL CFrameWnd::LoadMenuBar(UINT nIDResource)
         QObject::connect(qmenu, &QMenu::aboutToHide, qmenu, [this] {
             QTimer::singleShot(0, m_pWindow.get(), [this] { OnStatusTip(HighlightedMenuPrompt()); });
         });
-        for (const CMenuItemResource& item : popup.items) {
+        for (const MenuItemResource& item : popup.items) {
             if (item.bSeparator) {
                 qmenu->addSeparator();
                 continue;
@@ -130,10 +130,10 @@ BOOL CFrameWnd::LoadMenuBar(UINT nIDResource)
 // so a key whose command has no handler does nothing.
 BOOL CFrameWnd::LoadAccelerators(UINT nIDResource)
 {
-    const auto table = CResourceScript::Get().Accelerators(nIDResource);
+    const auto table = ResourceScript::Get().Accelerators(nIDResource);
     if (!table)
         return FALSE;
-    for (const CAcceleratorResource& entry : *table) {
+    for (const AcceleratorResource& entry : *table) {
         auto* shortcut = new QShortcut(entry.keys, m_pWindow.get());
         const UINT nID = entry.nID;
         QObject::connect(shortcut, &QShortcut::activated, shortcut, [this, nID] { OnCommand(nID); });
@@ -149,8 +149,8 @@ QAction* CFrameWnd::GetCommandAction(UINT nID)
     action->setData(nID);
     action->setIconVisibleInMenu(false);
     // A command string is the status prompt, "\n", then the tool tip.
-    action->setStatusTip(CResourceScript::Get().StringField(nID, 0));
-    action->setToolTip(CResourceScript::Get().StringField(nID, 1));
+    action->setStatusTip(ResourceScript::Get().StringField(nID, 0));
+    action->setToolTip(ResourceScript::Get().StringField(nID, 1));
     QObject::connect(action, &QAction::triggered, action, [this, nID] { OnCommand(nID); });
     m_actions.emplace(nID, action);
     return action;
@@ -162,7 +162,7 @@ void CFrameWnd::UpdateMenu(QMenu* menu)
         const UINT nID = action->data().toUInt();
         if (action->isSeparator() || nID == 0)
             continue;
-        CActionCmdUI item(action, nID, menu);
+        ActionCmdUI item(action, nID, menu);
         item.DoUpdate(this, TRUE);
     }
 }
@@ -188,7 +188,7 @@ CView* CFrameWnd::CreateView(CCreateContext* pContext)
     if (!view || !view->PreCreateWindow(cs))
         return nullptr;
     object.release();
-    auto* widget = new CViewWidget(std::unique_ptr<CView>(view), m_pWindow.get());
+    auto* widget = new ViewWidget(std::unique_ptr<CView>(view), m_pWindow.get());
     if (m_dwExStyle & WS_EX_CLIENTEDGE)
         widget->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     m_pWindow->setCentralWidget(widget);
@@ -359,7 +359,7 @@ QString CFrameWnd::HighlightedMenuPrompt()
 
 QString CFrameWnd::IdleMessage() const
 {
-    return CResourceScript::Get().String(AFX_IDS_IDLEMESSAGE).value_or(QString());
+    return ResourceScript::Get().String(AFX_IDS_IDLEMESSAGE).value_or(QString());
 }
 
 QMainWindow* CFrameWnd::GetWindow() const
@@ -369,7 +369,7 @@ QMainWindow* CFrameWnd::GetWindow() const
 
 CFrameWnd* AfxGetParentFrame(const CView* pView)
 {
-    auto* widget = pView ? dynamic_cast<CViewWidget*>(pView->GetHost()) : nullptr;
+    auto* widget = pView ? dynamic_cast<ViewWidget*>(pView->GetHost()) : nullptr;
     auto* window = widget ? dynamic_cast<FrameWindow*>(widget->window()) : nullptr;
     return window ? &window->Frame() : nullptr;
 }

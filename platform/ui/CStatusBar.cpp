@@ -2,7 +2,7 @@
 
 #include "platform/core/CCmdUI.h"
 #include "platform/ui/CFrameWnd.h"
-#include "platform/ui/CResourceScript.h"
+#include "platform/ui/ResourceScript.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -12,9 +12,9 @@ IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 namespace {
 
 // An indicator pane during the update pass: enabled shows the indicator's text, disabled leaves it empty.
-class CStatusPaneCmdUI : public CCmdUI {
+class StatusPaneCmdUI : public CCmdUI {
 public:
-    CStatusPaneCmdUI(CStatusBar& bar, int nIndex, QString text)
+    StatusPaneCmdUI(CStatusBar& bar, int nIndex, QString text)
         : CCmdUI(bar.GetItemID(nIndex)), m_bar(bar), m_nIndex(nIndex), m_text(std::move(text))
     {
     }
@@ -53,7 +53,7 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
         const UINT nID = lpIDArray[i];
         QString text;
         if (nID != ID_SEPARATOR) {
-            const std::optional<QString> string = CResourceScript::Get().String(nID);
+            const std::optional<QString> string = ResourceScript::Get().String(nID);
             if (!string)
                 return FALSE;
             text = *string;
@@ -96,7 +96,7 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
     for (int i = 0; i < GetCount(); ++i) {
         if (m_panes[i].nID == ID_SEPARATOR)
             continue;
-        CStatusPaneCmdUI pane(*this, i, m_panes[i].text);
+        StatusPaneCmdUI pane(*this, i, m_panes[i].text);
         pane.DoUpdate(pTarget, bDisableIfNoHndler);
     }
 }

@@ -1,8 +1,8 @@
 #include "platform/ui/CToolBar.h"
 
-#include "platform/ui/CActionCmdUI.h"
+#include "platform/ui/ActionCmdUI.h"
 #include "platform/ui/CFrameWnd.h"
-#include "platform/ui/CResourceScript.h"
+#include "platform/ui/ResourceScript.h"
 
 #include <QBitmap>
 #include <QIcon>
@@ -65,7 +65,7 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD, DWORD dwStyle, CRect, UINT nID)
 
 BOOL CToolBar::LoadToolBar(UINT nIDResource)
 {
-    const std::optional<CToolBarResource> resource = CResourceScript::Get().ToolBar(nIDResource);
+    const std::optional<ToolBarResource> resource = ResourceScript::Get().ToolBar(nIDResource);
     if (!m_pBar || !resource)
         return FALSE;
     const QPixmap strip(resource->bitmap);
@@ -121,7 +121,7 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
         const UINT nID = action->data().toUInt();
         if (nID == 0)
             continue;
-        CActionCmdUI item(action, nID);
+        ActionCmdUI item(action, nID);
         item.DoUpdate(pTarget, bDisableIfNoHndler);
     }
 }

@@ -6,12 +6,12 @@
 #include "platform/core/StandardIds.h"
 #include "platform/gdi/QtString.h"
 #include "platform/ui/AfxMessageBox.h"
-#include "platform/ui/CActionCmdUI.h"
+#include "platform/ui/ActionCmdUI.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CFrameWnd.h"
-#include "platform/ui/CPrinterSetup.h"
+#include "platform/ui/PrinterSetup.h"
 #include "platform/ui/CRecentFileList.h"
-#include "platform/ui/CResourceScript.h"
+#include "platform/ui/ResourceScript.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -58,7 +58,7 @@ void CWinApp::SetCommandLine(const QStringList& arguments)
 {
     m_strExeName = FromQString(QFileInfo(arguments.value(0)).completeBaseName());
     if (m_strAppName.IsEmpty())
-        m_strAppName = FromQString(CResourceScript::Get().String(AFX_IDS_APP_TITLE).value_or(ToQString(m_strExeName)));
+        m_strAppName = FromQString(ResourceScript::Get().String(AFX_IDS_APP_TITLE).value_or(ToQString(m_strExeName)));
     m_arguments = arguments.mid(1);
 }
 
@@ -142,14 +142,14 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
         BOOL bPrinted = FALSE;
         if (bPrintTo && rCmdInfo.m_strPrinterName.IsEmpty()) {
             AfxMessageBox(u"The printer name is empty: /pt needs a file and the name of a printer.");
-        } else if (bPrintTo && !CPrinterSetup::SelectPrinter(rCmdInfo.m_strPrinterName)) {
+        } else if (bPrintTo && !PrinterSetup::SelectPrinter(rCmdInfo.m_strPrinterName)) {
             AfxMessageBox(CString(u"The printer " + rCmdInfo.m_strPrinterName.str() + u" is not installed."));
         } else if (rCmdInfo.m_strFileName.IsEmpty()) {
             AfxMessageBox(u"There is no file to print.");
         } else if (OpenDocumentFile(rCmdInfo.m_strFileName, FALSE) && m_pMainWnd) {
-            CPrinterSetup::SetLastPrintMade(FALSE);
+            PrinterSetup::SetLastPrintMade(FALSE);
             m_pMainWnd->OnCmdMsg(ID_FILE_PRINT_DIRECT, CN_COMMAND, nullptr, nullptr);
-            bPrinted = CPrinterSetup::LastPrintMade();
+            bPrinted = PrinterSetup::LastPrintMade();
         }
         if (!bPrinted && recentBefore)
             *m_pRecentFileList = *recentBefore;
@@ -225,7 +225,7 @@ void CWinApp::OnFileOpen()
 
 void CWinApp::OnFilePrintSetup()
 {
-    CPrinterSetup::DoPrintSetup(m_pMainWnd ? m_pMainWnd->GetWindow() : nullptr);
+    PrinterSetup::DoPrintSetup(m_pMainWnd ? m_pMainWnd->GetWindow() : nullptr);
 }
 
 // A file that cannot be opened any more leaves the list.
@@ -246,7 +246,7 @@ BOOL CWinApp::OnOpenRecentFile(UINT nID)
 // item per entry.
 void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
 {
-    auto* item = dynamic_cast<CActionCmdUI*>(pCmdUI);
+    auto* item = dynamic_cast<ActionCmdUI*>(pCmdUI);
     QAction* placeholder = item ? item->GetAction() : nullptr;
     QMenu* menu = item ? item->GetMenu() : nullptr;
     if (!placeholder || !menu || !m_pMainWnd)

@@ -1,6 +1,6 @@
 #include "platform/core/CPrintInfo.h"
 #include "platform/core/StandardIds.h"
-#include "platform/gdi/CPainterDC.h"
+#include "platform/gdi/PainterDC.h"
 #include "render/CDapplixView.h"
 #include "render/Painters.h"
 #include "tests/render/RecordingSurface.h"
@@ -105,7 +105,7 @@ TEST(CDapplixView, FontFollowsTheWindowsPixelsPerInchAndPrintingKeepsIt)
     QImage page(300, 200, QImage::Format_RGB32);
     {
         QPainter painter(&page);
-        CPainterDC printer(painter, 600);
+        PainterDC printer(painter, 600);
         CPrintInfo info;
         scene.view.OnBeginPrinting(&printer, &info);
         scene.view.OnPrint(&printer, &info);
@@ -243,7 +243,7 @@ TEST(CDapplixView, PrintingPutsThePictureAtTheTopLeftAtItsPixelSize)
         page.fill(QColor(128, 128, 128));
         {
             QPainter painter(&page);
-            CPainterDC printer(painter, 600);
+            PainterDC printer(painter, 600);
             CPrintInfo info;
             scene.view.OnBeginPrinting(&printer, &info);
             scene.view.OnPrint(&printer, &info);

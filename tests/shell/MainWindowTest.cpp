@@ -1,7 +1,7 @@
 // The program's window as a user meets it: menus, keys, tool bar, status bar, About box, the
 // frame's title and failure path, and a demonstration from the menu to the screen.
 #include "engine/CDapplixDoc.h"
-#include "platform/ui/CResourceScript.h"
+#include "platform/ui/ResourceScript.h"
 #include "platform/ui/LockKeys.h"
 #include "render/Painters.h"
 #include "render/PictureTips.h"
@@ -643,14 +643,14 @@ TEST_F(MainWindowTest, ExitClosesTheMainWindow)
 
 TEST(VersionRecordTest, AgreesWithTheVersionThatTheProgramPrints)
 {
-    CResourceScript::Use(CResourceScript::kDefaultPath);
-    EXPECT_EQ(CResourceScript::Get().VersionValue("FileVersion"), kVersionText);
-    EXPECT_EQ(CResourceScript::Get().VersionValue("ProductVersion"), kVersionText);
+    ResourceScript::Use(ResourceScript::kDefaultPath);
+    EXPECT_EQ(ResourceScript::Get().VersionValue("FileVersion"), kVersionText);
+    EXPECT_EQ(ResourceScript::Get().VersionValue("ProductVersion"), kVersionText);
 }
 
 TEST(MainFrameFailureTest, MissingToolBarEndsStartUpWithThePlatformsMessage)
 {
-    QFile real(CResourceScript::kDefaultPath);
+    QFile real(ResourceScript::kDefaultPath);
     ASSERT_TRUE(real.open(QIODevice::ReadOnly));
     QJsonObject script = QJsonDocument::fromJson(real.readAll()).object();
     script.remove("toolbars");
@@ -659,7 +659,7 @@ TEST(MainFrameFailureTest, MissingToolBarEndsStartUpWithThePlatformsMessage)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write(QJsonDocument(script).toJson());
     broken.close();
-    CResourceScript::Use(broken.fileName());
+    ResourceScript::Use(broken.fileName());
 
     QString message;
     WhenModalOpens([&](QWidget* modal) {
@@ -672,7 +672,7 @@ TEST(MainFrameFailureTest, MissingToolBarEndsStartUpWithThePlatformsMessage)
     EXPECT_EQ(message, "Failed to create empty document.");
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() || !QApplication::activeWindow());
-    CResourceScript::Use(CResourceScript::kDefaultPath);
+    ResourceScript::Use(ResourceScript::kDefaultPath);
 }
 
 } // namespace

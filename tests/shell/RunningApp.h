@@ -6,8 +6,8 @@
 #include "platform/gdi/QtString.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "tests/platform/ui/MessagesToStandardError.h"
-#include "platform/ui/CPrinterSetup.h"
-#include "platform/ui/CResourceScript.h"
+#include "platform/ui/PrinterSetup.h"
+#include "platform/ui/ResourceScript.h"
 #include "render/CDapplixView.h"
 #include "shell/CDapplixApp.h"
 #include "shell/CMainFrame.h"
@@ -32,7 +32,7 @@ class RunningApp : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CResourceScript::Use(CResourceScript::kDefaultPath);
+        ResourceScript::Use(ResourceScript::kDefaultPath);
         QFile::remove(SettingsFile());
     }
 
@@ -41,7 +41,7 @@ protected:
         while (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
         theApp.CloseAllDocuments();
-        CPrinterSetup::Reset();
+        PrinterSetup::Reset();
         QFile::remove(SettingsFile());
     }
 

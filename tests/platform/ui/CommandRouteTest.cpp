@@ -5,7 +5,7 @@
 #include "platform/core/CView.h"
 #include "platform/core/StandardIds.h"
 #include "platform/ui/CFrameWnd.h"
-#include "platform/ui/CResourceScript.h"
+#include "platform/ui/ResourceScript.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,7 +58,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(kScript);
         file.close();
-        CResourceScript::Use(file.fileName());
+        ResourceScript::Use(file.fileName());
 
         CCreateContext context;
         context.m_pNewViewClass = RUNTIME_CLASS(PlainView);
@@ -75,7 +75,7 @@ protected:
     {
         while (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
-        CResourceScript::Use(QString());
+        ResourceScript::Use(QString());
     }
 
     // The Edit menu opened from the keyboard, so the update pass runs as for a user.

@@ -1,14 +1,14 @@
-#include "platform/ui/CViewPrinter.h"
+#include "platform/ui/ViewPrinter.h"
 
 #include "platform/core/CDocument.h"
 #include "platform/core/CPrintInfo.h"
 #include "platform/core/CView.h"
 #include "platform/core/FileName.h"
 #include "platform/core/WholeFile.h"
-#include "platform/gdi/CPainterDC.h"
+#include "platform/gdi/PainterDC.h"
 #include "platform/gdi/QtString.h"
 #include "platform/ui/AfxMessageBox.h"
-#include "platform/ui/CPrinterSetup.h"
+#include "platform/ui/PrinterSetup.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -22,14 +22,14 @@
 #include <exception>
 #include <iostream>
 
-CViewPrinter::CViewPrinter(CView& view, QWidget* pParent) : m_view(view), m_pParent(pParent) {}
+ViewPrinter::ViewPrinter(CView& view, QWidget* pParent) : m_view(view), m_pParent(pParent) {}
 
-BOOL CViewPrinter::DoPreparePrinting(CPrintInfo* pInfo)
+BOOL ViewPrinter::DoPreparePrinting(CPrintInfo* pInfo)
 {
     if (pInfo->m_bPreview)
         return TRUE;
-    QPrinter& printer = CPrinterSetup::GetPrinter();
-    CPrinterSetup::PrepareOutput(StringFromPath(PdfFile()));
+    QPrinter& printer = PrinterSetup::GetPrinter();
+    PrinterSetup::PrepareOutput(StringFromPath(PdfFile()));
     if (pInfo->m_bDirect)
         return TRUE;
     QPrintDialog dialog(&printer, m_pParent);
@@ -37,12 +37,12 @@ BOOL CViewPrinter::DoPreparePrinting(CPrintInfo* pInfo)
     return dialog.exec() == QDialog::Accepted;
 }
 
-BOOL CViewPrinter::Print(CPrintInfo* pInfo)
+BOOL ViewPrinter::Print(CPrintInfo* pInfo)
 {
-    QPrinter& printer = CPrinterSetup::GetPrinter();
+    QPrinter& printer = PrinterSetup::GetPrinter();
     const BOOL bToFile = printer.outputFormat() == QPrinter::PdfFormat;
     const BOOL bMade = bToFile ? PrintToPdfFile(printer, pInfo) : PrintPage(printer, pInfo);
-    CPrinterSetup::SetLastPrintMade(bMade);
+    PrinterSetup::SetLastPrintMade(bMade);
     if (!bMade && !bToFile)
         AfxMessageBox(u"Failed to start print job.");
     else if (bMade && pInfo->m_bDirect && bToFile)
@@ -52,7 +52,7 @@ BOOL CViewPrinter::Print(CPrintInfo* pInfo)
 
 // The page is made in memory and the file written whole, so that a full disk or a link at the
 // file's name can neither leave half a PDF nor change another file.
-BOOL CViewPrinter::PrintToPdfFile(const QPrinter& printer, CPrintInfo* pInfo)
+BOOL ViewPrinter::PrintToPdfFile(const QPrinter& printer, CPrintInfo* pInfo)
 {
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
@@ -73,13 +73,13 @@ BOOL CViewPrinter::PrintToPdfFile(const QPrinter& printer, CPrintInfo* pInfo)
     return error == 0;
 }
 
-void CViewPrinter::PrintPreview(UINT& nNumPreviewPages)
+void ViewPrinter::PrintPreview(UINT& nNumPreviewPages)
 {
     CPrintInfo info;
     info.m_bPreview = TRUE;
     if (!m_view.OnPreparePrinting(&info))
         return;
-    QPrintPreviewDialog dialog(&CPrinterSetup::GetPrinter(), m_pParent);
+    QPrintPreviewDialog dialog(&PrinterSetup::GetPrinter(), m_pParent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
                      [this, &info](QPrinter* printer) { PrintPage(*printer, &info); });
     QPrintPreviewWidget* pages = dialog.findChild<QPrintPreviewWidget*>();
@@ -91,12 +91,12 @@ void CViewPrinter::PrintPreview(UINT& nNumPreviewPages)
         nNumPreviewPages = pages->viewMode() == QPrintPreviewWidget::FacingPagesView ? 2 : 1;
 }
 
-BOOL CViewPrinter::PrintPage(QPagedPaintDevice& printer, CPrintInfo* pInfo)
+BOOL ViewPrinter::PrintPage(QPagedPaintDevice& printer, CPrintInfo* pInfo)
 {
     QPainter painter;
     if (!painter.begin(&printer))
         return FALSE;
-    CPainterDC dc(painter, printer.logicalDpiY());
+    PainterDC dc(painter, printer.logicalDpiY());
     pInfo->m_rectDraw = CRect(0, 0, printer.width(), printer.height());
     try {
         m_view.OnBeginPrinting(&dc, pInfo);
@@ -114,7 +114,7 @@ BOOL CViewPrinter::PrintPage(QPagedPaintDevice& printer, CPrintInfo* pInfo)
     return painter.end();
 }
 
-std::filesystem::path CViewPrinter::PdfFile() const
+std::filesystem::path ViewPrinter::PdfFile() const
 {
     const CDocument* document = m_view.GetDocument();
     if (document && !document->GetPathName().IsEmpty())
@@ -124,7 +124,7 @@ std::filesystem::path CViewPrinter::PdfFile() const
 }
 
 // The file as its bytes: the document's PDF file unless the print dialog chose another.
-std::filesystem::path CViewPrinter::PdfFileOf(const QPrinter& printer) const
+std::filesystem::path ViewPrinter::PdfFileOf(const QPrinter& printer) const
 {
     const std::filesystem::path file = PdfFile();
     if (printer.outputFileName() == ToQString(StringFromPath(file)))

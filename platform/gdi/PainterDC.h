@@ -10,10 +10,10 @@
 
 class QPainter;
 
-class CPainterDC : public CDC {
+class PainterDC : public CDC {
 public:
     // logPixelsY: the target's vertical pixels per inch (QPaintDevice::logicalDpiY()).
-    CPainterDC(QPainter& painter, int logPixelsY);
+    PainterDC(QPainter& painter, int logPixelsY);
 
 
     // HORZRES/VERTRES: the painter's device size; LOGPIXELSX/Y: the value given.

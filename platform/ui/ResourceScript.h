@@ -14,31 +14,31 @@
 #include <optional>
 #include <vector>
 
-struct CMenuItemResource {
+struct MenuItemResource {
     UINT nID = 0;
     QString text;
     bool bGrayed = false;
     bool bSeparator = false;
 };
 
-struct CPopupMenuResource {
+struct PopupMenuResource {
     QString text;
-    std::vector<CMenuItemResource> items;
+    std::vector<MenuItemResource> items;
 };
 
-struct CAcceleratorResource {
+struct AcceleratorResource {
     QKeySequence keys;
     UINT nID = 0;
 };
 
-struct CToolBarResource {
+struct ToolBarResource {
     QSize imageSize;
     std::vector<UINT> items; // 0 marks a gap between buttons
     QString bitmap;
     QString bitmapDoubleSize; // the same buttons drawn at twice the size, for high-density screens; may be empty
 };
 
-struct CDialogControlResource {
+struct DialogControlResource {
     QString kind; // "icon", "text", "pushbutton" or "defpushbutton"
     int nID = 0;
     QString text;
@@ -46,32 +46,32 @@ struct CDialogControlResource {
     CRect rect;   // in dialog units: left, top, right, bottom
 };
 
-struct CDialogResource {
+struct DialogResource {
     CRect rect;   // in dialog units
     QString caption;
     QString fontName;
     int nPointSize = 0;
-    std::vector<CDialogControlResource> controls;
+    std::vector<DialogControlResource> controls;
 };
 
-class CResourceScript {
+class ResourceScript {
 public:
     static constexpr const char* kDefaultPath = ":/resources/script.json";
 
     // The script in use; read on first use from kDefaultPath.
-    static const CResourceScript& Get();
+    static const ResourceScript& Get();
     // Reads the script from another file from now on (a broken or missing file holds no resources).
     static void Use(const QString& path);
 
-    explicit CResourceScript(const QString& path);
+    explicit ResourceScript(const QString& path);
 
     std::optional<QString> String(UINT nID) const;
     // Field `index` of string nID, whose fields are separated by "\n"; empty when there is none.
     QString StringField(UINT nID, int index) const;
-    std::optional<std::vector<CPopupMenuResource>> Menu(UINT nID) const;
-    std::optional<std::vector<CAcceleratorResource>> Accelerators(UINT nID) const;
-    std::optional<CToolBarResource> ToolBar(UINT nID) const;
-    std::optional<CDialogResource> Dialog(UINT nID) const;
+    std::optional<std::vector<PopupMenuResource>> Menu(UINT nID) const;
+    std::optional<std::vector<AcceleratorResource>> Accelerators(UINT nID) const;
+    std::optional<ToolBarResource> ToolBar(UINT nID) const;
+    std::optional<DialogResource> Dialog(UINT nID) const;
     QIcon Icon(UINT nID) const; // null when missing
     QString VersionValue(const QString& key) const;
 

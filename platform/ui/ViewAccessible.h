@@ -3,14 +3,14 @@
 // what it shows, asked of the view each time, so that they follow the document.
 #include <QAccessibleWidget>
 
-class CViewWidget;
+class ViewWidget;
 
-class CViewAccessible : public QAccessibleWidget {
+class ViewAccessible : public QAccessibleWidget {
 public:
-    explicit CViewAccessible(CViewWidget* widget);
+    explicit ViewAccessible(ViewWidget* widget);
 
     QString text(QAccessible::Text t) const override;
 
-    // Qt's accessibility factory: this interface for a CViewWidget, nothing for other objects.
+    // Qt's accessibility factory: this interface for a ViewWidget, nothing for other objects.
     static QAccessibleInterface* Factory(const QString& className, QObject* object);
 };

@@ -1,7 +1,7 @@
 #include "platform/core/CView.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CGdiObject.h"
-#include "platform/ui/CViewWidget.h"
+#include "platform/ui/ViewWidget.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -53,12 +53,12 @@ BEGIN_MESSAGE_MAP(ColourView, CView)
     ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
-TEST(CViewWidget, AFailedPaintKeepsTheLastPictureAndRaisesNothing)
+TEST(ViewWidget, AFailedPaintKeepsTheLastPictureAndRaisesNothing)
 {
     QWidget window;
     auto view = std::make_unique<ColourView>();
     ColourView& painted = *view;
-    auto* widget = new CViewWidget(std::move(view), &window);
+    auto* widget = new ViewWidget(std::move(view), &window);
     widget->setGeometry(0, 0, 120, 80);
     window.resize(120, 80);
     window.show();
@@ -94,7 +94,7 @@ struct TalkingWidget : ::testing::Test {
     {
         auto owned = std::make_unique<TalkingView>();
         view = owned.get();
-        widget = new CViewWidget(std::move(owned), &window);
+        widget = new ViewWidget(std::move(owned), &window);
         widget->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         widget->setLineWidth(2);
         widget->setGeometry(0, 0, 120, 80);
@@ -112,7 +112,7 @@ struct TalkingWidget : ::testing::Test {
     }
     QWidget window;
     TalkingView* view = nullptr;
-    CViewWidget* widget = nullptr;
+    ViewWidget* widget = nullptr;
 };
 
 TEST_F(TalkingWidget, AToolTipAsksTheViewAboutThePointOfItsClientArea)

@@ -1,16 +1,16 @@
-#include "platform/ui/CActionCmdUI.h"
+#include "platform/ui/ActionCmdUI.h"
 
 #include "platform/gdi/QtString.h"
 
 #include <QAction>
 
-void CActionCmdUI::Enable(BOOL bOn)
+void ActionCmdUI::Enable(BOOL bOn)
 {
     CCmdUI::Enable(bOn);
     m_pAction->setEnabled(bOn);
 }
 
-void CActionCmdUI::SetCheck(int nCheck)
+void ActionCmdUI::SetCheck(int nCheck)
 {
     CCmdUI::SetCheck(nCheck);
     m_pAction->setCheckable(m_pAction->isCheckable() || nCheck != 0);

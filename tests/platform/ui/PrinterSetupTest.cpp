@@ -1,4 +1,4 @@
-#include "platform/ui/CPrinterSetup.h"
+#include "platform/ui/PrinterSetup.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,8 +18,8 @@ namespace {
 
 class PrintSetup : public testing::Test {
 protected:
-    void SetUp() override { CPrinterSetup::Reset(); }
-    void TearDown() override { CPrinterSetup::Reset(); }
+    void SetUp() override { PrinterSetup::Reset(); }
+    void TearDown() override { PrinterSetup::Reset(); }
 };
 
 // The user picks Landscape in the printer's properties, then leaves Print Setup with OK or Cancel.
@@ -30,8 +30,8 @@ TEST_F(PrintSetup, ChoosesThePrinterAndThroughItsPropertiesThePageOrientation)
         QPageLayout::Orientation kept;
     };
     for (const Case c : { Case { true, QPageLayout::Landscape }, Case { false, QPageLayout::Portrait } }) {
-        CPrinterSetup::Reset();
-        ASSERT_EQ(CPrinterSetup::GetPrinter().pageLayout().orientation(), QPageLayout::Portrait);
+        PrinterSetup::Reset();
+        ASSERT_EQ(PrinterSetup::GetPrinter().pageLayout().orientation(), QPageLayout::Portrait);
         QStringList choices;
         QString title;
         QTimer::singleShot(0, [&] {
@@ -67,7 +67,7 @@ TEST_F(PrintSetup, ChoosesThePrinterAndThroughItsPropertiesThePageOrientation)
             properties->click();
         });
         testing::internal::CaptureStderr();
-        EXPECT_EQ(CPrinterSetup::DoPrintSetup(nullptr), c.accept ? TRUE : FALSE);
+        EXPECT_EQ(PrinterSetup::DoPrintSetup(nullptr), c.accept ? TRUE : FALSE);
         const std::string said = testing::internal::GetCapturedStderr();
 
         EXPECT_EQ(said.find("Cannot be used"), std::string::npos) << said;
@@ -75,9 +75,9 @@ TEST_F(PrintSetup, ChoosesThePrinterAndThroughItsPropertiesThePageOrientation)
         for (const QString& name : QPrinterInfo::availablePrinterNames())
             EXPECT_TRUE(choices.contains(name)) << name.toStdString();
         EXPECT_TRUE(choices.contains("Print to File (PDF)")) << choices.join(", ").toStdString();
-        EXPECT_EQ(CPrinterSetup::GetPrinter().pageLayout().orientation(), c.kept) << c.accept;
+        EXPECT_EQ(PrinterSetup::GetPrinter().pageLayout().orientation(), c.kept) << c.accept;
         if (!c.accept) {
-            EXPECT_EQ(CPrinterSetup::GetPrinter().outputFileName(), "");
+            EXPECT_EQ(PrinterSetup::GetPrinter().outputFileName(), "");
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "platform/gdi/CPainterDC.h"
+#include "platform/gdi/PainterDC.h"
 #include "tests/platform/gdi/SurfaceFixture.h"
 
 #include <QImage>
@@ -13,7 +13,7 @@ int SystemFontHeightAt(int logPixelsY)
 {
     QImage image(1, 1, QImage::Format_RGB32);
     QPainter painter(&image);
-    CPainterDC target(painter, logPixelsY);
+    PainterDC target(painter, logPixelsY);
     CDC memory;
     memory.CreateCompatibleDC(&target);
     CBitmap bitmap;
@@ -23,7 +23,7 @@ int SystemFontHeightAt(int logPixelsY)
 }
 
 // A high-density screen's system font has as many more pixels as the screen has per inch.
-TEST(CPainterDC, TheDefaultFontOfAMemorySurfaceGrowsWithTheTargetsPixelsPerInch)
+TEST(PainterDC, TheDefaultFontOfAMemorySurfaceGrowsWithTheTargetsPixelsPerInch)
 {
     const int normal = SystemFontHeightAt(96);
     EXPECT_GE(normal, 15);
@@ -32,13 +32,13 @@ TEST(CPainterDC, TheDefaultFontOfAMemorySurfaceGrowsWithTheTargetsPixelsPerInch)
     EXPECT_NEAR(SystemFontHeightAt(144), 1.5 * normal, 3);
 }
 
-TEST(CPainterDC, BitBltDrawsTheMemoryPictureAtTheDestination)
+TEST(PainterDC, BitBltDrawsTheMemoryPictureAtTheDestination)
 {
     QImage image(50, 40, QImage::Format_RGB32);
     image.fill(QColor(128, 128, 128));
     {
         QPainter painter(&image);
-        CPainterDC target(painter, 120);
+        PainterDC target(painter, 120);
         EXPECT_EQ(target.GetDeviceCaps(LOGPIXELSY), 120);
         EXPECT_EQ(target.GetDeviceCaps(HORZRES), 50);
         EXPECT_EQ(target.GetDeviceCaps(VERTRES), 40);
@@ -64,13 +64,13 @@ TEST(CPainterDC, BitBltDrawsTheMemoryPictureAtTheDestination)
 
 // Print preview and any other target with an alpha channel show the picture as it is, never
 // see-through: the memory picture reaches the target opaque.
-TEST(CPainterDC, BitBltOntoATargetWithAlphaDrawsAnOpaquePicture)
+TEST(PainterDC, BitBltOntoATargetWithAlphaDrawsAnOpaquePicture)
 {
     QImage image(20, 10, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        CPainterDC target(painter, 96);
+        PainterDC target(painter, 96);
         CDC memory;
         ASSERT_TRUE(memory.CreateCompatibleDC(&target));
         CBitmap bitmap;

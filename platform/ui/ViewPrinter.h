@@ -11,9 +11,9 @@ class QPrinter;
 class QWidget;
 struct CPrintInfo;
 
-class CViewPrinter {
+class ViewPrinter {
 public:
-    CViewPrinter(CView& view, QWidget* pParent);
+    ViewPrinter(CView& view, QWidget* pParent);
 
     // Prepares the printer of Print Setup; shows the print dialog unless pInfo->m_bDirect.
     // FALSE when the user cancelled.

@@ -1,4 +1,4 @@
-#include "platform/ui/CResourceScript.h"
+#include "platform/ui/ResourceScript.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -9,9 +9,9 @@
 
 namespace {
 
-std::unique_ptr<CResourceScript>& CurrentScript()
+std::unique_ptr<ResourceScript>& CurrentScript()
 {
-    static std::unique_ptr<CResourceScript> script;
+    static std::unique_ptr<ResourceScript> script;
     return script;
 }
 
@@ -50,26 +50,26 @@ CRect UnitsRect(const QJsonObject& o)
 
 } // namespace
 
-const CResourceScript& CResourceScript::Get()
+const ResourceScript& ResourceScript::Get()
 {
     if (!CurrentScript())
         Use(kDefaultPath);
     return *CurrentScript();
 }
 
-void CResourceScript::Use(const QString& path)
+void ResourceScript::Use(const QString& path)
 {
-    CurrentScript() = std::make_unique<CResourceScript>(path);
+    CurrentScript() = std::make_unique<ResourceScript>(path);
 }
 
-CResourceScript::CResourceScript(const QString& path)
+ResourceScript::ResourceScript(const QString& path)
 {
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
         m_script = QJsonDocument::fromJson(file.readAll()).object();
 }
 
-std::optional<QString> CResourceScript::String(UINT nID) const
+std::optional<QString> ResourceScript::String(UINT nID) const
 {
     const QJsonValue value = Entry(m_script, "strings", nID);
     if (!value.isString())
@@ -77,20 +77,20 @@ std::optional<QString> CResourceScript::String(UINT nID) const
     return value.toString();
 }
 
-QString CResourceScript::StringField(UINT nID, int index) const
+QString ResourceScript::StringField(UINT nID, int index) const
 {
     return String(nID).value_or(QString()).section(QLatin1Char('\n'), index, index);
 }
 
-std::optional<std::vector<CPopupMenuResource>> CResourceScript::Menu(UINT nID) const
+std::optional<std::vector<PopupMenuResource>> ResourceScript::Menu(UINT nID) const
 {
     const QJsonValue value = Entry(m_script, "menus", nID);
     if (!value.isArray())
         return std::nullopt;
-    std::vector<CPopupMenuResource> menu;
+    std::vector<PopupMenuResource> menu;
     for (const QJsonValue popupValue : value.toArray()) {
         const QJsonObject popup = popupValue.toObject();
-        CPopupMenuResource& resource = menu.emplace_back();
+        PopupMenuResource& resource = menu.emplace_back();
         resource.text = popup.value("text").toString();
         for (const QJsonValue itemValue : popup.value("items").toArray()) {
             const QJsonObject item = itemValue.toObject();
@@ -101,12 +101,12 @@ std::optional<std::vector<CPopupMenuResource>> CResourceScript::Menu(UINT nID) c
     return menu;
 }
 
-std::optional<std::vector<CAcceleratorResource>> CResourceScript::Accelerators(UINT nID) const
+std::optional<std::vector<AcceleratorResource>> ResourceScript::Accelerators(UINT nID) const
 {
     const QJsonValue value = Entry(m_script, "accelerators", nID);
     if (!value.isArray())
         return std::nullopt;
-    std::vector<CAcceleratorResource> table;
+    std::vector<AcceleratorResource> table;
     for (const QJsonValue entryValue : value.toArray()) {
         const QJsonObject entry = entryValue.toObject();
         const std::optional<Qt::Key> key = KeyFromName(entry.value("key").toString());
@@ -121,13 +121,13 @@ std::optional<std::vector<CAcceleratorResource>> CResourceScript::Accelerators(U
     return table;
 }
 
-std::optional<CToolBarResource> CResourceScript::ToolBar(UINT nID) const
+std::optional<ToolBarResource> ResourceScript::ToolBar(UINT nID) const
 {
     const QJsonValue value = Entry(m_script, "toolbars", nID);
     if (!value.isObject())
         return std::nullopt;
     const QJsonObject bar = value.toObject();
-    CToolBarResource resource;
+    ToolBarResource resource;
     resource.imageSize = QSize(bar.value("width").toInt(), bar.value("height").toInt());
     resource.bitmap = bar.value("bitmap").toString();
     resource.bitmapDoubleSize = bar.value("bitmapDoubleSize").toString();
@@ -136,13 +136,13 @@ std::optional<CToolBarResource> CResourceScript::ToolBar(UINT nID) const
     return resource;
 }
 
-std::optional<CDialogResource> CResourceScript::Dialog(UINT nID) const
+std::optional<DialogResource> ResourceScript::Dialog(UINT nID) const
 {
     const QJsonValue value = Entry(m_script, "dialogs", nID);
     if (!value.isObject())
         return std::nullopt;
     const QJsonObject dialog = value.toObject();
-    CDialogResource resource;
+    DialogResource resource;
     resource.rect = UnitsRect(dialog);
     resource.caption = dialog.value("caption").toString();
     resource.fontName = dialog.value("font").toString();
@@ -156,7 +156,7 @@ std::optional<CDialogResource> CResourceScript::Dialog(UINT nID) const
     return resource;
 }
 
-QIcon CResourceScript::Icon(UINT nID) const
+QIcon ResourceScript::Icon(UINT nID) const
 {
     QIcon icon;
     for (const QJsonValue file : Entry(m_script, "icons", nID).toArray())
@@ -164,7 +164,7 @@ QIcon CResourceScript::Icon(UINT nID) const
     return icon;
 }
 
-QString CResourceScript::VersionValue(const QString& key) const
+QString ResourceScript::VersionValue(const QString& key) const
 {
     return m_script.value("version").toObject().value(key).toString();
 }

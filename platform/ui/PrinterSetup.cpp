@@ -1,4 +1,4 @@
-#include "platform/ui/CPrinterSetup.h"
+#include "platform/ui/PrinterSetup.h"
 
 #include "platform/gdi/QtString.h"
 
@@ -28,7 +28,7 @@ bool HasPrinters()
 
 } // namespace
 
-QPrinter& CPrinterSetup::GetPrinter()
+QPrinter& PrinterSetup::GetPrinter()
 {
     std::unique_ptr<QPrinter>& printer = ThePrinter();
     if (!printer)
@@ -39,7 +39,7 @@ QPrinter& CPrinterSetup::GetPrinter()
 // The print dialog in a setup role: the printer (or a PDF file), and through its properties the
 // paper and orientation. It prints nothing, so its accepting button says OK. The properties write
 // the page into the printer at once; Cancel puts the page and the output back as they were.
-BOOL CPrinterSetup::DoPrintSetup(QWidget* pParent)
+BOOL PrinterSetup::DoPrintSetup(QWidget* pParent)
 {
     QPrinter& printer = GetPrinter();
     const QPageLayout page = printer.pageLayout();
@@ -62,7 +62,7 @@ BOOL CPrinterSetup::DoPrintSetup(QWidget* pParent)
     return FALSE;
 }
 
-BOOL CPrinterSetup::SelectPrinter(const CString& printerName)
+BOOL PrinterSetup::SelectPrinter(const CString& printerName)
 {
     const QString name = ToQString(printerName);
     if (!QPrinterInfo::availablePrinterNames().contains(name))
@@ -71,7 +71,7 @@ BOOL CPrinterSetup::SelectPrinter(const CString& printerName)
     return TRUE;
 }
 
-BOOL CPrinterSetup::PrepareOutput(const CString& pdfPath)
+BOOL PrinterSetup::PrepareOutput(const CString& pdfPath)
 {
     if (HasPrinters())
         return FALSE;
@@ -81,17 +81,17 @@ BOOL CPrinterSetup::PrepareOutput(const CString& pdfPath)
     return TRUE;
 }
 
-BOOL CPrinterSetup::LastPrintMade()
+BOOL PrinterSetup::LastPrintMade()
 {
     return lastPrintMade;
 }
 
-void CPrinterSetup::SetLastPrintMade(BOOL bMade)
+void PrinterSetup::SetLastPrintMade(BOOL bMade)
 {
     lastPrintMade = bMade;
 }
 
-void CPrinterSetup::Reset()
+void PrinterSetup::Reset()
 {
     ThePrinter().reset();
     lastPrintMade = FALSE;

@@ -6,7 +6,7 @@
 class QPrinter;
 class QWidget;
 
-class CPrinterSetup {
+class PrinterSetup {
 public:
     static QPrinter& GetPrinter();
     // The platform's printer set-up: the printer, and its paper and orientation; FALSE when cancelled.

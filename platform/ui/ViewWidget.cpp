@@ -1,8 +1,8 @@
-#include "platform/ui/CViewWidget.h"
+#include "platform/ui/ViewWidget.h"
 
-#include "platform/gdi/CPainterDC.h"
+#include "platform/gdi/PainterDC.h"
 #include "platform/gdi/QtString.h"
-#include "platform/ui/CViewAccessible.h"
+#include "platform/ui/ViewAccessible.h"
 #include "platform/ui/CWinApp.h"
 
 #include <QAccessible>
@@ -14,40 +14,40 @@
 #include <exception>
 #include <new>
 
-CViewWidget::CViewWidget(std::unique_ptr<CView> pView, QWidget* parent) : QFrame(parent), m_pView(std::move(pView)), m_printer(*m_pView, this)
+ViewWidget::ViewWidget(std::unique_ptr<CView> pView, QWidget* parent) : QFrame(parent), m_pView(std::move(pView)), m_printer(*m_pView, this)
 {
     // Every pixel comes from OnDraw: Qt must not clear the widget before the paint event.
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_pView->SetHost(this);
     [[maybe_unused]] static const bool accessible = [] {
-        QAccessible::installFactory(CViewAccessible::Factory);
+        QAccessible::installFactory(ViewAccessible::Factory);
         return true;
     }();
 }
 
-CViewWidget::~CViewWidget()
+ViewWidget::~ViewWidget()
 {
     m_pView->SetHost(nullptr);
 }
 
-CRect CViewWidget::ClientRect() const
+CRect ViewWidget::ClientRect() const
 {
     const QSize pixels = DevicePixels(contentsRect().size());
     return CRect(0, 0, pixels.width(), pixels.height());
 }
 
-UINT CViewWidget::DpiForWindow() const
+UINT ViewWidget::DpiForWindow() const
 {
     return static_cast<UINT>(qRound(logicalDpiY() * devicePixelRatio()));
 }
 
-QSize CViewWidget::DevicePixels(QSize size) const
+QSize ViewWidget::DevicePixels(QSize size) const
 {
     return (QSizeF(size) * devicePixelRatio()).toSize();
 }
 
 // What the view shows changes with the picture: assistive technology hears of it.
-void CViewWidget::Invalidate()
+void ViewWidget::Invalidate()
 {
     update();
     if (!QAccessible::isActive())
@@ -59,7 +59,7 @@ void CViewWidget::Invalidate()
 }
 
 // A tool tip asks the view about the device pixel under the mouse.
-bool CViewWidget::event(QEvent* event)
+bool ViewWidget::event(QEvent* event)
 {
     if (event->type() != QEvent::ToolTip)
         return QFrame::event(event);
@@ -78,21 +78,21 @@ bool CViewWidget::event(QEvent* event)
     return true;
 }
 
-BOOL CViewWidget::DoPreparePrinting(CPrintInfo* pInfo)
+BOOL ViewWidget::DoPreparePrinting(CPrintInfo* pInfo)
 {
     return m_printer.DoPreparePrinting(pInfo);
 }
 
 // A window that was never shown (printing from the command line) is laid out first, so that the
 // view has the client size of its frame.
-void CViewWidget::Print(CPrintInfo* pInfo)
+void ViewWidget::Print(CPrintInfo* pInfo)
 {
     if (QLayout* layout = window()->layout(); layout && !isVisible())
         layout->activate();
     m_printer.Print(pInfo);
 }
 
-void CViewWidget::PrintPreview()
+void ViewWidget::PrintPreview()
 {
     UINT nUnused = 0;
     m_printer.PrintPreview(AfxGetApp() ? AfxGetApp()->m_nNumPreviewPages : nUnused);
@@ -102,7 +102,7 @@ void CViewWidget::PrintPreview()
 // A paint that fails (no memory for the picture, a resource that cannot be made) leaves the
 // picture as the last good paint made it, as a failing OnDraw leaves its target; nothing of the
 // failure reaches Qt's event loop.
-void CViewWidget::paintEvent(QPaintEvent*)
+void ViewWidget::paintEvent(QPaintEvent*)
 {
     const QRect client = contentsRect();
     const QSize pixels = DevicePixels(client.size());
@@ -121,7 +121,7 @@ void CViewWidget::paintEvent(QPaintEvent*)
 // A view that handles WM_ERASEBKGND decides about the background itself; any other view gets it
 // filled with the window colour first, as the platform's default erase does. The picture is drawn
 // one picture pixel to one device pixel.
-void CViewWidget::Compose(QSize size)
+void ViewWidget::Compose(QSize size)
 {
     m_picture.setDevicePixelRatio(1);
     if (size.isEmpty()) {
@@ -137,7 +137,7 @@ void CViewWidget::Compose(QSize size)
         m_picture = std::move(resized);
     }
     QPainter painter(&m_picture);
-    CPainterDC dc(painter, static_cast<int>(DpiForWindow()));
+    PainterDC dc(painter, static_cast<int>(DpiForWindow()));
     LRESULT erased = 0;
     if (!m_pView->OnWndMsg(WM_ERASEBKGND, 0, reinterpret_cast<LPARAM>(static_cast<CDC*>(&dc)), &erased))
         painter.fillRect(m_picture.rect(), palette().window());

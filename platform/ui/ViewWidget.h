@@ -5,17 +5,17 @@
 // high-density screen the view draws at the screen's own resolution. Tool tips and what a screen
 // reader hears of the widget come from the view.
 #include "platform/core/CView.h"
-#include "platform/ui/CViewPrinter.h"
+#include "platform/ui/ViewPrinter.h"
 
 #include <QFrame>
 #include <QImage>
 
 #include <memory>
 
-class CViewWidget : public QFrame, public CViewHost {
+class ViewWidget : public QFrame, public CViewHost {
 public:
-    CViewWidget(std::unique_ptr<CView> pView, QWidget* parent);
-    ~CViewWidget() override;
+    ViewWidget(std::unique_ptr<CView> pView, QWidget* parent);
+    ~ViewWidget() override;
 
     CView* GetView() const { return m_pView.get(); }
 
@@ -38,6 +38,6 @@ private:
     QSize DevicePixels(QSize size) const;
 
     std::unique_ptr<CView> m_pView;
-    CViewPrinter m_printer;
+    ViewPrinter m_printer;
     QImage m_picture; // the client area, in device pixels, as the last paint that did not fail left it
 };

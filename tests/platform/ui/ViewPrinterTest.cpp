@@ -6,8 +6,8 @@
 #include "platform/gdi/CGdiObject.h"
 #include "platform/gdi/QtString.h"
 #include "platform/ui/AfxMessageBox.h"
-#include "platform/ui/CPrinterSetup.h"
-#include "platform/ui/CViewPrinter.h"
+#include "platform/ui/PrinterSetup.h"
+#include "platform/ui/ViewPrinter.h"
 #include "tests/platform/ui/MessagesToStandardError.h"
 
 #include <QApplication>
@@ -77,12 +77,12 @@ class ViewPrinting : public testing::Test {
 protected:
     void SetUp() override
     {
-        CPrinterSetup::Reset();
+        PrinterSetup::Reset();
         document.AddView(&view);
         view.SetClientSize(660, 420);
         document.SetPathName(FromQString(folder.filePath("picture")), FALSE);
     }
-    void TearDown() override { CPrinterSetup::Reset(); }
+    void TearDown() override { PrinterSetup::Reset(); }
 
     // What a print says, its messages sent to standard error as where nobody can answer a box.
     BOOL PrintSaying(CPrintInfo& info, std::string& said)
@@ -97,7 +97,7 @@ protected:
     QTemporaryDir folder;
     CDocument document;
     TwoColourView view;
-    CViewPrinter printer { view, nullptr };
+    ViewPrinter printer { view, nullptr };
 };
 
 TEST_F(ViewPrinting, ADirectPrintWithoutPrinterWritesOnePdfPageWithThePictureAtTheTopLeft)
@@ -106,7 +106,7 @@ TEST_F(ViewPrinting, ADirectPrintWithoutPrinterWritesOnePdfPageWithThePictureAtT
     info.m_bDirect = TRUE;
     ASSERT_TRUE(printer.DoPreparePrinting(&info));
     ASSERT_TRUE(printer.Print(&info));
-    EXPECT_TRUE(CPrinterSetup::LastPrintMade());
+    EXPECT_TRUE(PrinterSetup::LastPrintMade());
     EXPECT_EQ(view.draws, 1);
     const QString pdf = folder.filePath("picture.pdf");
     ASSERT_TRUE(QFile::exists(pdf));
@@ -123,7 +123,7 @@ TEST_F(ViewPrinting, ADirectPrintWithoutPrinterWritesOnePdfPageWithThePictureAtT
     ASSERT_TRUE(render.waitForFinished());
     const QImage page(folder.filePath("page.png"));
     ASSERT_FALSE(page.isNull());
-    const QMargins paperMargins = CPrinterSetup::GetPrinter().pageLayout().marginsPixels(600);
+    const QMargins paperMargins = PrinterSetup::GetPrinter().pageLayout().marginsPixels(600);
     const int left = paperMargins.left();
     const int top = paperMargins.top();
     EXPECT_TRUE(Near(page.pixelColor(left + 2, top + 2), Colour(kLeft)));
@@ -148,7 +148,7 @@ TEST_F(ViewPrinting, APrintThatCannotBeMadeSaysSoAndWritesNothing)
     EXPECT_FALSE(PrintSaying(info, said));
     EXPECT_NE(said.find("no such folder/picture.pdf was not found."), std::string::npos) << said;
     EXPECT_EQ(std::ranges::count(said, '\n'), 1) << said;
-    EXPECT_FALSE(CPrinterSetup::LastPrintMade());
+    EXPECT_FALSE(PrinterSetup::LastPrintMade());
     EXPECT_FALSE(QFile::exists(folder.filePath("no such folder/picture.pdf")));
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
@@ -192,7 +192,7 @@ TEST_F(PrintingToAFile, ANameThatIsNotUtf8IsWrittenExactly)
 {
     const std::string said = PrintDirect(root / "bad\xff.txt");
     EXPECT_EQ(said, "Printed to " + (root / "bad\xff.txt.pdf").native() + "\n");
-    EXPECT_TRUE(CPrinterSetup::LastPrintMade());
+    EXPECT_TRUE(PrinterSetup::LastPrintMade());
     EXPECT_EQ(Entries(), std::vector<std::string> { "bad\xff.txt.pdf" });
 }
 
@@ -222,7 +222,7 @@ TEST_F(PrintingToAFile, AFullDiskSaysSoAndKeepsTheOldFile)
     const std::string message = "Disk full while accessing " + (root / "doc.txt.pdf").native() + ".";
     EXPECT_NE(said.find(message), std::string::npos) << said;
     EXPECT_EQ(said.find("Printed to"), std::string::npos) << said;
-    EXPECT_FALSE(CPrinterSetup::LastPrintMade());
+    EXPECT_FALSE(PrinterSetup::LastPrintMade());
     EXPECT_EQ(std::filesystem::file_size(root / "doc.txt.pdf"), 13u);
     EXPECT_EQ(Entries(), std::vector<std::string> { "doc.txt.pdf" });
 }
@@ -237,7 +237,7 @@ TEST_F(ViewPrinting, APrintWhoseDrawingFailsIsNotMade)
     std::string said;
     EXPECT_FALSE(PrintSaying(info, said));
     EXPECT_NE(said.find("Failed to start print job."), std::string::npos) << said;
-    EXPECT_FALSE(CPrinterSetup::LastPrintMade());
+    EXPECT_FALSE(PrinterSetup::LastPrintMade());
 }
 
 // The preview opens with the page count it is given and hands back the one the user left it with.

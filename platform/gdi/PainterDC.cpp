@@ -1,4 +1,4 @@
-#include "platform/gdi/CPainterDC.h"
+#include "platform/gdi/PainterDC.h"
 
 #include <QImage>
 #include <QPaintDevice>
@@ -6,12 +6,12 @@
 
 #include <new>
 
-CPainterDC::CPainterDC(QPainter& painter, int logPixelsY) : m_painter(painter)
+PainterDC::PainterDC(QPainter& painter, int logPixelsY) : m_painter(painter)
 {
     CreateSurface(logPixelsY);
 }
 
-int CPainterDC::GetDeviceCaps(int nIndex) const
+int PainterDC::GetDeviceCaps(int nIndex) const
 {
     const QPaintDevice* device = m_painter.device();
     switch (nIndex) {
@@ -21,7 +21,7 @@ int CPainterDC::GetDeviceCaps(int nIndex) const
     }
 }
 
-BOOL CPainterDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop)
+BOOL PainterDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop)
 {
     if (!IsCreated() || !pSrcDC || dwRop != SRCCOPY)
         return FALSE;

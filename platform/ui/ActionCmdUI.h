@@ -5,9 +5,9 @@
 class QAction;
 class QMenu;
 
-class CActionCmdUI : public CCmdUI {
+class ActionCmdUI : public CCmdUI {
 public:
-    CActionCmdUI(QAction* pAction, UINT nID, QMenu* pMenu = nullptr) : CCmdUI(nID), m_pAction(pAction), m_pMenu(pMenu) {}
+    ActionCmdUI(QAction* pAction, UINT nID, QMenu* pMenu = nullptr) : CCmdUI(nID), m_pAction(pAction), m_pMenu(pMenu) {}
 
     QAction* GetAction() const { return m_pAction; }
     // The menu that holds the item; null for a tool button.
