@@ -22,10 +22,7 @@ BEGIN_MESSAGE_MAP(CDapplixDoc, CDocument)
     ON_COMMAND(ID_TASK_LASVEGAS, &CDapplixDoc::OnTaskLasVegas)
 END_MESSAGE_MAP()
 
-CDapplixDoc::CDapplixDoc()
-    : m_clock([] { return static_cast<std::uint64_t>(std::time(nullptr)); })
-{
-}
+CDapplixDoc::CDapplixDoc() : m_clock([] { return static_cast<std::uint64_t>(std::time(nullptr)); }) {}
 
 BOOL CDapplixDoc::OnNewDocument()
 {

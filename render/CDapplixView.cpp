@@ -85,11 +85,8 @@ void CDapplixView::DrawPicture(CDC* pDC, int width, int height)
         if (width > 0)
             DrawHistogram(pDC, pDoc, width, height);
         break;
-    case MODE_COLORING:
-        DrawColoringGrid(pDC, this, pDoc, width, height);
-        break;
-    default:
-        break;
+    case MODE_COLORING: DrawColoringGrid(pDC, this, pDoc, width, height); break;
+    default: break;
     }
 }
 

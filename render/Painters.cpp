@@ -89,7 +89,8 @@ void DrawHistogram(CDC* pDC, const CDapplixDoc* pDoc, int width, int height)
     for (int i = 0; i < CDapplixDoc::kDataSize; ++i) {
         const double count = Single(pDoc->m_nData[i]);
         const CRect bar = HistogramBar(layout, pDoc, i);
-        const BYTE green = static_cast<BYTE>(static_cast<long long>(std::trunc(count * 255 / pDoc->m_nMaxCount)) & 0xFF);
+        const BYTE green
+            = static_cast<BYTE>(static_cast<long long>(std::trunc(count * 255 / pDoc->m_nMaxCount)) & 0xFF);
         pDC->FillSolidRect(bar, RGB(234, green, 0));
         if (i % 10 == 0) {
             label.Format(u"%d", i / 2);

@@ -30,8 +30,8 @@ std::optional<std::uint64_t> ParseSeed(const std::string& text)
 }
 
 // Reads the value of option `name`, given as "--name=value" or as the next argument.
-std::optional<std::string> TakeValue(const std::vector<std::string>& args, size_t& i,
-                                     const std::optional<std::string>& inlineValue)
+std::optional<std::string> TakeValue(
+    const std::vector<std::string>& args, size_t& i, const std::optional<std::string>& inlineValue)
 {
     if (inlineValue)
         return inlineValue;
@@ -97,17 +97,17 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
         if (optionsEnd && i + 1 == args.size())
             break;
         if (!arg.starts_with("--") || optionsEnd)
-            return fail("unexpected argument " + QuotedArgument(args[optionsEnd ? i + 1 : i])
-                        + " (see dapplix --help)");
+            return fail(
+                "unexpected argument " + QuotedArgument(args[optionsEnd ? i + 1 : i]) + " (see dapplix --help)");
         const size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
-        const std::optional<std::string> inlineValue =
-            equals == std::string::npos ? std::nullopt : std::optional(arg.substr(equals + 1));
+        const std::optional<std::string> inlineValue
+            = equals == std::string::npos ? std::nullopt : std::optional(arg.substr(equals + 1));
 
         bool* flag = name == "--json" ? &options.json
-                   : name == "--help" ? &options.help
-                   : name == "--version" ? &options.version
-                                         : nullptr;
+            : name == "--help"        ? &options.help
+            : name == "--version"     ? &options.version
+                                      : nullptr;
         if (flag) {
             if (inlineValue)
                 return fail("option " + name + " takes no value");
@@ -131,8 +131,8 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
                 options.steps.push_back({ .exportPath = *value });
             } else if (name == "--size") {
                 if (!ParseSize(*value, options.width, options.height))
-                    return fail("--size: " + QuotedArgument(*value)
-                                + " is not WxH with width and height from 1 to 16384");
+                    return fail(
+                        "--size: " + QuotedArgument(*value) + " is not WxH with width and height from 1 to 16384");
                 sizeGiven = true;
             } else if (name == "--scale") {
                 scale = *value;
@@ -140,7 +140,7 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
                 options.seed = ParseSeed(*value);
                 if (!options.seed)
                     return fail("--seed: " + QuotedArgument(*value)
-                                + " is not a decimal integer from 0 to 18446744073709551615");
+                        + " is not a decimal integer from 0 to 18446744073709551615");
             }
         } else {
             return fail("unknown option " + QuotedArgument(arg) + " (see dapplix --help)");
@@ -157,7 +157,7 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
         const long scaledHeight = std::lround(options.height * options.scale);
         if (scaledWidth > 16384 || scaledHeight > 16384)
             return fail("--scale: " + *scale + " makes the picture " + std::to_string(scaledWidth) + "x"
-                        + std::to_string(scaledHeight) + " pixels, more than 16384 a side");
+                + std::to_string(scaledHeight) + " pixels, more than 16384 a side");
     }
     if (options.seed && std::ranges::all_of(options.steps, &HeadlessStep::IsExport))
         return fail("--seed needs --run TASK: without a command nothing reads the clock");

@@ -21,11 +21,11 @@ struct HeadlessStep {
 
 struct HeadlessOptions {
     std::vector<HeadlessStep> steps;
-    std::optional<std::uint64_t> seed;   // the clock reading to use instead of the real clock
+    std::optional<std::uint64_t> seed; // the clock reading to use instead of the real clock
     bool json = false;
-    int width = 800;                     // every exported picture's size in pixels
+    int width = 800; // every exported picture's size in pixels
     int height = 600;
-    double scale = 1;                    // the device pixel ratio of the screen the picture is for
+    double scale = 1; // the device pixel ratio of the screen the picture is for
     bool help = false;
     bool version = false;
 };

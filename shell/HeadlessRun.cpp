@@ -2,8 +2,8 @@
 
 #include "engine/CDapplixDoc.h"
 #include "engine/Statistics.h"
-#include "render/CDapplixView.h"
 #include "platform/gdi/QtString.h"
+#include "render/CDapplixView.h"
 #include "shell/PictureExport.h"
 #include "shell/Version.h"
 
@@ -68,21 +68,18 @@ std::string JsonStatistics(const CDapplixDoc& document)
     }
     if (document.m_nMode == MODE_COLORING) {
         const LasVegasStatistics s = LasVegasStatisticsOf(document.m_nData[CDapplixDoc::kTotalIndex]);
-        return "{\"averageAttempts\":" + JsonNumber(s.averageAttempts) + ",\"expectedAttempts\":"
-            + JsonNumber(s.expectedAttempts) + ",\"standardError\":" + JsonNumber(s.standardError)
-            + ",\"z\":" + JsonNumber(s.z) + "}";
+        return "{\"averageAttempts\":" + JsonNumber(s.averageAttempts)
+            + ",\"expectedAttempts\":" + JsonNumber(s.expectedAttempts)
+            + ",\"standardError\":" + JsonNumber(s.standardError) + ",\"z\":" + JsonNumber(s.z) + "}";
     }
     return "{}";
 }
 
 void WriteJson(const CDapplixDoc& document, const std::vector<std::uint64_t>& seeds, std::ostream& out)
 {
-    out << "{\"mode\":" << document.m_nMode
-        << ",\"caption\":" << JsonString(document.m_strCaption)
-        << ",\"maxCount\":" << document.m_nMaxCount
-        << ",\"data\":" << JsonArray(document.m_nData)
-        << ",\"seeds\":" << JsonArray(seeds)
-        << ",\"statistics\":" << JsonStatistics(document) << "}\n";
+    out << "{\"mode\":" << document.m_nMode << ",\"caption\":" << JsonString(document.m_strCaption)
+        << ",\"maxCount\":" << document.m_nMaxCount << ",\"data\":" << JsonArray(document.m_nData)
+        << ",\"seeds\":" << JsonArray(seeds) << ",\"statistics\":" << JsonStatistics(document) << "}\n";
 }
 
 } // namespace
@@ -109,8 +106,8 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     CDapplixView view;
     document.AddView(&view);
     // One GUI application serves every export of the run.
-    const std::unique_ptr<QGuiApplication> app =
-        std::ranges::any_of(options.steps, &HeadlessStep::IsExport) ? EnsureGuiApplication() : nullptr;
+    const std::unique_ptr<QGuiApplication> app
+        = std::ranges::any_of(options.steps, &HeadlessStep::IsExport) ? EnsureGuiApplication() : nullptr;
     for (const HeadlessStep& step : options.steps) {
         if (step.IsExport()) {
             const std::string error

@@ -51,8 +51,8 @@ QImage DrawPicture(CDapplixView& view, CBitmap& picture, int width, int height)
     memDC.SelectObject(pOldBitmap);
     BITMAP bits;
     picture.GetBitmap(&bits);
-    return QImage(static_cast<const uchar*>(bits.bmBits), bits.bmWidth, bits.bmHeight, bits.bmWidthBytes,
-        QImage::Format_RGB32);
+    return QImage(
+        static_cast<const uchar*>(bits.bmBits), bits.bmWidth, bits.bmHeight, bits.bmWidthBytes, QImage::Format_RGB32);
 }
 
 bool EncodePng(CDapplixView& view, int width, int height, QBuffer& out)

@@ -26,10 +26,8 @@ bool NeedsNoWindow(const std::vector<std::string>& args)
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
     case CCommandLineInfo::AppRegister:
-    case CCommandLineInfo::AppUnregister:
-        return true;
-    default:
-        return false;
+    case CCommandLineInfo::AppUnregister: return true;
+    default: return false;
     }
 }
 

@@ -47,20 +47,13 @@ BOOL CCmdTarget::DispatchCmdMsg(const AFX_MSGMAP_ENTRY& entry, UINT nID, void* p
     m_nCurrentCommandID = nID;
     BOOL result = TRUE;
     switch (entry.nSig) {
-    case AfxSig_vv:
-        (this->*entry.pfn)();
-        break;
-    case AfxSig_vw:
-        (this->*reinterpret_cast<void (CCmdTarget::*)(UINT)>(entry.pfn))(nID);
-        break;
-    case AfxSig_bw:
-        result = (this->*reinterpret_cast<BOOL (CCmdTarget::*)(UINT)>(entry.pfn))(nID);
-        break;
+    case AfxSig_vv: (this->*entry.pfn)(); break;
+    case AfxSig_vw: (this->*reinterpret_cast<void (CCmdTarget::*)(UINT)>(entry.pfn))(nID); break;
+    case AfxSig_bw: result = (this->*reinterpret_cast<BOOL (CCmdTarget::*)(UINT)>(entry.pfn))(nID); break;
     case AfxSig_cmdui:
         (this->*reinterpret_cast<void (CCmdTarget::*)(CCmdUI*)>(entry.pfn))(static_cast<CCmdUI*>(pExtra));
         break;
-    default:
-        result = FALSE;
+    default: result = FALSE;
     }
     m_nCurrentCommandID = previousID;
     return result;

@@ -73,6 +73,8 @@ private:
     UINT m_nCurrentCommandID = 0;
 };
 
+// The message-map macros are laid out by hand: their table rows read best as written.
+// clang-format off
 #define DECLARE_MESSAGE_MAP()                        \
 protected:                                           \
     static const AFX_MSGMAP* GetThisMessageMap();    \
@@ -131,3 +133,4 @@ protected:                                           \
     { WM_ERASEBKGND, 0, 0, 0, AfxSig_bD,                                        \
       reinterpret_cast<AFX_PMSG>(static_cast<BOOL (CCmdTarget::*)(CDC*)>(       \
           static_cast<BOOL (ThisClass::*)(CDC*)>(&ThisClass::OnEraseBkgnd))) },
+// clang-format on

@@ -13,7 +13,6 @@ void CCmdUI::SetCheck(int nCheck)
     m_nCheck = nCheck;
 }
 
-
 void CCmdUI::DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHandler)
 {
     m_bEnableChanged = FALSE;

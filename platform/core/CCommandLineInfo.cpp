@@ -79,21 +79,11 @@ void CCommandLineInfo::ParseParamFlag(const std::u16string& flag)
     if (!meaning)
         return; // a word the platform does not know is no switch of its own
     switch (*meaning) {
-    case SwitchMeaning::Print:
-        m_nShellCommand = FilePrint;
-        break;
-    case SwitchMeaning::PrintTo:
-        m_nShellCommand = FilePrintTo;
-        break;
-    case SwitchMeaning::Register:
-        m_nShellCommand = AppRegister;
-        break;
-    case SwitchMeaning::Unregister:
-        m_nShellCommand = AppUnregister;
-        break;
-    case SwitchMeaning::Dde:
-        m_nShellCommand = FileDDE;
-        break;
+    case SwitchMeaning::Print: m_nShellCommand = FilePrint; break;
+    case SwitchMeaning::PrintTo: m_nShellCommand = FilePrintTo; break;
+    case SwitchMeaning::Register: m_nShellCommand = AppRegister; break;
+    case SwitchMeaning::Unregister: m_nShellCommand = AppUnregister; break;
+    case SwitchMeaning::Dde: m_nShellCommand = FileDDE; break;
     case SwitchMeaning::Embedding:
         m_bRunEmbedded = TRUE;
         m_bShowSplash = FALSE;

@@ -9,5 +9,5 @@ struct CPrintInfo {
     UINT m_nCurPage = 1;
     UINT m_nMinPage = 1;
     UINT m_nMaxPage = 1;
-    CRect m_rectDraw;        // the printable area of the page, in printer pixels
+    CRect m_rectDraw; // the printable area of the page, in printer pixels
 };

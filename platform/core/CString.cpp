@@ -38,12 +38,18 @@ private:
 };
 
 // Formats one conversion, given as a narrow printf directive such as "%-8.3f", in the C locale.
-void appendConversion(std::u16string& out, const std::string& directive, char conversion, const std::string& length, va_list& args)
+void appendConversion(
+    std::u16string& out, const std::string& directive, char conversion, const std::string& length, va_list& args)
 {
     char buffer[512];
     const CNumericLocale numeric;
     switch (conversion) {
-    case 'd': case 'i': case 'u': case 'x': case 'X': case 'o':
+    case 'd':
+    case 'i':
+    case 'u':
+    case 'x':
+    case 'X':
+    case 'o':
         if (length == "ll")
             std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(args, long long));
         else if (length == "l")
@@ -51,11 +57,13 @@ void appendConversion(std::u16string& out, const std::string& directive, char co
         else
             std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(args, int));
         break;
-    case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
-        std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(args, double));
-        break;
-    default:
-        buffer[0] = '\0';
+    case 'f':
+    case 'F':
+    case 'e':
+    case 'E':
+    case 'g':
+    case 'G': std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(args, double)); break;
+    default: buffer[0] = '\0';
     }
     appendAscii(out, buffer);
 }

@@ -21,7 +21,6 @@ public:
     // width, precision and the length modifiers h, l and ll. %s takes a UTF-16 string.
     void Format(const char16_t* format, ...);
 
-
     CString& operator+=(const CString& other);
     friend CString operator+(CString left, const CString& right) { return left += right; }
     friend bool operator==(const CString& a, const CString& b) { return a.m_text == b.m_text; }

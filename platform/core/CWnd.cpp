@@ -32,8 +32,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM, LPARAM lParam, LRESULT* pResult)
     case AfxSig_bD:
         result = (this->*reinterpret_cast<BOOL (CCmdTarget::*)(CDC*)>(entry->pfn))(reinterpret_cast<CDC*>(lParam));
         break;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
     if (pResult)
         *pResult = result;

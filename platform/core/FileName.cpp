@@ -15,8 +15,10 @@ size_t SequenceLength(std::string_view bytes, char32_t& codePoint)
         codePoint = lead;
         return 1;
     }
-    const size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                        : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    const size_t length = lead >= 0xC2 && lead <= 0xDF ? 2
+        : lead >= 0xE0 && lead <= 0xEF                 ? 3
+        : lead >= 0xF0 && lead <= 0xF4                 ? 4
+                                                       : 0;
     if (length == 0 || bytes.size() < length)
         return 0;
     codePoint = lead & (0x7F >> length);
@@ -51,8 +53,8 @@ std::filesystem::path PathFromString(const CString& name)
     std::string bytes;
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
-        const bool pair = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00
-                       && text[i + 1] <= 0xDFFF;
+        const bool pair
+            = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
         if (pair)
             AppendUtf8(bytes, 0x10000 + ((unit - 0xD800) << 10) + (text[++i] - 0xDC00));
         else if (unit >= kEscapedByte + 0x80 && unit <= kEscapedByte + 0xFF)

@@ -81,25 +81,17 @@ CString FileErrorMessage(const CString& pathName, int error)
 {
     CString message;
     switch (error) {
-    case ENOENT:
-        message.Format(u"%s was not found.", static_cast<LPCTSTR>(pathName));
-        break;
+    case ENOENT: message.Format(u"%s was not found.", static_cast<LPCTSTR>(pathName)); break;
     case ENOTDIR:
-    case ENAMETOOLONG:
-        message.Format(u"%s contains an invalid path.", static_cast<LPCTSTR>(pathName));
-        break;
+    case ENAMETOOLONG: message.Format(u"%s contains an invalid path.", static_cast<LPCTSTR>(pathName)); break;
     case EACCES:
     case EPERM:
-    case EROFS:
-        message.Format(u"Access to %s was denied.", static_cast<LPCTSTR>(pathName));
-        break;
+    case EROFS: message.Format(u"Access to %s was denied.", static_cast<LPCTSTR>(pathName)); break;
     case ENOSPC:
-    case EDQUOT:
-        message.Format(u"Disk full while accessing %s.", static_cast<LPCTSTR>(pathName));
-        break;
+    case EDQUOT: message.Format(u"Disk full while accessing %s.", static_cast<LPCTSTR>(pathName)); break;
     default:
         message.Format(u"An unexpected error occurred while accessing %s (%s).", static_cast<LPCTSTR>(pathName),
-                       static_cast<LPCTSTR>(StringFromPath(std::strerror(error))));
+            static_cast<LPCTSTR>(StringFromPath(std::strerror(error))));
     }
     return message;
 }

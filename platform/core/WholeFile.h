@@ -28,8 +28,8 @@ struct FileStamp {
     timespec modified {};
     friend bool operator==(const FileStamp& a, const FileStamp& b)
     {
-        return a.device == b.device && a.inode == b.inode && a.size == b.size
-            && a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
+        return a.device == b.device && a.inode == b.inode && a.size == b.size && a.modified.tv_sec == b.modified.tv_sec
+            && a.modified.tv_nsec == b.modified.tv_nsec;
     }
 };
 
@@ -39,7 +39,7 @@ std::optional<FileStamp> StampOf(const std::filesystem::path& path);
 FileStamp StampOf(int fd);
 
 struct WholeFileResult {
-    int error = 0; // 0, or the system's error number
+    int error = 0;   // 0, or the system's error number
     FileStamp stamp; // the file written, when error is 0
 };
 

@@ -118,9 +118,9 @@ CDC::TextCache& CDC::TextFor(const Pixels& px) const
     }
     const uchar* bits = reinterpret_cast<const uchar*>(px.pixels);
     if (text.image.constBits() != bits || text.image.width() != px.width || text.image.height() != px.height)
-        text.image = px.pixels ? QImage(reinterpret_cast<uchar*>(px.pixels), px.width, px.height, px.width * 4,
-                                     QImage::Format_RGB32)
-                               : QImage();
+        text.image = px.pixels
+            ? QImage(reinterpret_cast<uchar*>(px.pixels), px.width, px.height, px.width * 4, QImage::Format_RGB32)
+            : QImage();
     return text;
 }
 
@@ -326,15 +326,28 @@ BOOL CDC::LineTo(int x, int y)
     // gap pixels take the background colour in OPAQUE mode and stay untouched in TRANSPARENT mode.
     // Patterns (on, off, ... in pixels): dash 18 6, dot 3 3, dash-dot 9 6 3 6, dash-dot-dot
     // 9 3 3 3 3 3. Wider pens draw solid, as the platform's cosmetic pens do.
-    static const int dash[] = { 18, 6 }, dot[] = { 3, 3 }, dashDot[] = { 9, 6, 3, 6 }, dashDotDot[] = { 9, 3, 3, 3, 3, 3 };
+    static const int dash[] = { 18, 6 }, dot[] = { 3, 3 }, dashDot[] = { 9, 6, 3, 6 },
+                     dashDotDot[] = { 9, 3, 3, 3, 3, 3 };
     const int* pattern = nullptr;
     int parts = 0;
     if (width == 1) {
         switch (pen->style) {
-        case PS_DASH: pattern = dash; parts = 2; break;
-        case PS_DOT: pattern = dot; parts = 2; break;
-        case PS_DASHDOT: pattern = dashDot; parts = 4; break;
-        case PS_DASHDOTDOT: pattern = dashDotDot; parts = 6; break;
+        case PS_DASH:
+            pattern = dash;
+            parts = 2;
+            break;
+        case PS_DOT:
+            pattern = dot;
+            parts = 2;
+            break;
+        case PS_DASHDOT:
+            pattern = dashDot;
+            parts = 4;
+            break;
+        case PS_DASHDOTDOT:
+            pattern = dashDotDot;
+            parts = 6;
+            break;
         default: break;
         }
     }
@@ -355,7 +368,8 @@ BOOL CDC::LineTo(int x, int y)
     };
     DrawLine(buffer, from.x, from.y, x, y, width, PixelFromColor(pen->color), on, m_bkMode == OPAQUE,
         PixelFromColor(m_bkColor));
-    m_stylePosition += std::max(std::llabs(static_cast<long long>(x) - from.x), std::llabs(static_cast<long long>(y) - from.y));
+    m_stylePosition
+        += std::max(std::llabs(static_cast<long long>(x) - from.x), std::llabs(static_cast<long long>(y) - from.y));
     return TRUE;
 }
 
@@ -397,7 +411,8 @@ BOOL CDC::DrawShape(int x1, int y1, int x2, int y2, RowOfBox rowOf)
     PixelBuffer buffer { px.pixels, px.width, px.height };
     const auto* pen = static_cast<const PenHandle*>(m_hPen.get());
     const auto* brush = static_cast<const BrushHandle*>(m_hBrush.get());
-    FillShape(buffer, box.top, box.bottom, [&](long long row) { return rowOf(box, row); },
+    FillShape(
+        buffer, box.top, box.bottom, [&](long long row) { return rowOf(box, row); },
         pen->style == PS_NULL ? 0 : std::max(pen->width, 1), PixelFromColor(pen->color), !brush->hollow,
         PixelFromColor(brush->color));
     return TRUE;
@@ -405,9 +420,8 @@ BOOL CDC::DrawShape(int x1, int y1, int x2, int y2, RowOfBox rowOf)
 
 BOOL CDC::Ellipse(int x1, int y1, int x2, int y2)
 {
-    return DrawShape(x1, y1, x2, y2, [](const OrderedBox& box, long long row) {
-        return EllipseRow(box.left, box.top, box.right, box.bottom, row);
-    });
+    return DrawShape(x1, y1, x2, y2,
+        [](const OrderedBox& box, long long row) { return EllipseRow(box.left, box.top, box.right, box.bottom, row); });
 }
 
 BOOL CDC::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3)

@@ -49,7 +49,10 @@ public:
     COLORREF GetTextColor() const { return m_textColor; }
 
     virtual void FillSolidRect(int x, int y, int cx, int cy, COLORREF clr);
-    void FillSolidRect(const CRect& rect, COLORREF clr) { FillSolidRect(rect.left, rect.top, rect.Width(), rect.Height(), clr); }
+    void FillSolidRect(const CRect& rect, COLORREF clr)
+    {
+        FillSolidRect(rect.left, rect.top, rect.Width(), rect.Height(), clr);
+    }
 
     // Raises CResourceException when the text cannot be drawn: a character that no installed font
     // has, or a painter that cannot start on the pixels.

@@ -68,8 +68,8 @@ public:
     // Escapement, orientation, width, character set, precisions and quality are kept but not
     // applied: text is drawn upright, antialiased, at the face's natural width.
     BOOL CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
-        BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
-        BYTE nQuality, BYTE nPitchAndFamily, LPCTSTR lpszFacename);
+        BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision, BYTE nQuality,
+        BYTE nPitchAndFamily, LPCTSTR lpszFacename);
     // 0 when there is no font.
     int GetLogFont(LOGFONT* pLogFont) const;
 };

@@ -21,16 +21,25 @@ struct GdiHandle {
 };
 
 struct PenHandle : GdiHandle {
-    PenHandle(bool stock, int style, int width, COLORREF color)
-        : GdiHandle(GdiKind::Pen, stock), style(style), width(width), color(color) {}
+    PenHandle(bool stock, int style, int width, COLORREF color) :
+        GdiHandle(GdiKind::Pen, stock),
+        style(style),
+        width(width),
+        color(color)
+    {
+    }
     int style;
     int width;
     COLORREF color;
 };
 
 struct BrushHandle : GdiHandle {
-    BrushHandle(bool stock, bool hollow, COLORREF color)
-        : GdiHandle(GdiKind::Brush, stock), hollow(hollow), color(color) {}
+    BrushHandle(bool stock, bool hollow, COLORREF color) :
+        GdiHandle(GdiKind::Brush, stock),
+        hollow(hollow),
+        color(color)
+    {
+    }
     bool hollow;
     COLORREF color;
 };
@@ -41,8 +50,13 @@ struct FontHandle : GdiHandle {
 };
 
 struct BitmapHandle : GdiHandle {
-    BitmapHandle(bool stock, int width, int height, std::vector<std::uint32_t> pixels)
-        : GdiHandle(GdiKind::Bitmap, stock), width(width), height(height), pixels(std::move(pixels)) {}
+    BitmapHandle(bool stock, int width, int height, std::vector<std::uint32_t> pixels) :
+        GdiHandle(GdiKind::Bitmap, stock),
+        width(width),
+        height(height),
+        pixels(std::move(pixels))
+    {
+    }
     int width;
     int height;
     std::vector<std::uint32_t> pixels; // 0xFFRRGGBB, row-major

@@ -30,8 +30,9 @@ BOOL PainterDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int x
     if (block.isEmpty())
         return TRUE;
     // A deep copy: print preview records the picture and replays it after the memory surface is gone.
-    const QImage picture = QImage(reinterpret_cast<const uchar*>(src.pixels), src.width, src.height, src.width * 4,
-        QImage::Format_RGB32).copy(block);
+    const QImage picture
+        = QImage(reinterpret_cast<const uchar*>(src.pixels), src.width, src.height, src.width * 4, QImage::Format_RGB32)
+              .copy(block);
     if (picture.isNull())
         throw std::bad_alloc();
     m_painter.drawImage(QPoint(x + (block.x() - xSrc), y + (block.y() - ySrc)), picture);

@@ -15,7 +15,6 @@ public:
     // logPixelsY: the target's vertical pixels per inch (QPaintDevice::logicalDpiY()).
     PainterDC(QPainter& painter, int logPixelsY);
 
-
     // HORZRES/VERTRES: the painter's device size; LOGPIXELSX/Y: the value given.
     int GetDeviceCaps(int nIndex) const override;
     BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop) override;

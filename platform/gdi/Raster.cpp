@@ -72,7 +72,8 @@ Span EllipseRow(long long left, long long top, long long right, long long bottom
     constexpr long long kNarrow = 46340; // kNarrow^4 < 2^63
     const long long m = w <= kNarrow && h <= kNarrow
         ? ISqrt(w * w * (h * h - dy * dy) / (h * h))
-        : ISqrt(static_cast<long long>(static_cast<__int128>(w) * w * (h * h - dy * dy) / (static_cast<__int128>(h) * h)));
+        : ISqrt(
+            static_cast<long long>(static_cast<__int128>(w) * w * (h * h - dy * dy) / (static_cast<__int128>(h) * h)));
     // dx = 2x + 1 - (l + r) within -m..m
     return { CeilDiv(left + right - 1 - m, 2), FloorDiv(left + right - 1 + m, 2) };
 }

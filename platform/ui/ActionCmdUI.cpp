@@ -16,4 +16,3 @@ void ActionCmdUI::SetCheck(int nCheck)
     m_pAction->setCheckable(m_pAction->isCheckable() || nCheck != 0);
     m_pAction->setChecked(nCheck != 0);
 }
-

@@ -3,8 +3,8 @@
 #include "platform/core/StandardIds.h"
 #include "platform/gdi/QtString.h"
 #include "platform/ui/CFrameWnd.h"
-#include "platform/ui/ResourceScript.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/ResourceScript.h"
 #include "platform/ui/TerminalText.h"
 
 #include <QMainWindow>
@@ -18,14 +18,10 @@ namespace {
 QMessageBox::Icon IconOf(UINT nType)
 {
     switch (nType & MB_ICONMASK) {
-    case MB_ICONHAND:
-        return QMessageBox::Critical;
-    case MB_ICONQUESTION:
-        return QMessageBox::Question;
-    case MB_ICONASTERISK:
-        return QMessageBox::Information;
-    default:
-        return QMessageBox::Warning;
+    case MB_ICONHAND: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONASTERISK: return QMessageBox::Information;
+    default: return QMessageBox::Warning;
     }
 }
 
@@ -51,8 +47,8 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
     }
     CFrameWnd* mainWnd = AfxGetMainWnd();
     QMessageBox box(IconOf(nType), AfxGetApp() ? ToQString(AfxGetApp()->m_strAppName) : QString(),
-                    ToQString(CString(lpszText)), bQuestion ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
-                    mainWnd ? mainWnd->GetWindow() : nullptr);
+        ToQString(CString(lpszText)), bQuestion ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+        mainWnd ? mainWnd->GetWindow() : nullptr);
     if (bQuestion)
         box.setDefaultButton(QMessageBox::No);
     const int answer = box.exec();

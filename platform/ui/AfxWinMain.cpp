@@ -57,8 +57,8 @@ int AfxWinMain(int argc, char* argv[])
 {
     // Qt takes its own options (-style, -reverse, ...) out of the arguments, but only before "--":
     // after it every argument is the program's, as written.
-    char** const optionsEnd =
-        std::find_if(argv, argv + argc, [](const char* argument) { return std::string_view(argument) == "--"; });
+    char** const optionsEnd
+        = std::find_if(argv, argv + argc, [](const char* argument) { return std::string_view(argument) == "--"; });
     QStringList afterOptions;
     for (char** argument = optionsEnd; argument != argv + argc; ++argument)
         afterOptions << QFile::decodeName(*argument);

@@ -2,8 +2,8 @@
 
 #include "platform/core/StandardIds.h"
 #include "platform/ui/CFrameWnd.h"
-#include "platform/ui/ResourceScript.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/ResourceScript.h"
 
 #include <QDialog>
 #include <QFontMetrics>
@@ -23,9 +23,9 @@ namespace {
 // Esc and the close box reject the dialog: they send IDCANCEL like a Cancel button.
 class TemplateDialog : public QDialog {
 public:
-    TemplateDialog(CDialog& owner, QWidget* parent)
-        : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-          m_owner(owner)
+    TemplateDialog(CDialog& owner, QWidget* parent) :
+        QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+        m_owner(owner)
     {
     }
 
@@ -95,8 +95,8 @@ int CDialog::DoModal()
             button->setGeometry(ToQRect(rect));
             button->setDefault(control.kind == "defpushbutton");
             const UINT nID = static_cast<UINT>(control.nID);
-            QObject::connect(button, &QPushButton::clicked, &dialog,
-                             [this, nID] { OnCmdMsg(nID, CN_COMMAND, nullptr, nullptr); });
+            QObject::connect(
+                button, &QPushButton::clicked, &dialog, [this, nID] { OnCmdMsg(nID, CN_COMMAND, nullptr, nullptr); });
             if (button->isDefault())
                 button->setFocus();
         }

@@ -9,9 +9,12 @@
 
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
 
-CDocTemplate::CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
-                           CRuntimeClass* pViewClass)
-    : m_nIDResource(nIDResource), m_pDocClass(pDocClass), m_pFrameClass(pFrameClass), m_pViewClass(pViewClass)
+CDocTemplate::CDocTemplate(
+    UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass, CRuntimeClass* pViewClass) :
+    m_nIDResource(nIDResource),
+    m_pDocClass(pDocClass),
+    m_pFrameClass(pFrameClass),
+    m_pViewClass(pViewClass)
 {
 }
 

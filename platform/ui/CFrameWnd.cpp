@@ -5,14 +5,14 @@
 #include "platform/gdi/QtString.h"
 #include "platform/ui/ActionCmdUI.h"
 #include "platform/ui/CControlBar.h"
-#include "platform/ui/ResourceScript.h"
 #include "platform/ui/CStatusBar.h"
 #include "platform/ui/CToolBar.h"
-#include "platform/ui/ViewWidget.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/LockKeys.h"
 #include "platform/ui/MenuStyle.h"
+#include "platform/ui/ResourceScript.h"
+#include "platform/ui/ViewWidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -109,9 +109,8 @@ BOOL CFrameWnd::LoadMenuBar(UINT nIDResource)
         QObject::connect(qmenu, &QMenu::aboutToShow, qmenu, [this, qmenu] { UpdateMenu(qmenu); });
         // Leaving the menus brings back the idle message; moving to the next menu keeps the prompt
         // of the item highlighted there, which that menu showed before this one was gone.
-        QObject::connect(qmenu, &QMenu::aboutToHide, qmenu, [this] {
-            QTimer::singleShot(0, m_pWindow.get(), [this] { OnStatusTip(HighlightedMenuPrompt()); });
-        });
+        QObject::connect(qmenu, &QMenu::aboutToHide, qmenu,
+            [this] { QTimer::singleShot(0, m_pWindow.get(), [this] { OnStatusTip(HighlightedMenuPrompt()); }); });
         for (const MenuItemResource& item : popup.items) {
             if (item.bSeparator) {
                 qmenu->addSeparator();
@@ -285,11 +284,11 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT, const CRect*)
     const DWORD align = pBar->GetBarStyle() & m_dwDockStyle;
     if (!toolBar || !align)
         return;
-    const Qt::ToolBarArea area = align & CBRS_ALIGN_TOP      ? Qt::TopToolBarArea
-                                 : align & CBRS_ALIGN_BOTTOM ? Qt::BottomToolBarArea
-                                 : align & CBRS_ALIGN_LEFT   ? Qt::LeftToolBarArea
-                                 : align & CBRS_ALIGN_RIGHT  ? Qt::RightToolBarArea
-                                                             : Qt::TopToolBarArea;
+    const Qt::ToolBarArea area = align & CBRS_ALIGN_TOP ? Qt::TopToolBarArea
+        : align & CBRS_ALIGN_BOTTOM                     ? Qt::BottomToolBarArea
+        : align & CBRS_ALIGN_LEFT                       ? Qt::LeftToolBarArea
+        : align & CBRS_ALIGN_RIGHT                      ? Qt::RightToolBarArea
+                                                        : Qt::TopToolBarArea;
     m_pWindow->addToolBar(area, toolBar);
 }
 

@@ -29,7 +29,7 @@ public:
     // Creates the window from resource nIDResource (menu, accelerators, icon, title), then runs the
     // WM_CREATE handler; FALSE, with no window left, when that returns -1.
     virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
-                           CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
+        CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
     void DestroyWindow();
     // Asked when the user closes the window; TRUE lets it close.
     virtual BOOL OnClose();

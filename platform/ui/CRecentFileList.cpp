@@ -19,10 +19,13 @@ bool IsPlausiblePath(const QString& path)
 
 } // namespace
 
-CRecentFileList::CRecentFileList(UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszEntryFormat, int nSize,
-                                 int nMaxDispLen)
-    : m_nStart(nStart), m_strSectionName(lpszSection), m_strEntryFormat(lpszEntryFormat), m_nSize(nSize),
-      m_nMaxDisplayLength(nMaxDispLen)
+CRecentFileList::CRecentFileList(
+    UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszEntryFormat, int nSize, int nMaxDispLen) :
+    m_nStart(nStart),
+    m_strSectionName(lpszSection),
+    m_strEntryFormat(lpszEntryFormat),
+    m_nSize(nSize),
+    m_nMaxDisplayLength(nMaxDispLen)
 {
 }
 
@@ -45,8 +48,8 @@ CString CRecentFileList::GetMenuText(int nIndex, LPCTSTR lpszCurDir) const
     namespace fs = std::filesystem;
     const fs::path path(m_arrNames[nIndex].str());
     const bool inCurrentDir = lpszCurDir && path.parent_path() == fs::path(std::u16string(lpszCurDir));
-    const CString shown = AfxAbbreviateName(inCurrentDir ? CString(path.filename().u16string()) : m_arrNames[nIndex],
-                                            m_nMaxDisplayLength);
+    const CString shown = AfxAbbreviateName(
+        inCurrentDir ? CString(path.filename().u16string()) : m_arrNames[nIndex], m_nMaxDisplayLength);
     std::u16string escaped;
     for (char16_t ch : shown.str()) {
         escaped += ch;

@@ -7,14 +7,13 @@
 class CSingleDocTemplate : public CDocTemplate {
     DECLARE_DYNAMIC(CSingleDocTemplate)
 public:
-    CSingleDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
-                       CRuntimeClass* pViewClass);
+    CSingleDocTemplate(
+        UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass, CRuntimeClass* pViewClass);
     ~CSingleDocTemplate() override;
 
     CDocument* OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible = TRUE) override;
     void SetDefaultTitle(CDocument* pDocument) override;
     void CloseAllDocuments() override;
-
 
 private:
     std::unique_ptr<CDocument> m_pOnlyDoc;

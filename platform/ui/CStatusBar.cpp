@@ -14,8 +14,11 @@ namespace {
 // An indicator pane during the update pass: enabled shows the indicator's text, disabled leaves it empty.
 class StatusPaneCmdUI : public CCmdUI {
 public:
-    StatusPaneCmdUI(CStatusBar& bar, int nIndex, QString text)
-        : CCmdUI(bar.GetItemID(nIndex)), m_bar(bar), m_nIndex(nIndex), m_text(std::move(text))
+    StatusPaneCmdUI(CStatusBar& bar, int nIndex, QString text) :
+        CCmdUI(bar.GetItemID(nIndex)),
+        m_bar(bar),
+        m_nIndex(nIndex),
+        m_text(std::move(text))
     {
     }
 

@@ -12,8 +12,8 @@ class CToolBar : public CControlBar {
     DECLARE_DYNAMIC(CToolBar)
 public:
     BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = TBSTYLE_FLAT,
-                  DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect rcBorders = CRect(0, 0, 0, 0),
-                  UINT nID = AFX_IDW_TOOLBAR);
+        DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect rcBorders = CRect(0, 0, 0, 0),
+        UINT nID = AFX_IDW_TOOLBAR);
     // Buttons from the tool-bar resource nIDResource, images from the strip of the same number.
     BOOL LoadToolBar(UINT nIDResource);
 

@@ -5,12 +5,12 @@
 #include "platform/core/CDocument.h"
 #include "platform/core/StandardIds.h"
 #include "platform/gdi/QtString.h"
-#include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/ActionCmdUI.h"
+#include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CFrameWnd.h"
-#include "platform/ui/PrinterSetup.h"
 #include "platform/ui/CRecentFileList.h"
+#include "platform/ui/PrinterSetup.h"
 #include "platform/ui/ResourceScript.h"
 
 #include <QAbstractEventDispatcher>
@@ -69,8 +69,8 @@ BOOL CWinApp::InitInstance()
 
 int CWinApp::Run()
 {
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                     qApp, [this] { OnIdle(0); });
+    QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, qApp, [this] { OnIdle(0); });
     QApplication::exec();
     return ExitInstance();
 }
@@ -130,15 +130,13 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
             OpenDocumentFile(rCmdInfo.m_strFileName);
         bResult = m_pMainWnd != nullptr;
         break;
-    case CCommandLineInfo::FileOpen:
-        bResult = OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr;
-        break;
+    case CCommandLineInfo::FileOpen: bResult = OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr; break;
     case CCommandLineInfo::FilePrintTo:
     case CCommandLineInfo::FilePrint: {
         const BOOL bPrintTo = rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo;
         // Only a file that was printed counts as used: a failed print leaves the list as it was.
-        const std::optional<CRecentFileList> recentBefore =
-            m_pRecentFileList ? std::optional(*m_pRecentFileList) : std::nullopt;
+        const std::optional<CRecentFileList> recentBefore
+            = m_pRecentFileList ? std::optional(*m_pRecentFileList) : std::nullopt;
         BOOL bPrinted = FALSE;
         if (bPrintTo && rCmdInfo.m_strPrinterName.IsEmpty()) {
             AfxMessageBox(u"The printer name is empty: /pt needs a file and the name of a printer.");
@@ -156,9 +154,7 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
         m_nExitCode = bPrinted ? 0 : 1;
         return FALSE;
     }
-    case CCommandLineInfo::AppRegister:
-        m_bSaveProfile = FALSE;
-        return FALSE;
+    case CCommandLineInfo::AppRegister: m_bSaveProfile = FALSE; return FALSE;
     case CCommandLineInfo::AppUnregister: {
         const BOOL bUnregistered = Unregister();
         if (!rCmdInfo.m_bRunEmbedded)
@@ -167,8 +163,7 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
         m_nExitCode = bUnregistered ? 0 : 1;
         return FALSE;
     }
-    case CCommandLineInfo::FileNothing:
-        break;
+    case CCommandLineInfo::FileNothing: break;
     }
     if (!bResult)
         m_nExitCode = 1;

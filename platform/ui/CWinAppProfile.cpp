@@ -32,8 +32,8 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
 {
     std::unique_ptr<QSettings> profile = OpenProfile();
     if (nMaxMRU > 0) {
-        m_pRecentFileList = std::make_unique<CRecentFileList>(ID_FILE_MRU_FILE1, u"Recent File List", u"File%d",
-                                                              static_cast<int>(nMaxMRU));
+        m_pRecentFileList = std::make_unique<CRecentFileList>(
+            ID_FILE_MRU_FILE1, u"Recent File List", u"File%d", static_cast<int>(nMaxMRU));
         m_pRecentFileList->ReadList(*profile);
     }
     const QVariant pages = profile->value("Settings/PreviewPages");
@@ -55,8 +55,8 @@ void CWinApp::SaveStdProfileSettings()
 
 std::unique_ptr<QSettings> CWinApp::OpenProfile() const
 {
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, ToQString(m_strRegistryKey),
-                                       ToQString(m_strAppName));
+    return std::make_unique<QSettings>(
+        QSettings::NativeFormat, QSettings::UserScope, ToQString(m_strRegistryKey), ToQString(m_strAppName));
 }
 
 BOOL CWinApp::Unregister()

@@ -20,9 +20,10 @@ constexpr int kBorder = 4;
 
 } // namespace
 
-FloatingToolBar::FloatingToolBar(QToolBar* bar)
-    : QWidget(bar->parentWidget(), Qt::Tool | Qt::FramelessWindowHint), m_bar(bar),
-      m_closeBox(new QToolButton(this))
+FloatingToolBar::FloatingToolBar(QToolBar* bar) :
+    QWidget(bar->parentWidget(), Qt::Tool | Qt::FramelessWindowHint),
+    m_bar(bar),
+    m_closeBox(new QToolButton(this))
 {
     setWindowTitle(bar->windowTitle());
     setMouseTracking(true);
@@ -161,8 +162,8 @@ void FloatingToolBar::paintEvent(QPaintEvent*)
     painter.fillRect(caption, palette().brush(QPalette::Highlight));
     painter.setPen(palette().color(QPalette::HighlightedText));
     const QRect text = caption.adjusted(2, 0, -m_closeBox->width() - 2, 0);
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                     fontMetrics().elidedText(windowTitle(), Qt::ElideRight, text.width()));
+    painter.drawText(
+        text, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(windowTitle(), Qt::ElideRight, text.width()));
     QStyleOption option;
     option.initFrom(this);
     option.state |= QStyle::State_Horizontal;
@@ -204,19 +205,14 @@ void FloatingToolBar::mouseMoveEvent(QMouseEvent* event)
     const int dx = event->globalPosition().toPoint().x() - m_dragStart.x();
     const QRect start = m_startGeometry;
     switch (m_drag) {
-    case Drag::Move:
-        move(start.topLeft() + event->globalPosition().toPoint() - m_dragStart);
-        break;
-    case Drag::RightEdge:
-        resize(std::max(minimumWidth(), start.width() + dx), height());
-        break;
+    case Drag::Move: move(start.topLeft() + event->globalPosition().toPoint() - m_dragStart); break;
+    case Drag::RightEdge: resize(std::max(minimumWidth(), start.width() + dx), height()); break;
     case Drag::LeftEdge: {
         const int width = std::max(minimumWidth(), start.width() - dx);
         setGeometry(start.right() + 1 - width, start.top(), width, height());
         break;
     }
-    case Drag::None:
-        break;
+    case Drag::None: break;
     }
 }
 

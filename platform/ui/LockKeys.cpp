@@ -17,14 +17,10 @@ std::function<bool(UINT)>& Reader()
 const char* IndicatorName(UINT nIndicatorID)
 {
     switch (nIndicatorID) {
-    case ID_INDICATOR_CAPS:
-        return "Caps Lock";
-    case ID_INDICATOR_NUM:
-        return "Num Lock";
-    case ID_INDICATOR_SCRL:
-        return "Scroll Lock";
-    default:
-        return nullptr;
+    case ID_INDICATOR_CAPS: return "Caps Lock";
+    case ID_INDICATOR_NUM: return "Num Lock";
+    case ID_INDICATOR_SCRL: return "Scroll Lock";
+    default: return nullptr;
     }
 }
 

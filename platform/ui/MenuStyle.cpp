@@ -1,7 +1,7 @@
 #include "platform/ui/MenuStyle.h"
 
-int MenuStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                         QStyleHintReturn* returnData) const
+int MenuStyle::styleHint(
+    StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returnData) const
 {
     if (hint == SH_Menu_AllowActiveAndDisabled)
         return 1;

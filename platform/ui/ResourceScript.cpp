@@ -24,9 +24,14 @@ QJsonValue Entry(const QJsonObject& script, const char* type, UINT nID)
 std::optional<Qt::Key> KeyFromName(const QString& name)
 {
     static const std::map<QString, Qt::Key> named = {
-        { "VK_BACK", Qt::Key_Backspace }, { "VK_DELETE", Qt::Key_Delete }, { "VK_INSERT", Qt::Key_Insert },
-        { "VK_RETURN", Qt::Key_Return }, { "VK_ESCAPE", Qt::Key_Escape }, { "VK_TAB", Qt::Key_Tab },
-        { "VK_PRIOR", Qt::Key_PageUp }, { "VK_NEXT", Qt::Key_PageDown },
+        { "VK_BACK", Qt::Key_Backspace },
+        { "VK_DELETE", Qt::Key_Delete },
+        { "VK_INSERT", Qt::Key_Insert },
+        { "VK_RETURN", Qt::Key_Return },
+        { "VK_ESCAPE", Qt::Key_Escape },
+        { "VK_TAB", Qt::Key_Tab },
+        { "VK_PRIOR", Qt::Key_PageUp },
+        { "VK_NEXT", Qt::Key_PageDown },
     };
     if (auto it = named.find(name); it != named.end())
         return it->second;
@@ -95,7 +100,7 @@ std::optional<std::vector<PopupMenuResource>> ResourceScript::Menu(UINT nID) con
         for (const QJsonValue itemValue : popup.value("items").toArray()) {
             const QJsonObject item = itemValue.toObject();
             resource.items.push_back({ static_cast<UINT>(item.value("id").toInt()), item.value("text").toString(),
-                                       item.value("grayed").toBool(), item.value("separator").toBool() });
+                item.value("grayed").toBool(), item.value("separator").toBool() });
         }
     }
     return menu;
@@ -116,7 +121,8 @@ std::optional<std::vector<AcceleratorResource>> ResourceScript::Accelerators(UIN
         modifiers.setFlag(Qt::ControlModifier, entry.value("ctrl").toBool());
         modifiers.setFlag(Qt::ShiftModifier, entry.value("shift").toBool());
         modifiers.setFlag(Qt::AltModifier, entry.value("alt").toBool());
-        table.push_back({ QKeySequence(QKeyCombination(modifiers, *key)), static_cast<UINT>(entry.value("id").toInt()) });
+        table.push_back(
+            { QKeySequence(QKeyCombination(modifiers, *key)), static_cast<UINT>(entry.value("id").toInt()) });
     }
     return table;
 }
@@ -150,8 +156,7 @@ std::optional<DialogResource> ResourceScript::Dialog(UINT nID) const
     for (const QJsonValue controlValue : dialog.value("controls").toArray()) {
         const QJsonObject control = controlValue.toObject();
         resource.controls.push_back({ control.value("kind").toString(), control.value("id").toInt(),
-                                      control.value("text").toString(), static_cast<UINT>(control.value("icon").toInt()),
-                                      UnitsRect(control) });
+            control.value("text").toString(), static_cast<UINT>(control.value("icon").toInt()), UnitsRect(control) });
     }
     return resource;
 }

@@ -43,11 +43,11 @@ struct DialogControlResource {
     int nID = 0;
     QString text;
     UINT nIcon = 0;
-    CRect rect;   // in dialog units: left, top, right, bottom
+    CRect rect; // in dialog units: left, top, right, bottom
 };
 
 struct DialogResource {
-    CRect rect;   // in dialog units
+    CRect rect; // in dialog units
     QString caption;
     QString fontName;
     int nPointSize = 0;

@@ -10,16 +10,11 @@ namespace {
 std::string Escaped(char32_t c)
 {
     switch (c) {
-    case U'\\':
-        return "\\\\";
-    case U'\n':
-        return "\\n";
-    case U'\r':
-        return "\\r";
-    case U'\t':
-        return "\\t";
-    default:
-        break;
+    case U'\\': return "\\\\";
+    case U'\n': return "\\n";
+    case U'\r': return "\\r";
+    case U'\t': return "\\t";
+    default: break;
     }
     char escape[16];
     std::snprintf(escape, sizeof escape, c < 0x100 ? "\\x%02X" : "\\u{%04X}", static_cast<unsigned>(c));

@@ -81,11 +81,11 @@ void ViewPrinter::PrintPreview(UINT& nNumPreviewPages)
         return;
     QPrintPreviewDialog dialog(&PrinterSetup::GetPrinter(), m_pParent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
-                     [this, &info](QPrinter* printer) { PrintPage(*printer, &info); });
+        [this, &info](QPrinter* printer) { PrintPage(*printer, &info); });
     QPrintPreviewWidget* pages = dialog.findChild<QPrintPreviewWidget*>();
     if (pages)
-        pages->setViewMode(nNumPreviewPages == 2 ? QPrintPreviewWidget::FacingPagesView
-                                                 : QPrintPreviewWidget::SinglePageView);
+        pages->setViewMode(
+            nNumPreviewPages == 2 ? QPrintPreviewWidget::FacingPagesView : QPrintPreviewWidget::SinglePageView);
     dialog.exec();
     if (pages)
         nNumPreviewPages = pages->viewMode() == QPrintPreviewWidget::FacingPagesView ? 2 : 1;

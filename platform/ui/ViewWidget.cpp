@@ -2,8 +2,8 @@
 
 #include "platform/gdi/PainterDC.h"
 #include "platform/gdi/QtString.h"
-#include "platform/ui/ViewAccessible.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/ViewAccessible.h"
 
 #include <QAccessible>
 #include <QHelpEvent>
@@ -14,7 +14,10 @@
 #include <exception>
 #include <new>
 
-ViewWidget::ViewWidget(std::unique_ptr<CView> pView, QWidget* parent) : QFrame(parent), m_pView(std::move(pView)), m_printer(*m_pView, this)
+ViewWidget::ViewWidget(std::unique_ptr<CView> pView, QWidget* parent) :
+    QFrame(parent),
+    m_pView(std::move(pView)),
+    m_printer(*m_pView, this)
 {
     // Every pixel comes from OnDraw: Qt must not clear the widget before the paint event.
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -17,8 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Snapshot {
-    explicit Snapshot(const CDapplixDoc& doc)
-        : caption(doc.m_strCaption), mode(doc.m_nMode), maxCount(doc.m_nMaxCount)
+    explicit Snapshot(const CDapplixDoc& doc) : caption(doc.m_strCaption), mode(doc.m_nMode), maxCount(doc.m_nMaxCount)
     {
         std::copy(std::begin(doc.m_nData), std::end(doc.m_nData), data.begin());
     }

@@ -102,9 +102,9 @@ TEST_P(DistributionTest, WorkedSeedRightAfterReset)
     EXPECT_FALSE(d.IsModified());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, DistributionTest, testing::Values(
-    DistributionCase { 0, 133, 73, 32, { 56, 57, 63, 33, 50, 46, 46, 50, 37, 57 } },
-    DistributionCase { 1000000000, 121, 68, 34, { 47, 64, 44, 49, 56, 52, 50, 48, 40, 51 } }));
+INSTANTIATE_TEST_SUITE_P(Seeds, DistributionTest,
+    testing::Values(DistributionCase { 0, 133, 73, 32, { 56, 57, 63, 33, 50, 46, 46, 50, 37, 57 } },
+        DistributionCase { 1000000000, 121, 68, 34, { 47, 64, 44, 49, 56, 52, 50, 48, 40, 51 } }));
 
 TEST(CDapplixDoc, DistributionEmptiestBucketsOfSeed1000000000)
 {
@@ -243,7 +243,13 @@ TEST(CDapplixDoc, IsColoringValidTestsRowsOnly)
         { "last row all 1", WithRow(Alternating(), 9, 1), false },
         { "a column all 1", WithColumn(Alternating(), 3, 1), true },
         { "all zero", std::array<int, 100> {}, false },
-        { "row differs only in its last cell", [] { auto c = WithRow(Alternating(), 4, 1); c[49] = 0; return c; }(), true },
+        { "row differs only in its last cell",
+            [] {
+                auto c = WithRow(Alternating(), 4, 1);
+                c[49] = 0;
+                return c;
+            }(),
+            true },
     };
     for (const ColoringCase& c : cases) {
         CDapplixDoc document;

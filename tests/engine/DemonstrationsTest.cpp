@@ -15,11 +15,24 @@ namespace {
 
 // Readings at the edges of the generator's 24-bit state and of the 32 bits that seed it.
 const std::uint64_t kEdgeReadings[] = {
-    0, 1, 2, 1497635,
-    (1u << 23) - 1, 1u << 23, (1u << 24) - 1, 1u << 24, (1u << 24) + 1,
-    (1u << 31) - 1, 1u << 31, std::numeric_limits<std::uint32_t>::max(),
-    std::uint64_t { 1 } << 32, (std::uint64_t { 1 } << 32) + 1, (std::uint64_t { 1 } << 32) + (1u << 24) - 1,
-    std::uint64_t { 1 } << 63, std::numeric_limits<std::uint64_t>::max() - 1, std::numeric_limits<std::uint64_t>::max(),
+    0,
+    1,
+    2,
+    1497635,
+    (1u << 23) - 1,
+    1u << 23,
+    (1u << 24) - 1,
+    1u << 24,
+    (1u << 24) + 1,
+    (1u << 31) - 1,
+    1u << 31,
+    std::numeric_limits<std::uint32_t>::max(),
+    std::uint64_t { 1 } << 32,
+    (std::uint64_t { 1 } << 32) + 1,
+    (std::uint64_t { 1 } << 32) + (1u << 24) - 1,
+    std::uint64_t { 1 } << 63,
+    std::numeric_limits<std::uint64_t>::max() - 1,
+    std::numeric_limits<std::uint64_t>::max(),
 };
 
 // The edge readings, then `spread` readings drawn evenly over 0..2^32-1 and a tenth as many above it.
@@ -58,8 +71,8 @@ TEST(Demonstrations, DistributionCountsAndScaleEqualTheStraightforwardSteps)
     int maxCount = 1;
     for (const std::uint64_t reading : Readings(3000)) {
         document.Run(ID_TASK_RANDOM_TEST, reading);
-        const StraightforwardDistribution expected =
-            RunStraightforwardDistribution(static_cast<std::uint32_t>(reading), maxCount);
+        const StraightforwardDistribution expected
+            = RunStraightforwardDistribution(static_cast<std::uint32_t>(reading), maxCount);
         maxCount = expected.maxCount;
         ASSERT_TRUE(std::ranges::equal(document.doc.m_nData, expected.counts)) << "reading " << reading;
         ASSERT_EQ(document.doc.m_nMaxCount, expected.maxCount) << "reading " << reading;
@@ -72,8 +85,9 @@ TEST(Demonstrations, DistributionScaleAfterNewIsThatCommandsFullestBucket)
     for (const std::uint64_t reading : kEdgeReadings) {
         Document document;
         document.Run(ID_TASK_RANDOM_TEST, reading);
-        EXPECT_EQ(document.doc.m_nMaxCount,
-            RunStraightforwardDistribution(static_cast<std::uint32_t>(reading), 1).maxCount) << reading;
+        EXPECT_EQ(
+            document.doc.m_nMaxCount, RunStraightforwardDistribution(static_cast<std::uint32_t>(reading), 1).maxCount)
+            << reading;
     }
 }
 

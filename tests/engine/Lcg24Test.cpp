@@ -29,12 +29,16 @@ TEST_P(Lcg24Worked, FirstFiveValuesBucketsAndColours)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Lcg24Worked, testing::Values(
-    WorkedSeed { 0, { 1, 2323622, 6776575, 3010140, 3166541 }, { 0, 27, 80, 35, 37 }, { 0, 0, 0, 0, 0 } },
-    WorkedSeed { 1, { 2323622, 6776575, 3010140, 3166541, 8538786 }, { 27, 80, 35, 37, 101 }, { 0, 0, 0, 0, 1 } },
-    WorkedSeed { 1000000000, { 4993537, 15183526, 2672895, 3807324, 1008461 }, { 59, 181, 31, 45, 12 }, { 0, 1, 0, 0, 0 } },
-    WorkedSeed { 4294967295, { 14453596, 14647885, 10543010, 2853739, 14571512 }, { 172, 174, 125, 34, 173 }, { 1, 1, 1, 0, 1 } },
-    WorkedSeed { 16777215, { 14453596, 14647885, 10543010, 2853739, 14571512 }, { 172, 174, 125, 34, 173 }, { 1, 1, 1, 0, 1 } }));
+INSTANTIATE_TEST_SUITE_P(Seeds, Lcg24Worked,
+    testing::Values(
+        WorkedSeed { 0, { 1, 2323622, 6776575, 3010140, 3166541 }, { 0, 27, 80, 35, 37 }, { 0, 0, 0, 0, 0 } },
+        WorkedSeed { 1, { 2323622, 6776575, 3010140, 3166541, 8538786 }, { 27, 80, 35, 37, 101 }, { 0, 0, 0, 0, 1 } },
+        WorkedSeed {
+            1000000000, { 4993537, 15183526, 2672895, 3807324, 1008461 }, { 59, 181, 31, 45, 12 }, { 0, 1, 0, 0, 0 } },
+        WorkedSeed { 4294967295, { 14453596, 14647885, 10543010, 2853739, 14571512 }, { 172, 174, 125, 34, 173 },
+            { 1, 1, 1, 0, 1 } },
+        WorkedSeed { 16777215, { 14453596, 14647885, 10543010, 2853739, 14571512 }, { 172, 174, 125, 34, 173 },
+            { 1, 1, 1, 0, 1 } }));
 
 TEST(Lcg24, SeedsThatAgreeInTheLow24BitsDrawTheSameSequence)
 {
@@ -49,9 +53,12 @@ TEST(Lcg24, SeedsThatAgreeInTheLow24BitsDrawTheSameSequence)
 // Products above 2^31 would turn negative in signed arithmetic and give a wrong bucket.
 TEST(Lcg24, BucketMappingStaysUnsignedAboveTwoToThe31Over200)
 {
-    struct Case { std::uint32_t x; std::uint32_t bucket; };
+    struct Case {
+        std::uint32_t x;
+        std::uint32_t bucket;
+    };
     for (const Case c : { Case { 10737418, 127 }, Case { 10737419, 128 }, Case { 16777215, 199 },
-                          Case { 16693330, 199 }, Case { 16693329, 198 }, Case { 83886, 0 }, Case { 83887, 1 } })
+             Case { 16693330, 199 }, Case { 16693329, 198 }, Case { 83886, 0 }, Case { 83887, 1 } })
         EXPECT_EQ(Lcg24::Bucket(c.x), c.bucket) << c.x;
 }
 

@@ -2,8 +2,8 @@
 // degrees of freedom: e^-h Σ_{j<k/2} h^j / j!, h = X/2; odd: erfc(√(X/2)) + 2φ(√X) Σ_{j=1}^{(k-1)/2}
 // √X^(2j-1) / (1·3···(2j-1))) in 60-digit decimal arithmetic; counts from a plain transcription of the
 // generator; the Las Vegas figures from p = (511/512)^10 in exact fractions.
-#include "engine/CDapplixDoc.h"
 #include "engine/Statistics.h"
+#include "engine/CDapplixDoc.h"
 
 #include <gtest/gtest.h>
 

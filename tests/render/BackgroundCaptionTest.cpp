@@ -45,7 +45,8 @@ TEST(DrawBackground, BandGeometry)
             EXPECT_EQ(fill.cy, g.bandHeight) << g.height;
         }
         EXPECT_EQ((std::vector<int> { f[0].y, f[1].y, f[2].y, f[3].y, f[98].y, f[99].y }),
-            (std::vector<int> { g.y0, g.y1, g.y2, g.y3, g.y98, g.y99 })) << g.height;
+            (std::vector<int> { g.y0, g.y1, g.y2, g.y3, g.y98, g.y99 }))
+            << g.height;
         // No gap: every row shows a band, the top one the first and the bottom one the last.
         for (int y = 0; y < g.height; ++y)
             EXPECT_EQ(GetRValue(s.At(0, y)) >= 9, true);

@@ -1,7 +1,7 @@
 #include "engine/CDapplixDoc.h"
 #include "render/Painters.h"
-#include "tests/render/RecordingSurface.h"
 #include "tests/platform/gdi/HandleQuota.h"
+#include "tests/render/RecordingSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,8 @@ TEST(DrawHistogram, WorkedExample400x300)
     EXPECT_EQ(s.dc.GetBkColor(), RGB(234, 0, 0));
 
     ASSERT_EQ(s.dc.texts.size(), 21u);
-    const int labelX[] = { 40, 56, 72, 88, 104, 120, 136, 152, 168, 184, 200, 216, 232, 248, 264, 280, 296, 312, 328, 344 };
+    const int labelX[]
+        = { 40, 56, 72, 88, 104, 120, 136, 152, 168, 184, 200, 216, 232, 248, 264, 280, 296, 312, 328, 344 };
     for (int k = 0; k < 20; ++k) {
         EXPECT_EQ(s.dc.texts[k].x, labelX[k]);
         EXPECT_EQ(s.dc.texts[k].y, 272);

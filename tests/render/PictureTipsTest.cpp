@@ -50,7 +50,7 @@ TEST(PictureTips, EveryPixelOfAPaintedBarNamesItsBucket)
     }
     EXPECT_EQ(HistogramBarAt(doc, { 41, 200 }, 400, 300), 1);
     EXPECT_EQ(HistogramBarAt(doc, { 40, s.dc.fills[0].y - 1 }, 400, 300), -1); // above bar 0
-    EXPECT_EQ(HistogramBarAt(doc, { 40, 268 }, 400, 300), -1); // between bar and axis
+    EXPECT_EQ(HistogramBarAt(doc, { 40, 268 }, 400, 300), -1);                 // between bar and axis
     EXPECT_EQ(HistogramBarAt(doc, { 39, 200 }, 400, 300), -1);
 }
 
@@ -116,8 +116,10 @@ TEST(PictureTips, TheDescriptionStatesTheStatisticsAndAVerdict)
     }
 
     CDapplixDoc grid;
-    EXPECT_EQ(PictureDescription(Coloring(grid, 10203)).str(), u"平均尝试次数 1.0203，期望 1.0197（标准误 0.0014，z = 0.39）。");
-    EXPECT_EQ(PictureDescription(Coloring(grid, 10100)).str(), u"平均尝试次数 1.0100，期望 1.0197（标准误 0.0014，z = -6.87）。");
+    EXPECT_EQ(PictureDescription(Coloring(grid, 10203)).str(),
+        u"平均尝试次数 1.0203，期望 1.0197（标准误 0.0014，z = 0.39）。");
+    EXPECT_EQ(PictureDescription(Coloring(grid, 10100)).str(),
+        u"平均尝试次数 1.0100，期望 1.0197（标准误 0.0014，z = -6.87）。");
 
     CDapplixDoc none;
     none.OnNewDocument();

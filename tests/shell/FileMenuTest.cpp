@@ -5,8 +5,8 @@
 #include "shell/Resource.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -234,7 +234,8 @@ struct NewAfter {
     NewBy by;
     friend void PrintTo(const NewAfter& c, std::ostream* out)
     {
-        *out << (c.demonstration == ID_TASK_RANDOM_TEST ? "random" : "lasvegas") << (c.by == NewBy::Menu ? " menu" : " key");
+        *out << (c.demonstration == ID_TASK_RANDOM_TEST ? "random" : "lasvegas")
+             << (c.by == NewBy::Menu ? " menu" : " key");
     }
 };
 
@@ -283,9 +284,7 @@ TEST_P(NewAfterADemonstration, KeepsDocumentAndFrameAndBringsBackTheGradient)
 }
 
 INSTANTIATE_TEST_SUITE_P(Demonstrations, NewAfterADemonstration,
-                         testing::Values(NewAfter { ID_TASK_RANDOM_TEST, NewBy::Menu },
-                                         NewAfter { ID_TASK_LASVEGAS, NewBy::Menu },
-                                         NewAfter { ID_TASK_RANDOM_TEST, NewBy::Key },
-                                         NewAfter { ID_TASK_LASVEGAS, NewBy::Key }));
+    testing::Values(NewAfter { ID_TASK_RANDOM_TEST, NewBy::Menu }, NewAfter { ID_TASK_LASVEGAS, NewBy::Menu },
+        NewAfter { ID_TASK_RANDOM_TEST, NewBy::Key }, NewAfter { ID_TASK_LASVEGAS, NewBy::Key }));
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "engine/Commands.h"
 #include "shell/HeadlessOptions.h"
+#include "engine/Commands.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,8 @@ TEST(HeadlessOptions, CommandsKeepTheirOrderAndSeedAppliesToAll)
 {
     const HeadlessParse parse = ParseHeadlessOptions({ "--run", "lasvegas", "--seed=42", "--run=random", "--json" });
     ASSERT_EQ(parse.error, "");
-    EXPECT_EQ(parse.options.steps, (std::vector<HeadlessStep> { { ID_TASK_LASVEGAS, "" }, { ID_TASK_RANDOM_TEST, "" } }));
+    EXPECT_EQ(
+        parse.options.steps, (std::vector<HeadlessStep> { { ID_TASK_LASVEGAS, "" }, { ID_TASK_RANDOM_TEST, "" } }));
     EXPECT_EQ(parse.options.seed, 42u);
     EXPECT_TRUE(parse.options.json);
     EXPECT_FALSE(parse.options.help);
@@ -115,7 +116,8 @@ TEST(HeadlessOptions, WhatMayBeRepeatedAndWhatEndsTheOptions)
 {
     HeadlessParse parse = ParseHeadlessOptions({ "--run", "random", "--run", "random", "--json", "--" });
     ASSERT_EQ(parse.error, "");
-    EXPECT_EQ(parse.options.steps, (std::vector<HeadlessStep> { { ID_TASK_RANDOM_TEST, "" }, { ID_TASK_RANDOM_TEST, "" } }));
+    EXPECT_EQ(
+        parse.options.steps, (std::vector<HeadlessStep> { { ID_TASK_RANDOM_TEST, "" }, { ID_TASK_RANDOM_TEST, "" } }));
     EXPECT_TRUE(parse.options.json);
 
     parse = ParseHeadlessOptions({ "--export", "a.png", "--size", "2x3" });
@@ -147,12 +149,14 @@ TEST(HeadlessOptions, ExportsTakeTheirPlaceAmongTheCommandsAndShareTheSize)
     const HeadlessParse parse = ParseHeadlessOptions({ "--export", "empty.pdf", "--run", "random", "--seed", "7",
         "--export=random.png", "--size", "30x20", "--run", "lasvegas", "--export", "a.png", "--export", "a.PDF" });
     ASSERT_EQ(parse.error, "");
-    EXPECT_EQ(parse.options.steps, (std::vector<HeadlessStep> { { 0, "empty.pdf" }, { ID_TASK_RANDOM_TEST, "" },
-        { 0, "random.png" }, { ID_TASK_LASVEGAS, "" }, { 0, "a.png" }, { 0, "a.PDF" } }));
+    EXPECT_EQ(parse.options.steps,
+        (std::vector<HeadlessStep> { { 0, "empty.pdf" }, { ID_TASK_RANDOM_TEST, "" }, { 0, "random.png" },
+            { ID_TASK_LASVEGAS, "" }, { 0, "a.png" }, { 0, "a.PDF" } }));
     EXPECT_EQ(parse.options.width, 30);
     EXPECT_EQ(parse.options.height, 20);
     EXPECT_EQ(ParseHeadlessOptions({ "--run", "random", "--export", "a.png", "--run", "lasvegas", "--export", "b.gif" })
-                  .error, "--export: 'b.gif' must end in .png or .pdf");
+                  .error,
+        "--export: 'b.gif' must end in .png or .pdf");
 }
 
 } // namespace

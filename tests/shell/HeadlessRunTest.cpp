@@ -33,20 +33,29 @@ TEST(HeadlessRun, DistributionWithSeedZero)
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.err, "");
     EXPECT_EQ(o.out.rfind("{\"mode\":1,\"caption\":\"随机序列的分布情况：\",\"maxCount\":73,"
-                          "\"data\":[56,57,63,33,50,46,46,50,37,57,", 0), 0u) << o.out;
+                          "\"data\":[56,57,63,33,50,46,46,50,37,57,",
+                  0),
+        0u)
+        << o.out;
     // 180.64 and 0.82030955718... computed independently: 9032 / 50 and the closed form of the tail.
-    EXPECT_TRUE(std::regex_search(o.out, std::regex(R"(\],"seeds":\[0\],"statistics":\{"chiSquare":180\.64,)"
-        R"("degreesOfFreedom":199,"pValue":0\.82030955718\d*,"expectedPerBucket":50\}\}\n$)"))) << o.out;
+    EXPECT_TRUE(std::regex_search(o.out,
+        std::regex(R"(\],"seeds":\[0\],"statistics":\{"chiSquare":180\.64,)"
+                   R"("degreesOfFreedom":199,"pValue":0\.82030955718\d*,"expectedPerBucket":50\}\}\n$)")))
+        << o.out;
 }
 
 TEST(HeadlessRun, ColouringStatisticsWithTheWorkedSeeds)
 {
-    struct Case { const char* seed; const char* statistics; };
+    struct Case {
+        const char* seed;
+        const char* statistics;
+    };
     for (const Case c : { Case { "0", ",10219,1,3," }, Case { "1497635", ",10236,1,4," } }) {
         const Outcome o = RunDapplix({ "--run", "lasvegas", "--seed", c.seed, "--json" });
         ASSERT_EQ(o.status, 0) << o.err;
         EXPECT_NE(o.out.find(c.statistics), std::string::npos) << o.out;
-        EXPECT_NE(o.out.find("\"mode\":2,\"caption\":\"利用拉斯维加斯随机算法的着色情况(最后一次的情况)：\""), std::string::npos);
+        EXPECT_NE(o.out.find("\"mode\":2,\"caption\":\"利用拉斯维加斯随机算法的着色情况(最后一次的情况)：\""),
+            std::string::npos);
     }
 }
 
@@ -59,7 +68,8 @@ TEST(HeadlessRun, BothCommandsInOrderKeepTheScaleAndClearTheTail)
     std::string tail = ",10219,1,3";
     for (int i = 103; i < 200; ++i)
         tail += ",0";
-    EXPECT_NE(o.out.find(tail + "],\"seeds\":[0,0],\"statistics\":{\"averageAttempts\":1.0219,"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find(tail + "],\"seeds\":[0,0],\"statistics\":{\"averageAttempts\":1.0219,"), std::string::npos)
+        << o.out;
 }
 
 TEST(HeadlessRun, WithoutCommandsPrintsTheResetDocument)
@@ -69,7 +79,9 @@ TEST(HeadlessRun, WithoutCommandsPrintsTheResetDocument)
     std::string zeros = "0";
     for (int i = 1; i < 200; ++i)
         zeros += ",0";
-    EXPECT_EQ(o.out, "{\"mode\":0,\"caption\":\"请在任务菜单中选择演示\",\"maxCount\":1,\"data\":[" + zeros + "],\"seeds\":[],\"statistics\":{}}\n");
+    EXPECT_EQ(o.out,
+        "{\"mode\":0,\"caption\":\"请在任务菜单中选择演示\",\"maxCount\":1,\"data\":[" + zeros
+            + "],\"seeds\":[],\"statistics\":{}}\n");
 }
 
 TEST(HeadlessRun, WithoutSeedEveryCommandReadsTheClock)
@@ -164,8 +176,7 @@ protected:
 TEST(HeadlessRun, OutputThatCannotBeWrittenIsAnError)
 {
     for (const std::vector<std::string>& args : { std::vector<std::string> { "--json" },
-                                                  std::vector<std::string> { "--help" },
-                                                  std::vector<std::string> { "--version" } }) {
+             std::vector<std::string> { "--help" }, std::vector<std::string> { "--version" } }) {
         RefusingBuffer refusing;
         std::ostream out(&refusing);
         std::ostringstream err;

@@ -1,9 +1,9 @@
 // The window on a high-density screen (this program runs with QT_SCALE_FACTOR at 2 and at 1.5):
 // the view shows its picture composed in device pixels, the same picture an export at that scale
 // makes.
+#include "RunningApp.h"
 #include "engine/Commands.h"
 #include "render/Painters.h"
-#include "RunningApp.h"
 
 #include <QFrame>
 #include <QHelpEvent>
@@ -55,7 +55,8 @@ protected:
 TEST_F(HiDpiTest, TheViewShowsTheSamePixelsAsAnExportAtTheScreensScale)
 {
     Document()->SetClock([] { return std::uint64_t { 7 }; });
-    for (const auto& [command, task] : { std::pair { ID_TASK_RANDOM_TEST, "random" }, { ID_TASK_LASVEGAS, "lasvegas" } }) {
+    for (const auto& [command, task] :
+        { std::pair { ID_TASK_RANDOM_TEST, "random" }, { ID_TASK_LASVEGAS, "lasvegas" } }) {
         frame->OnCommand(command);
         const QSize client = View()->contentsRect().size();
         const QPixmap shown = View()->grab(View()->contentsRect());
@@ -75,7 +76,8 @@ TEST_F(HiDpiTest, AToolTipNamesTheCircleUnderTheMouse)
     const GridLayout layout = GridLayoutOf(pixels.width(), pixels.height());
     for (const auto& [row, column] : { std::pair { 0, 0 }, { 3, 7 }, { 9, 9 } }) {
         const CRect circle = GridCircle(layout, row, column);
-        const QPoint pos = client.topLeft() + QPoint(circle.left + circle.right, circle.top + circle.bottom) / (2 * ratio);
+        const QPoint pos
+            = client.topLeft() + QPoint(circle.left + circle.right, circle.top + circle.bottom) / (2 * ratio);
         QHelpEvent event(QEvent::ToolTip, pos, View()->mapToGlobal(pos));
         QApplication::sendEvent(View(), &event);
         const QString colour = Document()->m_nData[10 * row + column] ? "青色" : "红色";

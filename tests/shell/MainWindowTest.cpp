@@ -1,15 +1,15 @@
 // The program's window as a user meets it: menus, keys, tool bar, status bar, About box, the
 // frame's title and failure path, and a demonstration from the menu to the screen.
+#include "RunningApp.h"
 #include "engine/CDapplixDoc.h"
-#include "platform/ui/ResourceScript.h"
 #include "platform/ui/LockKeys.h"
+#include "platform/ui/ResourceScript.h"
 #include "render/Painters.h"
 #include "render/PictureTips.h"
 #include "shell/CDapplixApp.h"
 #include "shell/CMainFrame.h"
 #include "shell/Resource.h"
 #include "shell/Version.h"
-#include "RunningApp.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -22,12 +22,12 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMainWindow>
-#include <QStatusBar>
-#include <QStyle>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -119,7 +119,7 @@ TEST_F(MainWindowTest, MenuBarHasTheFiveMenusWithTheirItemsInOrder)
     const QStringList titles = { "文件(&F)", "编辑(&E)", "任务(&M)", "视图(&V)", "帮助(&H)" };
     const QList<QStringList> items = {
         { "新建(&N)\tCtrl+N", "打开(&O)...\tCtrl+O", "保存(&S)\tCtrl+S", "另存为(&A)...", "", "打印(&P)...\tCtrl+P",
-          "打印预览(&V)", "打印设置(&R)...", "", "最近的文件", "", "退出(&X)" },
+            "打印预览(&V)", "打印设置(&R)...", "", "最近的文件", "", "退出(&X)" },
         { "撤消(&U)\tCtrl+Z", "", "剪切(&T)\tCtrl+X", "复制(&C)\tCtrl+C", "粘贴(&P)\tCtrl+V" },
         { "测试随机数分布", "拉斯维加斯算法着色" },
         { "工具栏(&T)", "状态栏(&S)" },
@@ -169,9 +169,15 @@ TEST_F(MainWindowTest, EditKeysAndPaneKeysChangeNothing)
     const QImage before = ViewWidget()->grab().toImage();
     const int mode = Document()->m_nMode;
     const QList<std::pair<Qt::KeyboardModifiers, Qt::Key>> keys = {
-        { Qt::ControlModifier, Qt::Key_Z }, { Qt::ControlModifier, Qt::Key_X },     { Qt::ControlModifier, Qt::Key_C },
-        { Qt::ControlModifier, Qt::Key_V }, { Qt::AltModifier, Qt::Key_Backspace }, { Qt::ShiftModifier, Qt::Key_Delete },
-        { Qt::ControlModifier, Qt::Key_Insert }, { Qt::ShiftModifier, Qt::Key_Insert }, { Qt::NoModifier, Qt::Key_F6 },
+        { Qt::ControlModifier, Qt::Key_Z },
+        { Qt::ControlModifier, Qt::Key_X },
+        { Qt::ControlModifier, Qt::Key_C },
+        { Qt::ControlModifier, Qt::Key_V },
+        { Qt::AltModifier, Qt::Key_Backspace },
+        { Qt::ShiftModifier, Qt::Key_Delete },
+        { Qt::ControlModifier, Qt::Key_Insert },
+        { Qt::ShiftModifier, Qt::Key_Insert },
+        { Qt::NoModifier, Qt::Key_F6 },
         { Qt::ShiftModifier, Qt::Key_F6 },
     };
     for (const auto& [modifiers, key] : keys)
@@ -220,7 +226,7 @@ TEST_F(MainWindowTest, ToolBarHasTenItemsWithTheirToolTipsAndEditButtonsGrey)
     theApp.OnIdle(0);
     const QList<QAction*> actions = frame->GetToolBar().GetWidget()->actions();
     const QList<UINT> ids = { ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0,
-                              ID_FILE_PRINT, ID_APP_ABOUT };
+        ID_FILE_PRINT, ID_APP_ABOUT };
     const QStringList tips = { "新建", "打开", "保存", "", "剪切", "复制", "粘贴", "", "打印", "关于" };
     ASSERT_EQ(actions.size(), ids.size());
     for (int i = 0; i < ids.size(); ++i) {
@@ -250,7 +256,7 @@ TEST_F(MainWindowTest, ToolBarButtonsHaveArtworkForBothPixelDensities)
         const QPixmap dense = action->icon().pixmap(QSize(16, 15), 2.0);
         EXPECT_EQ(dense.size(), QSize(32, 30)) << button;
         EXPECT_EQ(dense.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                  doubleStrip.copy(button * 32, 0, 32, 30).convertToFormat(QImage::Format_ARGB32_Premultiplied))
+            doubleStrip.copy(button * 32, 0, 32, 30).convertToFormat(QImage::Format_ARGB32_Premultiplied))
             << button;
         ++button;
     }
@@ -290,7 +296,7 @@ TEST_F(MainWindowTest, MessagePaneKeepsThePromptWhenMovingBetweenMenus)
         const char* prompt;
     };
     for (const Step& step : { Step { Qt::Key_Right, 1, "撤消上一操作" }, Step { Qt::Key_Left, 0, "创建新文档" },
-                              Step { Qt::Key_Left, 4, "显示程序信息、版本号和版权" } }) {
+             Step { Qt::Key_Left, 4, "显示程序信息、版本号和版权" } }) {
         QTest::keyClick(QApplication::activePopupWidget(), step.key);
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == Menu(step.menu); }));
         QCoreApplication::sendPostedEvents();
@@ -341,7 +347,7 @@ TEST_F(MainWindowTest, ViewItemsAreCheckedExactlyWhileTheirBarIsVisible)
         QWidget* bar;
     };
     for (const Case& c : { Case { ID_VIEW_TOOLBAR, frame->GetToolBar().GetWidget() },
-                           Case { ID_VIEW_STATUS_BAR, frame->GetStatusBar().GetWidget() } }) {
+             Case { ID_VIEW_STATUS_BAR, frame->GetStatusBar().GetWidget() } }) {
         QMenu* view = OpenMenu(Qt::Key_V);
         ASSERT_NE(view, nullptr);
         QAction* item = MenuAction(view, c.nID);
@@ -392,7 +398,8 @@ TEST_F(MainWindowTest, ToolBarDocksOnEverySideAndFloats)
     QToolBar* bar = frame->GetToolBar().GetWidget();
     EXPECT_TRUE(bar->isMovable());
     EXPECT_TRUE(bar->isFloatable());
-    for (Qt::ToolBarArea area : { Qt::LeftToolBarArea, Qt::RightToolBarArea, Qt::BottomToolBarArea, Qt::TopToolBarArea })
+    for (Qt::ToolBarArea area :
+        { Qt::LeftToolBarArea, Qt::RightToolBarArea, Qt::BottomToolBarArea, Qt::TopToolBarArea })
         EXPECT_TRUE(bar->isAreaAllowed(area)) << area;
 }
 
@@ -426,9 +433,9 @@ TEST_F(MainWindowTest, FloatingToolBarWrapsItsButtonsToTheWidth)
         std::vector<int> rows;
     };
     const int fourAndASeparator = margins.left() + 4 * button + separator + margins.right();
-    for (const Case& c : { Case { Floating()->minimumWidth(), std::vector<int>(8, 1) },
-                           Case { fourAndASeparator, { 4, 4 } }, Case { oneRow - 1, { 7, 1 } }, Case { oneRow, { 8 } },
-                           Case { oneRow + 50, { 8 } } }) {
+    for (const Case& c :
+        { Case { Floating()->minimumWidth(), std::vector<int>(8, 1) }, Case { fourAndASeparator, { 4, 4 } },
+            Case { oneRow - 1, { 7, 1 } }, Case { oneRow, { 8 } }, Case { oneRow + 50, { 8 } } }) {
         Floating()->resize(c.width, Floating()->height());
         EXPECT_EQ(Floating()->width(), c.width);
         EXPECT_EQ(ButtonsPerRow(), c.rows) << c.width;
@@ -504,14 +511,14 @@ TEST_F(MainWindowTest, FloatingToolBarDocksOnTheEdgeItIsDroppedOn)
 {
     QToolBar* bar = frame->GetToolBar().GetWidget();
     for (Qt::ToolBarArea area :
-         { Qt::LeftToolBarArea, Qt::BottomToolBarArea, Qt::RightToolBarArea, Qt::TopToolBarArea }) {
+        { Qt::LeftToolBarArea, Qt::BottomToolBarArea, Qt::RightToolBarArea, Qt::TopToolBarArea }) {
         Float();
         const QRect inner = ViewWidget()->geometry();
         const QPoint center = inner.center();
-        const QPoint edge = area == Qt::LeftToolBarArea     ? QPoint(inner.left() + 2, center.y())
-                            : area == Qt::RightToolBarArea  ? QPoint(inner.right() - 2, center.y())
-                            : area == Qt::BottomToolBarArea ? QPoint(center.x(), inner.bottom() - 2)
-                                                            : QPoint(center.x(), inner.top() + 2);
+        const QPoint edge = area == Qt::LeftToolBarArea ? QPoint(inner.left() + 2, center.y())
+            : area == Qt::RightToolBarArea              ? QPoint(inner.right() - 2, center.y())
+            : area == Qt::BottomToolBarArea             ? QPoint(center.x(), inner.bottom() - 2)
+                                                        : QPoint(center.x(), inner.top() + 2);
         DragCaptionTo(window->mapToGlobal(center));
         EXPECT_TRUE(Floating()->isVisible()) << area;
         DragCaptionTo(window->mapToGlobal(edge));
@@ -626,7 +633,8 @@ TEST_F(MainWindowTest, AboutBoxMeasures235By55DialogUnits)
         auto* dialog = qobject_cast<QDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         const QFontMetrics metrics(dialog->font());
-        const int baseX = (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+        const int baseX
+            = (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
         EXPECT_EQ(dialog->width(), (235 * baseX + 2) / 4);
         EXPECT_EQ(dialog->height(), (55 * metrics.height() + 4) / 8);
         EXPECT_GT(dialog->width(), dialog->height());

@@ -1,7 +1,7 @@
+#include "shell/PictureExport.h"
 #include "engine/CDapplixDoc.h"
 #include "render/CDapplixView.h"
 #include "shell/HeadlessOptions.h"
-#include "shell/PictureExport.h"
 
 #include <QDir>
 #include <QImage>
@@ -43,7 +43,8 @@ TEST(PictureExport, SizeOption)
     const HeadlessParse defaults = ParseHeadlessOptions({ "--export=b.pdf" });
     EXPECT_EQ(defaults.options.width, 800);
     EXPECT_EQ(defaults.options.height, 600);
-    for (const char* bad : { "0x5", "12x", "99999x10", "-3x4", "axb", "x", "5x0", "16385x2", "3x4x5", "+3x4", " 3x4" }) {
+    for (const char* bad :
+        { "0x5", "12x", "99999x10", "-3x4", "axb", "x", "5x0", "16385x2", "3x4x5", "+3x4", " 3x4" }) {
         const HeadlessParse parse = ParseHeadlessOptions({ "--export", "a.png", "--size", bad });
         EXPECT_NE(parse.error.find("--size: '" + std::string(bad) + "'"), std::string::npos) << parse.error;
     }
@@ -67,8 +68,8 @@ TEST(PictureExport, PngHoldsTheExactPixelsOpaque)
     EXPECT_FALSE(image.hasAlphaChannel());
     EXPECT_EQ(image.pixel(0, 0), qRgb(9, 80, 168));
     EXPECT_EQ(image.pixel(122, 144), qRgb(15, 161, 254));
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-        QStringList { "a.png" });
+    EXPECT_EQ(
+        QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList { "a.png" });
 }
 
 TEST(PictureExport, AScaledPngIsWhatAScreenOfThatRatioShows)
@@ -138,11 +139,11 @@ TEST_F(ExportFiles, ExportKeepsAPrivateFilePrivateAndNeverWritesThroughALink)
 {
     for (const char* name : { "private.png", "private.pdf" }) {
         std::ofstream(folder / name) << "old";
-        std::filesystem::permissions(folder / name,
-                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        std::filesystem::permissions(
+            folder / name, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         ASSERT_EQ(ExportPicture(view, folder / name, 40, 30), "");
         EXPECT_EQ(std::filesystem::status(folder / name).permissions(),
-                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         EXPECT_GT(std::filesystem::file_size(folder / name), 3u);
     }
     std::ofstream(folder / "other.txt") << "someone else's";

@@ -33,8 +33,8 @@ QImage Bands(int width, int height)
 // Up filter) and bands, from one pixel to rows longer than the encoder's output buffer.
 TEST(PngWriter, ReadsBackAsTheSamePixels)
 {
-    const QImage cases[] = { Noise(1, 1), Noise(1, 300), Noise(300, 1), Noise(257, 129), Bands(30000, 3),
-        Bands(640, 480) };
+    const QImage cases[]
+        = { Noise(1, 1), Noise(1, 300), Noise(300, 1), Noise(257, 129), Bands(30000, 3), Bands(640, 480) };
     for (const QImage& image : cases) {
         QBuffer file;
         file.open(QIODevice::WriteOnly);

@@ -5,13 +5,13 @@
 #include "engine/CDapplixDoc.h"
 #include "platform/gdi/QtString.h"
 #include "platform/ui/AfxMessageBox.h"
-#include "tests/platform/ui/MessagesToStandardError.h"
 #include "platform/ui/PrinterSetup.h"
 #include "platform/ui/ResourceScript.h"
 #include "render/CDapplixView.h"
 #include "shell/CDapplixApp.h"
 #include "shell/CMainFrame.h"
 #include "shell/PictureExport.h"
+#include "tests/platform/ui/MessagesToStandardError.h"
 
 #include <QApplication>
 #include <QFile>

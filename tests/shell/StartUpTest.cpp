@@ -65,9 +65,8 @@ TEST_P(StartsWithTheFirstEmptyDocument, ShownWithItsFrameAndUntitled)
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, StartsWithTheFirstEmptyDocument,
-                         testing::Values(QStringList {}, QStringList { "/Embedding" }, QStringList { "/Automation" },
-                                         QStringList { "-embedding" }, QStringList { "/dde" },
-                                         QStringList { "-DDE", "/Automation" }));
+    testing::Values(QStringList {}, QStringList { "/Embedding" }, QStringList { "/Automation" },
+        QStringList { "-embedding" }, QStringList { "/dde" }, QStringList { "-DDE", "/Automation" }));
 
 class StartsWithAFile : public StartUp, public testing::WithParamInterface<QStringList> {};
 
@@ -89,8 +88,8 @@ TEST_P(StartsWithAFile, OpensItIntoTheDocumentWithoutReadingIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, StartsWithAFile,
-                         testing::Values(QStringList { "FILE" }, QStringList { "/Embedding", "FILE" },
-                                         QStringList { "FILE", "-automation" }, QStringList { "FILE", "second" }));
+    testing::Values(QStringList { "FILE" }, QStringList { "/Embedding", "FILE" }, QStringList { "FILE", "-automation" },
+        QStringList { "FILE", "second" }));
 
 struct Unopenable {
     const char* name; // under the test's folder
@@ -117,9 +116,8 @@ TEST_P(StartsWithAFileThatCannotBeOpened, EndsStartUpWithThePlatformsMessageAndA
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, StartsWithAFileThatCannotBeOpened,
-                         testing::Values(Unopenable { "gone.txt", " was not found." },
-                                         Unopenable { "a folder", "Is a directory" },
-                                         Unopenable { "notes.txt/inside", " contains an invalid path." }));
+    testing::Values(Unopenable { "gone.txt", " was not found." }, Unopenable { "a folder", "Is a directory" },
+        Unopenable { "notes.txt/inside", " contains an invalid path." }));
 
 class PrintsFromTheCommandLine : public StartUp, public testing::WithParamInterface<const char*> {};
 

@@ -27,7 +27,11 @@ class DerivedTarget : public BaseTarget {
 public:
     void OnShared() { calls.push_back("derived-shared"); }
     void OnRange(UINT id) { lastRangeId = id; }
-    BOOL OnMaybe(UINT id) { lastMaybeId = id; return accept; }
+    BOOL OnMaybe(UINT id)
+    {
+        lastMaybeId = id;
+        return accept;
+    }
     void OnUpdateChecked(CCmdUI* ui) { ui->SetCheck(1); }
 
     UINT lastRangeId = 0;
@@ -89,7 +93,11 @@ TEST(MessageMap, HandlerQueryDoesNotRunTheHandler)
 TEST(MessageMap, UpdatePassDisablesExactlyTheCommandsWithoutHandler)
 {
     DerivedTarget target;
-    struct Case { UINT id; BOOL enabled; int check; };
+    struct Case {
+        UINT id;
+        BOOL enabled;
+        int check;
+    };
     for (const Case c : { Case { 1, TRUE, 0 }, Case { 11, TRUE, 0 }, Case { 99, FALSE, 0 }, Case { 30, TRUE, 1 } }) {
         CCmdUI ui(c.id);
         ui.DoUpdate(&target, TRUE);

@@ -43,16 +43,14 @@ TEST_P(CommandLine, ParsesLikeThePlatform)
 }
 
 using C = CCommandLineInfo;
-INSTANTIATE_TEST_SUITE_P(
-    Rows, CommandLine,
-    testing::Values(
-        Row { {}, C::FileNew, u"", u"", u"", u"", FALSE, FALSE },
+INSTANTIATE_TEST_SUITE_P(Rows, CommandLine,
+    testing::Values(Row { {}, C::FileNew, u"", u"", u"", u"", FALSE, FALSE },
         Row { { u"notes.txt" }, C::FileOpen, u"notes.txt", u"", u"", u"", FALSE, FALSE },
         Row { { u"first", u"second" }, C::FileOpen, u"first", u"", u"", u"", FALSE, FALSE },
         Row { { u"/p", u"a b.txt" }, C::FilePrint, u"a b.txt", u"", u"", u"", FALSE, FALSE },
         Row { { u"a.txt", u"-P" }, C::FilePrint, u"a.txt", u"", u"", u"", FALSE, FALSE },
         Row { { u"/pt", u"a.txt", u"Laser", u"drv", u"lpt1", u"extra" }, C::FilePrintTo, u"a.txt", u"Laser", u"drv",
-              u"lpt1", FALSE, FALSE },
+            u"lpt1", FALSE, FALSE },
         Row { { u"a.txt", u"Laser", u"-pt" }, C::FilePrintTo, u"a.txt", u"", u"", u"", FALSE, FALSE },
         Row { { u"/dde" }, C::FileDDE, u"", u"", u"", u"", FALSE, FALSE },
         Row { { u"/Register" }, C::AppRegister, u"", u"", u"", u"", FALSE, FALSE },
@@ -71,13 +69,13 @@ INSTANTIATE_TEST_SUITE_P(
         Row { { u"/home/li/notes.txt" }, C::FileOpen, u"/home/li/notes.txt", u"", u"", u"", FALSE, FALSE },
         Row { { u"/p", u"/tmp/a b.txt" }, C::FilePrint, u"/tmp/a b.txt", u"", u"", u"", FALSE, FALSE },
         Row { { u"-pt", u"/tmp/a.txt", u"Laser", u"drv", u"/dev/lp0" }, C::FilePrintTo, u"/tmp/a.txt", u"Laser", u"drv",
-              u"/dev/lp0", FALSE, FALSE },
+            u"/dev/lp0", FALSE, FALSE },
         Row { { u"/Embedding", u"/srv/x" }, C::FileOpen, u"/srv/x", u"", u"", u"", TRUE, FALSE },
         Row { { u"--", u"-p" }, C::FileOpen, u"-p", u"", u"", u"", FALSE, FALSE },
         Row { { u"--", u"/Unregister", u"/p" }, C::FileOpen, u"/Unregister", u"", u"", u"", FALSE, FALSE },
         Row { { u"/p", u"--", u"--json" }, C::FilePrint, u"--json", u"", u"", u"", FALSE, FALSE },
-        Row { { u"-pt", u"a.txt", u"--", u"-Laser", u"/drv", u"--port" }, C::FilePrintTo, u"a.txt", u"-Laser",
-              u"/drv", u"--port", FALSE, FALSE },
+        Row { { u"-pt", u"a.txt", u"--", u"-Laser", u"/drv", u"--port" }, C::FilePrintTo, u"a.txt", u"-Laser", u"/drv",
+            u"--port", FALSE, FALSE },
         Row { { u"--" }, C::FileNew, u"", u"", u"", u"", FALSE, FALSE }));
 
 } // namespace

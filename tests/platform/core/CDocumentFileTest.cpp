@@ -41,7 +41,7 @@ public:
     void AddToRecentFileList(const CString& pathName) override { recent.push_back(pathName); }
 
     std::optional<fs::path> answer; // what the save dialog returns; none: the user cancels
-    bool replace = false; // the answer to the question whether to replace a file
+    bool replace = false;           // the answer to the question whether to replace a file
     std::vector<CString> prompts;
     std::vector<CString> confirms;
     std::vector<CString> errors;
@@ -78,8 +78,9 @@ class DocumentFiles : public testing::Test {
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() / ("dapplix-doc-" + std::to_string(getpid()) + "-" +
-                                              testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = fs::temp_directory_path()
+            / ("dapplix-doc-" + std::to_string(getpid()) + "-"
+                + testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
         document.SetHost(&host);
@@ -171,8 +172,7 @@ TEST_F(DocumentFiles, SaveAsAlwaysAsksAndReplacesWhatTheUserAgreedToReplace)
     EXPECT_TRUE(document.OnCmdMsg(ID_FILE_SAVE_AS, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ(host.prompts, std::vector<CString> { Text(folder / "first.dpx") });
     EXPECT_EQ(Bytes(target), "");
-    EXPECT_EQ(fs::status(target).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(document.GetTitle(), CString(u"other.txt"));
 }
 
@@ -263,7 +263,7 @@ TEST_F(DocumentFiles, SaveIntoAPlaceNoOneCanWriteChangesNothing)
     Write(file, "x");
     document.SetPathName(Text(folder / "before.dpx"), FALSE);
     for (const fs::path& target : { file / "below-a-file.dpx", fs::path("/proc/dapplix-cannot-be-here.dpx"),
-                                   folder / "no such folder" / "x.dpx" }) {
+             folder / "no such folder" / "x.dpx" }) {
         host.errors.clear();
         EXPECT_FALSE(document.DoSave(Text(target))) << target;
         EXPECT_EQ(host.errors.size(), 1u) << target;
@@ -345,7 +345,7 @@ TEST_F(DocumentFiles, SaveAsksBeforeReplacingAFileAnotherProgramChanged)
         fs::rename(folder / "new", file);
     };
     for (const auto& change : { std::function<void()>(appendBytes), std::function<void()>(touch),
-                                std::function<void()>(replaceWithSameSizeAndTime) }) {
+             std::function<void()>(replaceWithSameSizeAndTime) }) {
         host.answer = file;
         ASSERT_TRUE(document.OnCmdMsg(ID_FILE_SAVE_AS, CN_COMMAND, nullptr, nullptr));
         EXPECT_TRUE(document.DoFileSave()); // unchanged since written: no question

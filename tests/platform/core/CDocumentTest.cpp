@@ -1,5 +1,5 @@
-#include "platform/core/CArchive.h"
 #include "platform/core/CDocument.h"
+#include "platform/core/CArchive.h"
 #include "platform/core/CView.h"
 
 #include <gtest/gtest.h>

@@ -16,9 +16,9 @@ TEST(FileName, EveryNameComesBackAsTheSameBytes)
         { "emoji \xF0\x9F\x98\x80.txt", u"emoji \U0001F600.txt" },
         { "bad\xff.txt", u"bad\xDCFF.txt" },
         { "\xff.png", u"\xDCFF.png" },
-        { "\xC3", u"\xDCC3" },                             // a sequence cut short
-        { "\xC0\xAF", u"\xDCC0\xDCAF" },                   // an overlong '/'
-        { "\xED\xB3\xBF", u"\xDCED\xDCB3\xDCBF" },         // an encoded surrogate
+        { "\xC3", u"\xDCC3" },                               // a sequence cut short
+        { "\xC0\xAF", u"\xDCC0\xDCAF" },                     // an overlong '/'
+        { "\xED\xB3\xBF", u"\xDCED\xDCB3\xDCBF" },           // an encoded surrogate
         { "\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80" }, // beyond U+10FFFF
         { "\x80\xE6\xB5\x8B\xE6", u"\xDC80测\xDCE6" },
     };

@@ -1,6 +1,6 @@
 #include "platform/gdi/CDC.h"
-#include "tests/platform/gdi/SurfaceFixture.h"
 #include "tests/platform/gdi/HandleQuota.h"
+#include "tests/platform/gdi/SurfaceFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -60,13 +60,42 @@ TEST(CDC, EveryOperationLeavesThePixelsOpaque)
     const Operation operations[] = {
         { "new bitmap", [](CDC&) {} },
         { "fill", [](CDC& dc) { dc.FillSolidRect(2, 2, 20, 10, kRed); } },
-        { "solid line", [](CDC& dc) { CPen pen(PS_SOLID, 3, kRed); dc.SelectObject(&pen); dc.MoveTo(0, 0); dc.LineTo(30, 19); dc.SelectStockObject(BLACK_PEN); } },
-        { "dash-dot gaps", [](CDC& dc) { CPen pen(PS_DASHDOT, 1, kRed); dc.SelectObject(&pen); dc.MoveTo(0, 5); dc.LineTo(40, 5); dc.SelectStockObject(BLACK_PEN); } },
-        { "ellipse", [](CDC& dc) { CBrush brush(kRed); dc.SelectObject(&brush); dc.Ellipse(1, 1, 30, 18); dc.SelectStockObject(WHITE_BRUSH); } },
+        { "solid line",
+            [](CDC& dc) {
+                CPen pen(PS_SOLID, 3, kRed);
+                dc.SelectObject(&pen);
+                dc.MoveTo(0, 0);
+                dc.LineTo(30, 19);
+                dc.SelectStockObject(BLACK_PEN);
+            } },
+        { "dash-dot gaps",
+            [](CDC& dc) {
+                CPen pen(PS_DASHDOT, 1, kRed);
+                dc.SelectObject(&pen);
+                dc.MoveTo(0, 5);
+                dc.LineTo(40, 5);
+                dc.SelectStockObject(BLACK_PEN);
+            } },
+        { "ellipse",
+            [](CDC& dc) {
+                CBrush brush(kRed);
+                dc.SelectObject(&brush);
+                dc.Ellipse(1, 1, 30, 18);
+                dc.SelectStockObject(WHITE_BRUSH);
+            } },
         { "rounded rectangle", [](CDC& dc) { dc.RoundRect(3, 3, 35, 17, 5, 5); } },
         { "opaque text", [](CDC& dc) { dc.TextOut(1, 1, CString(u"Ag汉")); } },
-        { "transparent text", [](CDC& dc) { dc.SetBkMode(TRANSPARENT); dc.SetTextColor(kRed); dc.TextOut(1, 1, CString(u"Ag汉")); } },
-        { "block transfer", [](CDC& dc) { dc.FillSolidRect(0, 0, 4, 4, kRed); dc.BitBlt(5, 5, 10, 10, &dc, 0, 0, SRCCOPY); } },
+        { "transparent text",
+            [](CDC& dc) {
+                dc.SetBkMode(TRANSPARENT);
+                dc.SetTextColor(kRed);
+                dc.TextOut(1, 1, CString(u"Ag汉"));
+            } },
+        { "block transfer",
+            [](CDC& dc) {
+                dc.FillSolidRect(0, 0, 4, 4, kRed);
+                dc.BitBlt(5, 5, 10, 10, &dc, 0, 0, SRCCOPY);
+            } },
     };
     for (const Operation& operation : operations) {
         CDC dc;
@@ -79,8 +108,8 @@ TEST(CDC, EveryOperationLeavesThePixelsOpaque)
         BITMAP bits;
         ASSERT_TRUE(bitmap.GetBitmap(&bits));
         const auto* pixels = static_cast<const std::uint32_t*>(bits.bmBits);
-        const int transparent = static_cast<int>(std::count_if(pixels, pixels + 40 * 20,
-            [](std::uint32_t p) { return (p >> 24) != 0xFFu; }));
+        const int transparent = static_cast<int>(
+            std::count_if(pixels, pixels + 40 * 20, [](std::uint32_t p) { return (p >> 24) != 0xFFu; }));
         EXPECT_EQ(transparent, 0) << operation.name;
     }
 }

@@ -57,7 +57,9 @@ TEST(PainterDC, BitBltDrawsTheMemoryPictureAtTheDestination)
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 50; ++x) {
             const bool inside = x >= 5 && x < 15 && y >= 6 && y < 14;
-            const QRgb expected = !inside ? qRgb(128, 128, 128) : (x == 5 && y == 6) ? qRgb(1, 2, 3) : qRgb(200, 10, 20);
+            const QRgb expected = !inside ? qRgb(128, 128, 128)
+                : (x == 5 && y == 6)      ? qRgb(1, 2, 3)
+                                          : qRgb(200, 10, 20);
             ASSERT_EQ(image.pixel(x, y), expected) << x << "," << y;
         }
 }

@@ -27,7 +27,8 @@ bool InEllipse(long long l, long long t, long long r, long long b, long long x, 
     return dx * dx * h * h + dy * dy * w * w <= static_cast<__int128>(w) * w * h * h;
 }
 
-bool InRoundRect(long long l, long long t, long long r, long long b, long long cw, long long ch, long long x, long long y)
+bool InRoundRect(
+    long long l, long long t, long long r, long long b, long long cw, long long ch, long long x, long long y)
 {
     if (x < l || x >= r || y < t || y >= b)
         return false;
@@ -91,7 +92,8 @@ TEST(Shapes, EllipsesMatchTheReference)
         TestSurface s(36, 36, kGround);
         Select(s, tools, pen, brush);
         s.dc.Ellipse(l, t, r, b);
-        Check(s, [&](int x, int y) { return InEllipse(l, t, r, b, x, y); }, pen, brush, "ellipse");
+        Check(
+            s, [&](int x, int y) { return InEllipse(l, t, r, b, x, y); }, pen, brush, "ellipse");
         s.dc.SelectStockObject(BLACK_PEN);
         s.dc.SelectStockObject(WHITE_BRUSH);
     }
@@ -110,7 +112,8 @@ TEST(Shapes, RoundedRectanglesMatchTheReference)
         TestSurface s(36, 36, kGround);
         Select(s, tools, pen, brush);
         s.dc.RoundRect(l, t, r, b, cw, ch);
-        Check(s, [&](int x, int y) { return InRoundRect(l, t, r, b, cw, ch, x, y); }, pen, brush, "round rect");
+        Check(
+            s, [&](int x, int y) { return InRoundRect(l, t, r, b, cw, ch, x, y); }, pen, brush, "round rect");
         s.dc.SelectStockObject(BLACK_PEN);
         s.dc.SelectStockObject(WHITE_BRUSH);
     }
@@ -179,7 +182,8 @@ TEST(Shapes, LargeEllipsesMatchTheReference)
             TestSurface s(36, 36, kGround);
             Select(s, tools, true, true);
             s.dc.Ellipse(int(l), int(t), int(r), int(b));
-            Check(s, [&](int x, int y) { return InEllipse(l, t, r, b, x, y); }, true, true, "large ellipse");
+            Check(
+                s, [&](int x, int y) { return InEllipse(l, t, r, b, x, y); }, true, true, "large ellipse");
             s.dc.SelectStockObject(BLACK_PEN);
             s.dc.SelectStockObject(WHITE_BRUSH);
         }

@@ -1,5 +1,5 @@
-#include "platform/core/StandardIds.h"
 #include "platform/ui/AfxMessageBox.h"
+#include "platform/core/StandardIds.h"
 #include "platform/ui/WindowStyles.h"
 #include "tests/platform/ui/MessagesToStandardError.h"
 
@@ -18,7 +18,8 @@ void AnswerNextBox(QMessageBox::StandardButton answer, QMessageBox::StandardButt
 {
     QTimer::singleShot(0, [=] {
         QMessageBox* box = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); }));
         *buttonsSeen = box->standardButtons();
         if (answer == QMessageBox::NoButton)
             QTest::keyClick(box, Qt::Key_Return);
@@ -41,7 +42,7 @@ TEST(AfxMessageBox, AQuestionOffersYesAndNoAndDefaultsToNo)
         QMessageBox::StandardButtons seen;
         AnswerNextBox(c.answer, &seen);
         EXPECT_EQ(AfxMessageBox(u"x.txt already exists.\nDo you want to replace it?", MB_YESNO | MB_ICONEXCLAMATION),
-                  c.expected);
+            c.expected);
         EXPECT_EQ(seen, QMessageBox::Yes | QMessageBox::No);
     }
 }

@@ -1,5 +1,5 @@
-#include "platform/gdi/QtString.h"
 #include "platform/ui/CRecentFileList.h"
+#include "platform/gdi/QtString.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,10 +73,8 @@ TEST_P(AbbreviateName, KeepsAtMostThirtyCharacters)
     EXPECT_EQ(shown, CString(GetParam().shown));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, AbbreviateName,
-    testing::Values(
-        Shortening { u"/home/li/report.txt", u"/home/li/report.txt" },
+INSTANTIATE_TEST_SUITE_P(Paths, AbbreviateName,
+    testing::Values(Shortening { u"/home/li/report.txt", u"/home/li/report.txt" },
         Shortening { u"/home/li/projects/dapplix/a.tx", u"/home/li/projects/dapplix/a.tx" }, // exactly 30
         Shortening { u"/home/user/documents/projects/report.txt", u"/home/.../projects/report.txt" },
         Shortening { u"/home/user/documents/projects/r.txt", u"/home/.../projects/r.txt" },
@@ -85,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         Shortening { u"/verylongfoldername/another/x.txt", u"/verylongfoldername/.../x.txt" },
         Shortening { u"/averyveryveryverylongfolder/x.txt", u"x.txt" },
         Shortening { u"/home/li/a-file-name-longer-than-thirty-characters.txt",
-                     u"a-file-name-longer-than-thirty-characters.txt" },
+            u"a-file-name-longer-than-thirty-characters.txt" },
         Shortening { u"/home/li/twenty-six-characters-long.txt", u"twenty-six-characters-long.txt" }));
 
 TEST(AbbreviateName, WithoutAtLeastNameATooLongNameGivesNothing)
@@ -156,7 +154,7 @@ TEST_F(RecentFileSettings, ADamagedFileGivesAnEmptyListOrSkipsWhatIsDamaged)
     } cases[] = {
         { "[Recent%20File%20List]\nFile1=/tmp/good\n\x01\x02\x03 no section [ ] = =\n\xff\xfe", {} },
         { "[Recent%20File%20List]\nFile1=/tmp/a\nFile2=\nFile3=\"x\", \"y\"\nFile4=/tmp/d\n",
-          { u"/tmp/a", u"/tmp/d" } },
+            { u"/tmp/a", u"/tmp/d" } },
         { "", {} },
         { "[Recent%20File%20List]\nFile1=relative/path\nFile2=/tmp/b\nFile3=/tmp/\\0nul\n", { u"/tmp/b" } },
     };

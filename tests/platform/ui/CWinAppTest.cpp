@@ -1,5 +1,5 @@
-#include "platform/gdi/QtString.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/gdi/QtString.h"
 
 #include <QDir>
 #include <QFile>

@@ -56,12 +56,15 @@ TEST_F(PrintSetup, ChoosesThePrinterAndThroughItsPropertiesThePageOrientation)
                     // Nothing stands between the user and OK: no question, no complaint about the file.
                     QTimer::singleShot(0, dialog, [dialog] {
                         if (QWidget* question = QApplication::activeModalWidget(); question && question != dialog) {
-                            ADD_FAILURE() << "asked: " << question->findChild<QLabel*>("qt_msgbox_label")->text().toStdString();
+                            ADD_FAILURE()
+                                << "asked: " << question->findChild<QLabel*>("qt_msgbox_label")->text().toStdString();
                             question->close();
                             dialog->reject();
                         }
                     });
-                    dialog->findChild<QDialogButtonBox*>()->button(c.accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+                    dialog->findChild<QDialogButtonBox*>()
+                        ->button(c.accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
+                        ->click();
                 });
             });
             properties->click();

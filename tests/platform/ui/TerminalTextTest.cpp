@@ -33,7 +33,7 @@ TEST(TerminalText, TerminalLineKeepsPrintableTextAndEscapesTheRest)
 {
     EXPECT_EQ(TerminalLine(QStringLiteral("随机 a&b")), "随机 a&b");
     EXPECT_EQ(TerminalLine(QStringLiteral("gone\nfile\u001b]0;title\u0007 was not found.")),
-              "gone\\nfile\\x1B]0;title\\x07 was not found.");
+        "gone\\nfile\\x1B]0;title\\x07 was not found.");
 }
 
 TEST(TerminalText, FileNameTextIsWhatComesBackFromQtUnchanged)
@@ -45,7 +45,7 @@ TEST(TerminalText, FileNameTextIsWhatComesBackFromQtUnchanged)
     EXPECT_FALSE(IsFileNameText("bad\xff.txt"));
     EXPECT_FALSE(IsFileNameText("-\xff"));
     EXPECT_FALSE(IsFileNameText("\xe4\xb8"));
-    EXPECT_FALSE(IsFileNameText("\xc0\xaf")); // an overlong "/"
+    EXPECT_FALSE(IsFileNameText("\xc0\xaf"));     // an overlong "/"
     EXPECT_FALSE(IsFileNameText("\xed\xa0\x80")); // a lone surrogate half
 }
 

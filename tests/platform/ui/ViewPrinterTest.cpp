@@ -1,3 +1,4 @@
+#include "platform/ui/ViewPrinter.h"
 #include "platform/core/CDocument.h"
 #include "platform/core/CPrintInfo.h"
 #include "platform/core/CView.h"
@@ -7,7 +8,6 @@
 #include "platform/gdi/QtString.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/PrinterSetup.h"
-#include "platform/ui/ViewPrinter.h"
 #include "tests/platform/ui/MessagesToStandardError.h"
 
 #include <QApplication>
@@ -118,8 +118,8 @@ TEST_F(ViewPrinting, ADirectPrintWithoutPrinterWritesOnePdfPageWithThePictureAtT
 
     // 1200 printer pixels per inch: rendered at 600 dpi the picture is 330 x 210 pixels.
     QProcess render;
-    render.start("pdftoppm", { "-r", "600", "-singlefile", "-png", "-W", "1000", "-H", "800", pdf,
-                               folder.filePath("page") });
+    render.start(
+        "pdftoppm", { "-r", "600", "-singlefile", "-png", "-W", "1000", "-H", "800", pdf, folder.filePath("page") });
     ASSERT_TRUE(render.waitForFinished());
     const QImage page(folder.filePath("page.png"));
     ASSERT_FALSE(page.isNull());
@@ -201,15 +201,15 @@ TEST_F(PrintingToAFile, ALinkAtThePdfsNameIsReplacedAndAPrivateFileStaysPrivate)
     std::ofstream(root / "other.txt") << "someone else's";
     std::filesystem::create_symlink("other.txt", root / "doc.txt.pdf");
     std::ofstream(root / "private.txt.pdf") << "old";
-    std::filesystem::permissions(root / "private.txt.pdf",
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(
+        root / "private.txt.pdf", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     PrintDirect(root / "doc.txt");
     PrintDirect(root / "private.txt");
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(root / "doc.txt.pdf")));
     EXPECT_EQ(std::filesystem::file_size(root / "other.txt"), 14u);
     EXPECT_GT(std::filesystem::file_size(root / "private.txt.pdf"), 3u);
     EXPECT_EQ(std::filesystem::status(root / "private.txt.pdf").permissions(),
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(PrintingToAFile, AFullDiskSaysSoAndKeepsTheOldFile)

@@ -1,7 +1,7 @@
+#include "platform/ui/ViewWidget.h"
 #include "platform/core/CView.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CGdiObject.h"
-#include "platform/ui/ViewWidget.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -120,7 +120,7 @@ TEST_F(TalkingWidget, AToolTipAsksTheViewAboutThePointOfItsClientArea)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(TipAt(QPoint(32, 22)), "30,20");
     EXPECT_EQ(TipAt(QPoint(2, 2)), "0,0");
-    EXPECT_EQ(TipAt(QPoint(1, 40)), ""); // the frame
+    EXPECT_EQ(TipAt(QPoint(1, 40)), "");  // the frame
     EXPECT_EQ(TipAt(QPoint(90, 40)), ""); // the view has nothing to say there
 }
 
