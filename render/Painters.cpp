@@ -70,6 +70,9 @@ CRect HistogramBar(const HistogramLayout& layout, const CDapplixDoc* pDoc, int i
     const double h = Single(pDoc->m_nData[i]) / layout.scale;
     const int x = Trunc(i * layout.step + layout.margin);
     const int y = Trunc(layout.axisY - h);
+    // One pixel wider than the step, so neighbouring bars touch without a gap; h - 1 high, and a
+    // fill leaves out its bottom row, so every bar stops short of the axis and the dashed line
+    // stays whole.
     return CRect(x, y, x + Trunc(layout.step + 1.0), y + Trunc(h - 1.0));
 }
 
@@ -89,6 +92,8 @@ void DrawHistogram(CDC* pDC, const CDapplixDoc* pDoc, int width, int height)
     for (int i = 0; i < CDapplixDoc::kDataSize; ++i) {
         const double count = Single(pDoc->m_nData[i]);
         const CRect bar = HistogramBar(layout, pDoc, i);
+        // The colour byte keeps the value's low eight bits. A count never exceeds m_nMaxCount, which
+        // only grows, so the value is 0 to 255 and the mask only says what the byte would keep.
         const BYTE green
             = static_cast<BYTE>(static_cast<long long>(std::trunc(count * 255 / pDoc->m_nMaxCount)) & 0xFF);
         pDC->FillSolidRect(bar, RGB(234, green, 0));

@@ -29,7 +29,8 @@ std::optional<std::uint64_t> ParseSeed(const std::string& text)
     return value;
 }
 
-// Reads the value of option `name`, given as "--name=value" or as the next argument.
+// The option's value: the text after "=" of --option=value, else the next argument (i then moves
+// past it); none when there is no next argument.
 std::optional<std::string> TakeValue(
     const std::vector<std::string>& args, size_t& i, const std::optional<std::string>& inlineValue)
 {

@@ -257,6 +257,8 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr)
     PixelBuffer buffer { px.pixels, px.width, px.height };
     // A negative width or height fills toward the left or the top, as the platform's opaque text
     // rectangle does: the corners are put in order first, so (x, y, 2, -1) fills row y - 1.
+    // Corners far outside the surface (x + cx may not fit an int) are first drawn in to one pixel
+    // beyond its edges: clipping needs no more, and the conversion to int then cannot overflow.
     const long long x2 = static_cast<long long>(x) + cx;
     const long long y2 = static_cast<long long>(y) + cy;
     const long long left = std::clamp<long long>(std::min<long long>(x, x2), -1, px.width);

@@ -159,4 +159,23 @@ TEST(HeadlessOptions, ExportsTakeTheirPlaceAmongTheCommandsAndShareTheSize)
         "--export: 'b.gif' must end in .png or .pdf");
 }
 
+TEST(HeadlessOptions, SizeOption)
+{
+    const HeadlessParse ok = ParseHeadlessOptions({ "--export", "a.png", "--size", "1x16384" });
+    ASSERT_EQ(ok.error, "");
+    EXPECT_EQ(ok.options.steps, (std::vector<HeadlessStep> { { 0, "a.png" } }));
+    EXPECT_EQ(ok.options.width, 1);
+    EXPECT_EQ(ok.options.height, 16384);
+    const HeadlessParse defaults = ParseHeadlessOptions({ "--export=b.pdf" });
+    EXPECT_EQ(defaults.options.width, 800);
+    EXPECT_EQ(defaults.options.height, 600);
+    for (const char* bad :
+        { "0x5", "12x", "99999x10", "-3x4", "axb", "x", "5x0", "16385x2", "3x4x5", "+3x4", " 3x4" }) {
+        const HeadlessParse parse = ParseHeadlessOptions({ "--export", "a.png", "--size", bad });
+        EXPECT_NE(parse.error.find("--size: '" + std::string(bad) + "'"), std::string::npos) << parse.error;
+    }
+    EXPECT_EQ(ParseHeadlessOptions({ "--size", "10x10" }).error, "--size needs --export FILE");
+    EXPECT_EQ(ParseHeadlessOptions({ "--export", "a.gif" }).error, "--export: 'a.gif' must end in .png or .pdf");
+}
+
 } // namespace

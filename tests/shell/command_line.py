@@ -4,12 +4,12 @@ display: printing a file to PDF, registering and unregistering, the automation m
 Every run has its own settings folder and home, and no display."""
 import json
 import os
-import struct
 import shutil
 import subprocess
 import sys
 import tempfile
-import zlib
+
+from pictures import gradient_bands, read_png
 
 DAPPLIX = sys.argv[1]
 ORGANIZATION = "应用程序向导生成的本地应用程序"
@@ -70,44 +70,6 @@ class Sandbox:
         shutil.rmtree(self.root)
 
 
-def read_png(path):
-    """(width, height, rows of (r, g, b)) of an 8-bit RGB or RGBA PNG, as pdftoppm and Qt write them."""
-    with open(path, "rb") as f:
-        data = f.read()
-    pos, idat = 8, b""
-    while pos < len(data):
-        length = int.from_bytes(data[pos:pos + 4], "big")
-        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height = int.from_bytes(body[0:4], "big"), int.from_bytes(body[4:8], "big")
-            depth, colour = body[8], body[9]
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    assert depth == 8 and colour in (2, 6), (depth, colour)
-    channels = 3 if colour == 2 else 4
-    raw, stride = zlib.decompress(idat), width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up, up_left = previous[i], previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 0xFF
-            elif kind == 2:
-                line[i] = (line[i] + up) & 0xFF
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 0xFF
-            elif kind == 4:
-                p = left + up - up_left
-                best = min((abs(p - left), 0, left), (abs(p - up), 1, up), (abs(p - up_left), 2, up_left))[2]
-                line[i] = (line[i] + best) & 0xFF
-        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
-        previous = line
-    return width, height, rows
-
-
 def near(a, b, tolerance=12):
     return sum(abs(x - y) for x, y in zip(a, b)) <= tolerance
 
@@ -117,19 +79,10 @@ GRADIENT_TOP = (9, 80, 168)
 GRADIENT_BOTTOM = (15, 161, 254)
 
 
-def single(value):
-    return struct.unpack("f", struct.pack("f", value))[0]
-
-
 def gradient_rows(height):
-    """The colour of each row of the background gradient of a picture this high: 100 bands from
-    RGB(9, 80, 168) down to RGB(15, 161, 254), each drawn over the one before."""
-    band = single(height / 100.0)
-    band_height = int(band + 1.0)
+    """The colour of each row of the background gradient of a picture this high."""
     rows = [None] * height
-    for i in range(100):
-        top = int(single(i) * band)
-        colour = (int(9 + single(0.07) * i), int(80 + single(0.82) * i), int(168 + single(0.87) * i))
+    for top, band_height, colour in gradient_bands(height):
         for y in range(max(top, 0), min(top + band_height, height)):
             rows[y] = colour
     return rows

@@ -6,11 +6,11 @@ every channel must be at least the expected one, since white text only brightens
 import math
 import os
 import re
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
+
+from pictures import f32, gradient_bands, read_png
 
 DAPPLIX = sys.argv[1]
 failures = []
@@ -19,50 +19,6 @@ failures = []
 def check(condition, message):
     if not condition:
         failures.append(message)
-
-
-def f32(x):
-    return struct.unpack("f", struct.pack("f", x))[0]
-
-
-def read_png(path):
-    data = open(path, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-    pos, idat = 8, b""
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, color = struct.unpack(">IIBB", body[:10])
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    assert depth == 8 and color in (2, 6), (depth, color)
-    bpp = 3 if color == 2 else 4
-    raw = zlib.decompress(idat)
-    stride = width * bpp
-    rows, prev = [], bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b = prev[i]
-            c = prev[i - bpp] if i >= bpp else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append([tuple(line[x * bpp:x * bpp + 3]) + ((line[x * bpp + 3],) if bpp == 4 else (255,))
-                     for x in range(width)])
-        prev = line
-    return width, height, rows
 
 
 def expected_picture(w, h, mode, data, max_count):
@@ -77,11 +33,8 @@ def expected_picture(w, h, mode, data, max_count):
             for xx in range(max(x0, 0), min(x1, w)):
                 row[xx] = color
 
-    band = f32(h / 100.0)
-    band_height = math.trunc(band + 1.0)
-    for i in range(100):
-        color = (math.trunc(9 + f32(0.07) * i), math.trunc(80 + f32(0.82) * i), math.trunc(168 + f32(0.87) * i))
-        fill(0, math.trunc(i * band), w, band_height, color)
+    for top, band_height, color in gradient_bands(h):
+        fill(0, top, w, band_height, color)
     text_rows = set(range(0, 42))
 
     if mode == 1 and w > 0 and h > 0:
@@ -168,7 +121,7 @@ def check_png(runs, seed, size, folder):
         return
     import json
     doc = json.loads(p.stdout)
-    pw, ph, rows = read_png(out)
+    pw, ph, rows = read_png(out, with_alpha=True)
     check((pw, ph) == (w, h), f"{name}: PNG is {pw}x{ph}")
     expected, text_rows = expected_picture(w, h, doc["mode"], doc["data"], doc["maxCount"])
     wrong = 0
