@@ -178,7 +178,7 @@ std::string HeadlessUsage()
            "  --seed N     use N (0 to 18446744073709551615) as the clock reading for every\n"
            "               command; only its low 32 bits seed the generator (only with --run)\n"
            "  --json       print the document as one line of JSON:\n"
-           "               {\"mode\",\"caption\",\"maxCount\",\"data\",\"seeds\"}\n"
+           "               {\"mode\",\"caption\",\"maxCount\",\"data\",\"seeds\",\"statistics\"}\n"
            "  --export FILE  write the picture the window would show after the commands\n"
            "               before it: FILE.png (its pixels) or FILE.pdf (one printed page);\n"
            "               may follow each --run; a failed export stops the run with status 2\n"
