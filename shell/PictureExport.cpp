@@ -2,6 +2,7 @@
 
 #include "platform/core/WholeFile.h"
 #include "platform/gdi/CDC.h"
+#include "platform/ui/AfxWinMain.h"
 #include "render/CDapplixView.h"
 #include "shell/PngWriter.h"
 
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -29,14 +29,6 @@ std::string Lower(std::string text)
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
-}
-
-// Qt's complaint that a session without a desktop has no runtime folder is no error of the export.
-void QuietAboutTheRuntimeFolder(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtWarningMsg && message.startsWith(QStringLiteral("QStandardPaths: ")))
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
 // The view's picture at width x height, drawn into `picture`; the image shares the bitmap's pixels.
@@ -110,7 +102,7 @@ std::unique_ptr<QGuiApplication> EnsureGuiApplication()
 {
     if (QCoreApplication::instance())
         return nullptr;
-    qInstallMessageHandler(QuietAboutTheRuntimeFolder);
+    AfxQuietAboutTheRuntimeFolder();
     static int argc = 1;
     static char name[] = "dapplix";
     static char* argv[] = { name, nullptr };

@@ -17,7 +17,6 @@ struct CREATESTRUCT {
 
 using LRESULT = std::intptr_t;
 
-inline constexpr UINT USER_DEFAULT_SCREEN_DPI = 96;
 
 class CWndHost {
 public:

@@ -16,4 +16,7 @@ using LPCTSTR = const char16_t*;
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
 
+// The pixels per inch of a screen at one device pixel per pixel.
+inline constexpr UINT USER_DEFAULT_SCREEN_DPI = 96;
+
 #define _T(text) u##text

@@ -29,7 +29,7 @@ int ScreenLogPixelsY()
     if (HaveGuiApplication())
         if (QScreen* screen = QGuiApplication::primaryScreen())
             return qRound(screen->logicalDotsPerInchY() * screen->devicePixelRatio());
-    return 96;
+    return USER_DEFAULT_SCREEN_DPI;
 }
 
 QColor ToQColor(COLORREF c)
@@ -79,7 +79,7 @@ LOGFONT ScaledLogFont(const std::shared_ptr<GdiHandle>& handle, int logPixelsY)
 {
     LOGFONT font = SelectedLogFont(handle);
     if (handle == GdiStockObject(SYSTEM_FONT)->m_hObject)
-        font.lfHeight = MulDiv(font.lfHeight, logPixelsY, 96);
+        font.lfHeight = MulDiv(font.lfHeight, logPixelsY, USER_DEFAULT_SCREEN_DPI);
     return font;
 }
 
@@ -111,8 +111,8 @@ CDC::TextCache& CDC::TextFor(const Pixels& px) const
         text.fontHandle = m_hFont;
         text.font = MakeQFont(ScaledLogFont(m_hFont, m_logPixelsY));
         // Qt draws glyphs unhinted on a high-density screen; a surface of more pixels per inch than
-        // the standard 96 does the same, so an export at a scale shows the glyphs that screen shows.
-        if (m_logPixelsY > 96)
+        // the standard does the same, so an export at a scale shows the glyphs that screen shows.
+        if (m_logPixelsY > static_cast<int>(USER_DEFAULT_SCREEN_DPI))
             text.font.setHintingPreference(QFont::PreferNoHinting);
         text.metrics = QFontMetrics(text.font);
     }

@@ -25,13 +25,12 @@ bool XServerAnswers()
 
 QtMessageHandler qtHandler = nullptr;
 
-// Qt's note that the session has no runtime folder (it makes its own) is nothing the user can act on.
+// Qt's notes about the session's runtime folder (it makes its own) are nothing the user can act on.
 void QuietAboutTheRuntimeFolder(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type == QtWarningMsg && message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set")))
+    if (type == QtWarningMsg && message.startsWith(QStringLiteral("QStandardPaths: ")))
         return;
-    if (qtHandler)
-        qtHandler(type, context, message);
+    qtHandler(type, context, message);
 }
 
 // On these platforms no window is ever seen, so no message box can be answered.
@@ -42,6 +41,11 @@ bool NobodyCanAnswer()
 }
 
 } // namespace
+
+void AfxQuietAboutTheRuntimeFolder()
+{
+    qtHandler = qInstallMessageHandler(QuietAboutTheRuntimeFolder);
+}
 
 bool AfxHasDisplay()
 {
@@ -63,7 +67,7 @@ int AfxWinMain(int argc, char* argv[])
     for (char** argument = optionsEnd; argument != argv + argc; ++argument)
         afterOptions << QFile::decodeName(*argument);
     int qtArgc = static_cast<int>(optionsEnd - argv);
-    qtHandler = qInstallMessageHandler(QuietAboutTheRuntimeFolder);
+    AfxQuietAboutTheRuntimeFolder();
     QApplication application(qtArgc, argv);
     if (NobodyCanAnswer())
         AfxReportToStandardError(TRUE);
