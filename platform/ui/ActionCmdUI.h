@@ -3,20 +3,14 @@
 #include "platform/core/CCmdUI.h"
 
 class QAction;
-class QMenu;
 
 class ActionCmdUI : public CCmdUI {
 public:
-    ActionCmdUI(QAction* pAction, UINT nID, QMenu* pMenu = nullptr) : CCmdUI(nID), m_pAction(pAction), m_pMenu(pMenu) {}
-
-    QAction* GetAction() const { return m_pAction; }
-    // The menu that holds the item; null for a tool button.
-    QMenu* GetMenu() const { return m_pMenu; }
+    ActionCmdUI(QAction* pAction, UINT nID) : CCmdUI(nID), m_pAction(pAction) {}
 
     void Enable(BOOL bOn = TRUE) override;
     void SetCheck(int nCheck = 1) override;
 
 private:
     QAction* m_pAction;
-    QMenu* m_pMenu;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/core/CDocument.h"
 #include "platform/core/CView.h"
+#include "platform/core/StandardIds.h"
 #include "platform/gdi/QtString.h"
 #include "platform/ui/ActionCmdUI.h"
 #include "platform/ui/CControlBar.h"
@@ -116,6 +117,10 @@ BOOL CFrameWnd::LoadMenuBar(UINT nIDResource)
                 qmenu->addSeparator();
                 continue;
             }
+            if (item.nID == ID_FILE_MRU_FILE1) {
+                AddRecentFileActions(qmenu, item.text);
+                continue;
+            }
             QAction* action = GetCommandAction(item.nID);
             action->setText(item.text);
             action->setEnabled(!item.bGrayed);
@@ -144,6 +149,13 @@ QAction* CFrameWnd::GetCommandAction(UINT nID)
 {
     if (auto it = m_actions.find(nID); it != m_actions.end())
         return it->second;
+    QAction* action = NewCommandAction(nID);
+    m_actions.emplace(nID, action);
+    return action;
+}
+
+QAction* CFrameWnd::NewCommandAction(UINT nID)
+{
     auto* action = new QAction(m_pWindow.get());
     action->setData(nID);
     action->setIconVisibleInMenu(false);
@@ -151,17 +163,43 @@ QAction* CFrameWnd::GetCommandAction(UINT nID)
     action->setStatusTip(ResourceScript::Get().StringField(nID, 0));
     action->setToolTip(ResourceScript::Get().StringField(nID, 1));
     QObject::connect(action, &QAction::triggered, action, [this, nID] { OnCommand(nID); });
-    m_actions.emplace(nID, action);
     return action;
+}
+
+// The placeholder stands for an empty list and carries the first entry's command, so the update
+// pass reaches the list's handler; the items for the entries wait hidden behind it.
+void CFrameWnd::AddRecentFileActions(QMenu* menu, const QString& placeholderText)
+{
+    m_pRecentFilePlaceholder = NewCommandAction(ID_FILE_MRU_FILE1);
+    m_pRecentFilePlaceholder->setText(placeholderText);
+    m_pRecentFilePlaceholder->setEnabled(false);
+    menu->addAction(m_pRecentFilePlaceholder);
+    for (UINT nID = ID_FILE_MRU_FILE1; nID <= ID_FILE_MRU_FILE16; ++nID) {
+        QAction* action = GetCommandAction(nID);
+        action->setVisible(false);
+        menu->addAction(action);
+    }
+}
+
+void CFrameWnd::UpdateRecentFileActions(const QStringList& texts)
+{
+    if (m_pRecentFilePlaceholder)
+        m_pRecentFilePlaceholder->setVisible(texts.isEmpty());
+    for (qsizetype i = 0; i <= qsizetype { ID_FILE_MRU_FILE16 - ID_FILE_MRU_FILE1 }; ++i) {
+        QAction* action = GetCommandAction(ID_FILE_MRU_FILE1 + static_cast<UINT>(i));
+        action->setVisible(i < texts.size());
+        if (i < texts.size())
+            action->setText(texts[i]);
+    }
 }
 
 void CFrameWnd::UpdateMenu(QMenu* menu)
 {
     for (QAction* action : menu->actions()) {
         const UINT nID = action->data().toUInt();
-        if (action->isSeparator() || nID == 0)
+        if (action->isSeparator() || !action->isVisible() || nID == 0)
             continue;
-        ActionCmdUI item(action, nID, menu);
+        ActionCmdUI item(action, nID);
         item.DoUpdate(this, TRUE);
     }
 }

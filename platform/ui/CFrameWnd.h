@@ -6,6 +6,7 @@
 #include "platform/ui/WindowStyles.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -62,6 +63,8 @@ public:
     QMainWindow* GetWindow() const;
     // The one action that a command's menu item, key and button share.
     QAction* GetCommandAction(UINT nID);
+    // Shows the recent-file items with these texts, in order; the placeholder when there are none.
+    void UpdateRecentFileActions(const QStringList& texts);
 
 protected:
     int OnCreate(CREATESTRUCT* lpCreateStruct);
@@ -77,6 +80,8 @@ protected:
 private:
     BOOL LoadMenuBar(UINT nIDResource);
     BOOL LoadAccelerators(UINT nIDResource);
+    QAction* NewCommandAction(UINT nID);
+    void AddRecentFileActions(QMenu* menu, const QString& placeholderText);
     void UpdateMenu(QMenu* menu);
     QString IdleMessage() const;
     // The prompt of the item highlighted in the open menu; empty when none is.
@@ -89,6 +94,7 @@ private:
     QString m_strTitle;
     CView* m_pViewActive = nullptr;
     std::map<UINT, QAction*> m_actions;
+    QAction* m_pRecentFilePlaceholder = nullptr;
     std::vector<CControlBar*> m_controlBars;
 };
 

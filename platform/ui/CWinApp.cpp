@@ -5,7 +5,6 @@
 #include "platform/core/CDocument.h"
 #include "platform/core/StandardIds.h"
 #include "platform/gdi/QtString.h"
-#include "platform/ui/ActionCmdUI.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CFrameWnd.h"
@@ -14,13 +13,11 @@
 #include "platform/ui/ResourceScript.h"
 
 #include <QAbstractEventDispatcher>
-#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
-#include <QMenu>
 
 #include <iostream>
 #include <optional>
@@ -237,38 +234,15 @@ BOOL CWinApp::OnOpenRecentFile(UINT nID)
     return TRUE;
 }
 
-// The placeholder item stands for the list: greyed while it is empty, otherwise replaced by one
-// item per entry.
-void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
+// The frame shows one item per entry, or its greyed placeholder while the list is empty.
+void CWinApp::OnUpdateRecentFileMenu(CCmdUI*)
 {
-    auto* item = dynamic_cast<ActionCmdUI*>(pCmdUI);
-    QAction* placeholder = item ? item->GetAction() : nullptr;
-    QMenu* menu = item ? item->GetMenu() : nullptr;
-    if (!placeholder || !menu || !m_pMainWnd)
-        return;
-    if (m_strRecentFilePlaceholder.isEmpty())
-        m_strRecentFilePlaceholder = placeholder->text();
-    for (UINT nID = ID_FILE_MRU_FILE1 + 1; nID <= ID_FILE_MRU_FILE16; ++nID)
-        menu->removeAction(m_pMainWnd->GetCommandAction(nID));
-    const int count = m_pRecentFileList ? m_pRecentFileList->GetCount() : 0;
-    if (count == 0) {
-        placeholder->setText(m_strRecentFilePlaceholder);
-        pCmdUI->Enable(FALSE);
-        return;
-    }
-    const QString currentDir = QDir::currentPath();
-    QAction* before = placeholder;
-    for (int i = 0; i < count; ++i) {
-        QAction* action = m_pMainWnd->GetCommandAction(m_pRecentFileList->GetStartID() + static_cast<UINT>(i));
-        action->setText(ToQString(m_pRecentFileList->GetMenuText(i, FromQString(currentDir))));
-        action->setEnabled(true);
-        if (i > 0) {
-            const QList<QAction*> actions = menu->actions();
-            const qsizetype next = actions.indexOf(before) + 1;
-            menu->insertAction(next < actions.size() ? actions[next] : nullptr, action);
-        }
-        before = action;
-    }
+    QStringList texts;
+    const CString currentDir = FromQString(QDir::currentPath());
+    for (int i = 0; m_pRecentFileList && i < m_pRecentFileList->GetCount(); ++i)
+        texts << ToQString(m_pRecentFileList->GetMenuText(i, currentDir));
+    if (m_pMainWnd)
+        m_pMainWnd->UpdateRecentFileActions(texts);
 }
 
 // A single-document program keeps its one document: New opens it again in place.

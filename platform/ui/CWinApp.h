@@ -83,7 +83,6 @@ protected:
 
 private:
     QStringList m_arguments;
-    QString m_strRecentFilePlaceholder;
     // After registering or unregistering, the end of the program writes no settings.
     BOOL m_bSaveProfile = TRUE;
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;

@@ -64,7 +64,8 @@ protected:
         if (!file)
             return {};
         QStringList texts;
-        const QList<QAction*> actions = file->actions();
+        QList<QAction*> actions = file->actions();
+        actions.removeIf([](const QAction* action) { return !action->isVisible(); });
         const qsizetype first = actions.indexOf(MenuAction(file, ID_FILE_PRINT_SETUP)) + 2;
         const qsizetype last = actions.indexOf(MenuAction(file, ID_APP_EXIT)) - 2;
         EXPECT_TRUE(actions[first - 1]->isSeparator());
@@ -81,7 +82,6 @@ protected:
         ASSERT_NE(file, nullptr);
         QAction* entry = MenuAction(file, ID_FILE_MRU_FILE1 + static_cast<UINT>(number - 1));
         ASSERT_NE(entry, nullptr);
-        ASSERT_TRUE(file->actions().contains(entry));
         file->setActiveAction(entry);
         QTest::keyClick(file, Qt::Key_Return);
         EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));

@@ -131,7 +131,8 @@ TEST_F(MainWindowTest, MenuBarHasTheFiveMenusWithTheirItemsInOrder)
         EXPECT_EQ(menus[i]->text(), titles[i]);
         QStringList texts;
         for (QAction* action : menus[i]->menu()->actions())
-            texts << (action->isSeparator() ? QString() : action->text());
+            if (action->isVisible())
+                texts << (action->isSeparator() ? QString() : action->text());
         EXPECT_EQ(texts, items[i]) << titles[i].toStdString();
     }
 }

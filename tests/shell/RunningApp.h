@@ -114,10 +114,11 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
     }
 
+    // The item of command nID that the menu shows; a hidden one is not there for the user.
     static QAction* MenuAction(QMenu* menu, UINT nID)
     {
         for (QAction* action : menu->actions())
-            if (action->data().toUInt() == nID)
+            if (action->isVisible() && action->data().toUInt() == nID)
                 return action;
         return nullptr;
     }
