@@ -54,12 +54,17 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
 
 void CView::OnFilePrint()
 {
+    PrintDocument(GetCurrentCommandID() == ID_FILE_PRINT_DIRECT);
+}
+
+BOOL CView::PrintDocument(BOOL bDirect)
+{
     CPrintInfo info;
-    info.m_bDirect = GetCurrentCommandID() == ID_FILE_PRINT_DIRECT;
+    info.m_bDirect = bDirect;
     if (!OnPreparePrinting(&info))
-        return;
-    if (CViewHost* host = ViewHost())
-        host->Print(&info);
+        return FALSE;
+    CViewHost* host = ViewHost();
+    return host && host->Print(&info);
 }
 
 void CView::OnFilePrintPreview()

@@ -11,7 +11,8 @@ class CViewHost : public CWndHost {
 public:
     // Shows the print dialog (unless pInfo->m_bDirect); FALSE when the user cancelled.
     virtual BOOL DoPreparePrinting(CPrintInfo* pInfo) = 0;
-    virtual void Print(CPrintInfo* pInfo) = 0;
+    // Prints the page; FALSE, after the platform's message, when no print was made.
+    virtual BOOL Print(CPrintInfo* pInfo) = 0;
     virtual void PrintPreview() = 0;
 };
 
@@ -39,6 +40,8 @@ public:
 
     // The platform's print handlers, bound by the views that print.
     void OnFilePrint();
+    // What File › Print does (without the print dialog when bDirect); TRUE when a print was made.
+    BOOL PrintDocument(BOOL bDirect);
     void OnFilePrintPreview();
 
     // The view first, then its document.

@@ -3,6 +3,7 @@
 #include "platform/core/CCmdUI.h"
 #include "platform/core/CCommandLineInfo.h"
 #include "platform/core/CDocument.h"
+#include "platform/core/CView.h"
 #include "platform/core/StandardIds.h"
 #include "platform/gdi/QtString.h"
 #include "platform/ui/AfxMessageBox.h"
@@ -142,9 +143,8 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
         } else if (rCmdInfo.m_strFileName.IsEmpty()) {
             AfxMessageBox(u"There is no file to print.");
         } else if (OpenDocumentFile(rCmdInfo.m_strFileName, FALSE) && m_pMainWnd) {
-            PrinterSetup::SetLastPrintMade(FALSE);
-            m_pMainWnd->OnCmdMsg(ID_FILE_PRINT_DIRECT, CN_COMMAND, nullptr, nullptr);
-            bPrinted = PrinterSetup::LastPrintMade();
+            CView* view = m_pMainWnd->GetActiveView();
+            bPrinted = view && view->PrintDocument(TRUE);
         }
         if (!bPrinted && recentBefore)
             *m_pRecentFileList = *recentBefore;

@@ -19,8 +19,6 @@ std::unique_ptr<QPrinter>& ThePrinter()
     return printer;
 }
 
-BOOL lastPrintMade = FALSE;
-
 bool HasPrinters()
 {
     return !QPrinterInfo::availablePrinterNames().isEmpty();
@@ -81,18 +79,7 @@ BOOL PrinterSetup::PrepareOutput(const CString& pdfPath)
     return TRUE;
 }
 
-BOOL PrinterSetup::LastPrintMade()
-{
-    return lastPrintMade;
-}
-
-void PrinterSetup::SetLastPrintMade(BOOL bMade)
-{
-    lastPrintMade = bMade;
-}
-
 void PrinterSetup::Reset()
 {
     ThePrinter().reset();
-    lastPrintMade = FALSE;
 }

@@ -16,9 +16,6 @@ public:
     // Sends the next print to a PDF file when no printer is installed; the file is pdfPath.
     // TRUE when the print goes to that file.
     static BOOL PrepareOutput(const CString& pdfPath);
-    // Whether the last print was made, for a start-up that printed and ends.
-    static BOOL LastPrintMade();
-    static void SetLastPrintMade(BOOL bMade);
     // Forgets the printer and page chosen (the program's end, and tests).
     static void Reset();
 };

@@ -42,7 +42,6 @@ BOOL ViewPrinter::Print(CPrintInfo* pInfo)
     QPrinter& printer = PrinterSetup::GetPrinter();
     const BOOL bToFile = printer.outputFormat() == QPrinter::PdfFormat;
     const BOOL bMade = bToFile ? PrintToPdfFile(printer, pInfo) : PrintPage(printer, pInfo);
-    PrinterSetup::SetLastPrintMade(bMade);
     if (!bMade && !bToFile)
         AfxMessageBox(u"Failed to start print job.");
     else if (bMade && pInfo->m_bDirect && bToFile)

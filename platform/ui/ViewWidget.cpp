@@ -88,11 +88,11 @@ BOOL ViewWidget::DoPreparePrinting(CPrintInfo* pInfo)
 
 // A window that was never shown (printing from the command line) is laid out first, so that the
 // view has the client size of its frame.
-void ViewWidget::Print(CPrintInfo* pInfo)
+BOOL ViewWidget::Print(CPrintInfo* pInfo)
 {
     if (QLayout* layout = window()->layout(); layout && !isVisible())
         layout->activate();
-    m_printer.Print(pInfo);
+    return m_printer.Print(pInfo);
 }
 
 void ViewWidget::PrintPreview()

@@ -24,7 +24,7 @@ public:
     UINT DpiForWindow() const override;
 
     BOOL DoPreparePrinting(CPrintInfo* pInfo) override;
-    void Print(CPrintInfo* pInfo) override;
+    BOOL Print(CPrintInfo* pInfo) override;
     void PrintPreview() override;
 
 protected:

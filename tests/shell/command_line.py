@@ -195,6 +195,14 @@ def file_rows():
     check("/p through a link: the other file untouched", open(other, "rb").read() == b"someone else's")
     check("/p through a link: the link replaced by the PDF", not os.path.islink(sandbox.document + ".pdf")
           and open(sandbox.document + ".pdf", "rb").read().startswith(b"%PDF"))
+
+    os.remove(sandbox.document + ".pdf")
+    os.mkdir(sandbox.document + ".pdf")
+    result = sandbox.run("/p", sandbox.document)
+    check("/p onto a folder: exit 1", result.returncode == 1, f"{result.returncode}: {result.stderr}")
+    check("/p onto a folder: says why, not that it printed", "Printed to" not in result.stderr
+          and len(result.stderr.strip().splitlines()) == 1, result.stderr)
+    check("/p onto a folder: the folder stays empty", os.listdir(sandbox.document + ".pdf") == [])
     sandbox.close()
 
 

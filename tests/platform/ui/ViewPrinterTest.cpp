@@ -106,7 +106,6 @@ TEST_F(ViewPrinting, ADirectPrintWithoutPrinterWritesOnePdfPageWithThePictureAtT
     info.m_bDirect = TRUE;
     ASSERT_TRUE(printer.DoPreparePrinting(&info));
     ASSERT_TRUE(printer.Print(&info));
-    EXPECT_TRUE(PrinterSetup::LastPrintMade());
     EXPECT_EQ(view.draws, 1);
     const QString pdf = folder.filePath("picture.pdf");
     ASSERT_TRUE(QFile::exists(pdf));
@@ -148,7 +147,6 @@ TEST_F(ViewPrinting, APrintThatCannotBeMadeSaysSoAndWritesNothing)
     EXPECT_FALSE(PrintSaying(info, said));
     EXPECT_NE(said.find("no such folder/picture.pdf was not found."), std::string::npos) << said;
     EXPECT_EQ(std::ranges::count(said, '\n'), 1) << said;
-    EXPECT_FALSE(PrinterSetup::LastPrintMade());
     EXPECT_FALSE(QFile::exists(folder.filePath("no such folder/picture.pdf")));
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
@@ -165,15 +163,16 @@ protected:
             std::filesystem::remove_all(entry.path());
         ViewPrinting::TearDown();
     }
-    std::string PrintDirect(const std::filesystem::path& document)
+    // Whether the print was made, and what it said.
+    std::pair<BOOL, std::string> PrintDirect(const std::filesystem::path& document)
     {
         this->document.SetPathName(StringFromPath(document), FALSE);
         CPrintInfo info;
         info.m_bDirect = TRUE;
         EXPECT_TRUE(printer.DoPreparePrinting(&info));
         std::string said;
-        PrintSaying(info, said);
-        return said;
+        const BOOL bMade = PrintSaying(info, said);
+        return { bMade, said };
     }
     std::vector<std::string> Entries() const
     {
@@ -190,9 +189,9 @@ protected:
 
 TEST_F(PrintingToAFile, ANameThatIsNotUtf8IsWrittenExactly)
 {
-    const std::string said = PrintDirect(root / "bad\xff.txt");
+    const auto [made, said] = PrintDirect(root / "bad\xff.txt");
     EXPECT_EQ(said, "Printed to " + (root / "bad\xff.txt.pdf").native() + "\n");
-    EXPECT_TRUE(PrinterSetup::LastPrintMade());
+    EXPECT_TRUE(made);
     EXPECT_EQ(Entries(), std::vector<std::string> { "bad\xff.txt.pdf" });
 }
 
@@ -218,11 +217,11 @@ TEST_F(PrintingToAFile, AFullDiskSaysSoAndKeepsTheOldFile)
         GTEST_SKIP() << "a small file system needs the right to mount one: " << std::strerror(errno);
     mounted = true;
     std::ofstream(root / "doc.txt.pdf") << "the old print";
-    const std::string said = PrintDirect(root / "doc.txt");
+    const auto [made, said] = PrintDirect(root / "doc.txt");
     const std::string message = "Disk full while accessing " + (root / "doc.txt.pdf").native() + ".";
     EXPECT_NE(said.find(message), std::string::npos) << said;
     EXPECT_EQ(said.find("Printed to"), std::string::npos) << said;
-    EXPECT_FALSE(PrinterSetup::LastPrintMade());
+    EXPECT_FALSE(made);
     EXPECT_EQ(std::filesystem::file_size(root / "doc.txt.pdf"), 13u);
     EXPECT_EQ(Entries(), std::vector<std::string> { "doc.txt.pdf" });
 }
@@ -237,7 +236,6 @@ TEST_F(ViewPrinting, APrintWhoseDrawingFailsIsNotMade)
     std::string said;
     EXPECT_FALSE(PrintSaying(info, said));
     EXPECT_NE(said.find("Failed to start print job."), std::string::npos) << said;
-    EXPECT_FALSE(PrinterSetup::LastPrintMade());
 }
 
 // The preview opens with the page count it is given and hands back the one the user left it with.
