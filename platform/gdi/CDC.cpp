@@ -2,71 +2,17 @@
 
 #include "platform/gdi/GdiHandle.h"
 #include "platform/gdi/Raster.h"
-
-#include <QFont>
-#include <QFontMetrics>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QScreen>
+#include "platform/gdi/TextRenderer.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace {
 
 // 27-bit coordinates, as the platform's surfaces accept; shapes beyond them are refused.
 constexpr long long kCoordinateLimit = 1LL << 27;
-
-bool HaveGuiApplication()
-{
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-}
-
-int ScreenLogPixelsY()
-{
-    if (HaveGuiApplication())
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            return qRound(screen->logicalDotsPerInchY() * screen->devicePixelRatio());
-    return USER_DEFAULT_SCREEN_DPI;
-}
-
-QColor ToQColor(COLORREF c)
-{
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-
-QFont MakeQFont(const LOGFONT& lf)
-{
-    QFont font(QString::fromUtf16(lf.lfFaceName.data(), static_cast<qsizetype>(lf.lfFaceName.size())));
-    switch (lf.lfPitchAndFamily & 0xF0) {
-    case FF_ROMAN: font.setStyleHint(QFont::Serif); break;
-    case FF_SWISS: font.setStyleHint(QFont::SansSerif); break;
-    case FF_MODERN: font.setStyleHint(QFont::TypeWriter); break;
-    case FF_SCRIPT: font.setStyleHint(QFont::Cursive); break;
-    case FF_DECORATIVE: font.setStyleHint(QFont::Decorative); break;
-    default: break;
-    }
-    if ((lf.lfPitchAndFamily & 0x03) == FIXED_PITCH)
-        font.setFixedPitch(true);
-    if (lf.lfWeight > 0)
-        font.setWeight(static_cast<QFont::Weight>(std::clamp(lf.lfWeight, 1, 1000)));
-    font.setItalic(lf.lfItalic != 0);
-    font.setUnderline(lf.lfUnderline != 0);
-    font.setStrikeOut(lf.lfStrikeOut != 0);
-    if (lf.lfHeight < 0) {
-        font.setPixelSize(-lf.lfHeight);
-    } else {
-        // A positive height is the cell (ascent + descent); scale the em to fit it.
-        const int cell = lf.lfHeight == 0 ? 16 : lf.lfHeight;
-        font.setPixelSize(cell);
-        const int natural = QFontMetrics(font).height();
-        if (natural > 0)
-            font.setPixelSize(std::max(1, static_cast<int>(std::lround(double(cell) * cell / natural))));
-    }
-    return font;
-}
 
 const LOGFONT& SelectedLogFont(const std::shared_ptr<GdiHandle>& handle)
 {
@@ -85,15 +31,6 @@ LOGFONT ScaledLogFont(const std::shared_ptr<GdiHandle>& handle, int logPixelsY)
 
 } // namespace
 
-// Making a QFont and a QImage over the pixels costs more than drawing a short label, and Qt keeps
-// its font engine and paint engine in them: a surface keeps both while its font and bitmap stay.
-struct CDC::TextCache {
-    std::weak_ptr<GdiHandle> fontHandle;
-    QFont font;
-    QFontMetrics metrics { font };
-    QImage image;
-};
-
 CDC::CDC() = default;
 
 CDC::~CDC()
@@ -101,32 +38,21 @@ CDC::~CDC()
     DeleteDC();
 }
 
-CDC::TextCache& CDC::TextFor(const Pixels& px) const
+// Qt's font engine costs more to set up than a short label costs to draw: the renderer stays
+// while the selected font does. Fonts are compared by owner, not by address, so that a deleted
+// font's handle never matches a new one.
+TextRenderer& CDC::SelectedFontRenderer() const
 {
-    if (!m_text)
-        m_text = std::make_unique<TextCache>();
-    TextCache& text = *m_text;
-    // Compared by owner, not by address: a deleted font's handle never matches a new one.
-    if (text.fontHandle.owner_before(m_hFont) || m_hFont.owner_before(text.fontHandle)) {
-        text.fontHandle = m_hFont;
-        text.font = MakeQFont(ScaledLogFont(m_hFont, m_logPixelsY));
-        // Qt draws glyphs unhinted on a high-density screen; a surface of more pixels per inch than
-        // the standard does the same, so an export at a scale shows the glyphs that screen shows.
-        if (m_logPixelsY > static_cast<int>(USER_DEFAULT_SCREEN_DPI))
-            text.font.setHintingPreference(QFont::PreferNoHinting);
-        text.metrics = QFontMetrics(text.font);
+    if (!m_text || m_textFont.owner_before(m_hFont) || m_hFont.owner_before(m_textFont)) {
+        m_text = std::make_unique<TextRenderer>(ScaledLogFont(m_hFont, m_logPixelsY), m_logPixelsY);
+        m_textFont = m_hFont;
     }
-    const uchar* bits = reinterpret_cast<const uchar*>(px.pixels);
-    if (text.image.constBits() != bits || text.image.width() != px.width || text.image.height() != px.height)
-        text.image = px.pixels
-            ? QImage(reinterpret_cast<uchar*>(px.pixels), px.width, px.height, px.width * 4, QImage::Format_RGB32)
-            : QImage();
-    return text;
+    return *m_text;
 }
 
 BOOL CDC::CreateCompatibleDC(CDC* pDC)
 {
-    return CreateSurface(pDC && pDC->IsCreated() ? pDC->GetDeviceCaps(LOGPIXELSY) : ScreenLogPixelsY());
+    return CreateSurface(pDC && pDC->IsCreated() ? pDC->GetDeviceCaps(LOGPIXELSY) : TextRenderer::ScreenLogPixelsY());
 }
 
 BOOL CDC::CreateSurface(int logPixelsY)
@@ -270,40 +196,20 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr)
 
 CSize CDC::GetTextExtent(LPCTSTR lpszString, int nCount) const
 {
-    if (!m_hDC || !HaveGuiApplication() || !lpszString || nCount <= 0)
+    if (!m_hDC || !TextRenderer::Available() || !lpszString || nCount <= 0)
         return {};
-    const QFontMetrics& metrics = TextFor(SelectedPixels()).metrics;
-    const QString text = QString::fromUtf16(lpszString, nCount);
-    return { metrics.horizontalAdvance(text), metrics.height() };
+    return SelectedFontRenderer().Extent({ lpszString, static_cast<size_t>(nCount) });
 }
 
 BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
 {
-    // Text needs Qt's font engine, which lives in the GUI application object.
-    if (!m_hDC || !HaveGuiApplication())
+    if (!m_hDC || !TextRenderer::Available())
         return FALSE;
     const Pixels px = SelectedPixels();
     if (!lpszString || nCount <= 0 || px.width == 0 || px.height == 0)
         return TRUE;
-    TextCache& cache = TextFor(px);
-    const QFontMetrics& metrics = cache.metrics;
-    const QString text = QString::fromUtf16(lpszString, nCount);
-    // Text that no font can show (no font could be loaded, as when memory runs out) would come
-    // out as boxes or not at all: that is a failure of the drawing, not a picture.
-    for (const char32_t ch : text.toUcs4())
-        if (!QChar::isSpace(ch) && !metrics.inFontUcs4(ch))
-            throw CResourceException();
-    {
-        QPainter painter;
-        if (!painter.begin(&cache.image))
-            throw CResourceException();
-        painter.setRenderHint(QPainter::TextAntialiasing, true);
-        painter.setFont(cache.font);
-        if (m_bkMode == OPAQUE)
-            painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), ToQColor(m_bkColor));
-        painter.setPen(ToQColor(m_textColor));
-        painter.drawText(QPoint(x, y + metrics.ascent()), text);
-    }
+    SelectedFontRenderer().Draw({ px.pixels, px.width, px.height }, x, y, { lpszString, static_cast<size_t>(nCount) }, m_textColor,
+        m_bkMode == OPAQUE ? std::optional(m_bkColor) : std::nullopt);
     return TRUE;
 }
 

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class TextRenderer;
+
 class CDC {
 public:
     CDC();
@@ -87,9 +89,8 @@ protected:
 private:
     template <class T>
     T* Select(T* pObject, T*& current, std::shared_ptr<GdiHandle>& handle);
-    // Qt's font and image wrapper for text, kept while the font and the bitmap stay selected.
-    struct TextCache;
-    TextCache& TextFor(const Pixels& px) const;
+    // The text renderer of the selected font.
+    TextRenderer& SelectedFontRenderer() const;
     // Paints the shape in the box (x1, y1)-(x2, y2), rowOf(box, y) giving its span on row y, in the
     // selected pen and brush.
     template <class RowOfBox>
@@ -107,5 +108,6 @@ private:
     int m_bkMode = OPAQUE;
     CPoint m_position;
     long long m_stylePosition = 0; // pixels of the pen's style pattern used since the last MoveTo
-    mutable std::unique_ptr<TextCache> m_text;
+    mutable std::unique_ptr<TextRenderer> m_text;
+    mutable std::weak_ptr<GdiHandle> m_textFont; // the font m_text was made for
 };

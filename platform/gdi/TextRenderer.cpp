@@ -1,0 +1,126 @@
+#include "platform/gdi/TextRenderer.h"
+
+#include "platform/gdi/CGdiObject.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QColor ToQColor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+QString ToQString(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QFont MakeQFont(const LOGFONT& lf)
+{
+    QFont font(QString::fromUtf16(lf.lfFaceName.data(), static_cast<qsizetype>(lf.lfFaceName.size())));
+    switch (lf.lfPitchAndFamily & 0xF0) {
+    case FF_ROMAN: font.setStyleHint(QFont::Serif); break;
+    case FF_SWISS: font.setStyleHint(QFont::SansSerif); break;
+    case FF_MODERN: font.setStyleHint(QFont::TypeWriter); break;
+    case FF_SCRIPT: font.setStyleHint(QFont::Cursive); break;
+    case FF_DECORATIVE: font.setStyleHint(QFont::Decorative); break;
+    default: break;
+    }
+    if ((lf.lfPitchAndFamily & 0x03) == FIXED_PITCH)
+        font.setFixedPitch(true);
+    if (lf.lfWeight > 0)
+        font.setWeight(static_cast<QFont::Weight>(std::clamp(lf.lfWeight, 1, 1000)));
+    font.setItalic(lf.lfItalic != 0);
+    font.setUnderline(lf.lfUnderline != 0);
+    font.setStrikeOut(lf.lfStrikeOut != 0);
+    if (lf.lfHeight < 0) {
+        font.setPixelSize(-lf.lfHeight);
+    } else {
+        // A positive height is the cell (ascent + descent); scale the em to fit it.
+        const int cell = lf.lfHeight == 0 ? 16 : lf.lfHeight;
+        font.setPixelSize(cell);
+        const int natural = QFontMetrics(font).height();
+        if (natural > 0)
+            font.setPixelSize(std::max(1, static_cast<int>(std::lround(double(cell) * cell / natural))));
+    }
+    return font;
+}
+
+} // namespace
+
+// Making a QFont and a QImage over the pixels costs more than drawing a short label, and Qt keeps
+// its font engine and paint engine in them: both are kept while the font and the pixels stay.
+struct TextRenderer::Engine {
+    QFont font;
+    QFontMetrics metrics { font };
+    QImage image;
+
+    QImage& ImageOver(const PixelBuffer& target)
+    {
+        const auto* bits = reinterpret_cast<const uchar*>(target.pixels);
+        if (image.constBits() != bits || image.width() != target.width || image.height() != target.height)
+            image = QImage(reinterpret_cast<uchar*>(target.pixels), target.width, target.height, target.width * 4,
+                QImage::Format_RGB32);
+        return image;
+    }
+};
+
+bool TextRenderer::Available()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+int TextRenderer::ScreenLogPixelsY()
+{
+    if (Available())
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            return qRound(screen->logicalDotsPerInchY() * screen->devicePixelRatio());
+    return USER_DEFAULT_SCREEN_DPI;
+}
+
+TextRenderer::TextRenderer(const LOGFONT& font, int logPixelsY) : m_engine(std::make_unique<Engine>())
+{
+    m_engine->font = MakeQFont(font);
+    // Qt draws glyphs unhinted on a high-density screen; a surface of more pixels per inch than
+    // the standard does the same, so an export at a scale shows the glyphs that screen shows.
+    if (logPixelsY > static_cast<int>(USER_DEFAULT_SCREEN_DPI))
+        m_engine->font.setHintingPreference(QFont::PreferNoHinting);
+    m_engine->metrics = QFontMetrics(m_engine->font);
+}
+
+TextRenderer::~TextRenderer() = default;
+
+CSize TextRenderer::Extent(std::u16string_view text) const
+{
+    return { m_engine->metrics.horizontalAdvance(ToQString(text)), m_engine->metrics.height() };
+}
+
+void TextRenderer::Draw(const PixelBuffer& target, int x, int y, std::u16string_view text, COLORREF textColor,
+    std::optional<COLORREF> background)
+{
+    const QFontMetrics& metrics = m_engine->metrics;
+    const QString qtext = ToQString(text);
+    // Text that no font can show would come out as boxes or not at all: that is a failure of the
+    // drawing, not a picture.
+    for (const char32_t ch : qtext.toUcs4())
+        if (!QChar::isSpace(ch) && !metrics.inFontUcs4(ch))
+            throw CResourceException();
+    QPainter painter;
+    if (!painter.begin(&m_engine->ImageOver(target)))
+        throw CResourceException();
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setFont(m_engine->font);
+    if (background)
+        painter.fillRect(QRect(x, y, metrics.horizontalAdvance(qtext), metrics.height()), ToQColor(*background));
+    painter.setPen(ToQColor(textColor));
+    painter.drawText(QPoint(x, y + metrics.ascent()), qtext);
+}
