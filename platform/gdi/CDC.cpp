@@ -144,19 +144,24 @@ int CDC::GetDeviceCaps(int nIndex) const
     switch (nIndex) {
     case LOGPIXELSX:
     case LOGPIXELSY: return m_logPixelsY;
-    case HORZRES: return SelectedPixels().width;
-    case VERTRES: return SelectedPixels().height;
+    case HORZRES: return SelectedBitmap() ? SelectedBitmap()->width : 0;
+    case VERTRES: return SelectedBitmap() ? SelectedBitmap()->height : 0;
     case BITSPIXEL: return 32;
     default: return 0;
     }
 }
 
+BitmapHandle* CDC::SelectedBitmap() const
+{
+    return m_hDC ? static_cast<BitmapHandle*>(m_hBitmap.get()) : nullptr;
+}
+
 CDC::Pixels CDC::SelectedPixels() const
 {
-    auto* bitmap = static_cast<BitmapHandle*>(m_hBitmap.get());
-    if (!m_hDC || !bitmap)
+    BitmapHandle* bitmap = SelectedBitmap();
+    if (!bitmap)
         return {};
-    return { bitmap->pixels.data(), bitmap->width, bitmap->height };
+    return { bitmap->Pixels(), bitmap->width, bitmap->height };
 }
 
 COLORREF CDC::SetBkColor(COLORREF crColor)
@@ -179,19 +184,25 @@ COLORREF CDC::SetTextColor(COLORREF crColor)
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr)
 {
     SetBkColor(clr);
-    const Pixels px = SelectedPixels();
-    PixelBuffer buffer { px.pixels, px.width, px.height };
+    BitmapHandle* bitmap = SelectedBitmap();
+    if (!bitmap)
+        return;
+    const int width = bitmap->width;
+    const int height = bitmap->height;
     // A negative width or height fills toward the left or the top, as the platform's opaque text
     // rectangle does: the corners are put in order first, so (x, y, 2, -1) fills row y - 1.
     // Corners far outside the surface (x + cx may not fit an int) are first drawn in to one pixel
     // beyond its edges: clipping needs no more, and the conversion to int then cannot overflow.
     const long long x2 = static_cast<long long>(x) + cx;
     const long long y2 = static_cast<long long>(y) + cy;
-    const long long left = std::clamp<long long>(std::min<long long>(x, x2), -1, px.width);
-    const long long right = std::clamp<long long>(std::max<long long>(x, x2), -1, px.width);
-    const long long top = std::clamp<long long>(std::min<long long>(y, y2), -1, px.height);
-    const long long bottom = std::clamp<long long>(std::max<long long>(y, y2), -1, px.height);
-    FillRect(buffer, int(left), int(top), int(right), int(bottom), PixelFromColor(m_bkColor));
+    const int left = int(std::clamp<long long>(std::min<long long>(x, x2), -1, width));
+    const int right = int(std::clamp<long long>(std::max<long long>(x, x2), -1, width));
+    const int top = int(std::clamp<long long>(std::min<long long>(y, y2), -1, height));
+    const int bottom = int(std::clamp<long long>(std::max<long long>(y, y2), -1, height));
+    const bool wholeRows = left <= 0 && right >= width;
+    PixelBuffer buffer { wholeRows ? bitmap->PixelsToOverwrite(std::max(top, 0), bottom) : bitmap->Pixels(), width,
+        height };
+    FillRect(buffer, left, top, right, bottom, PixelFromColor(m_bkColor));
 }
 
 CSize CDC::GetTextExtent(LPCTSTR lpszString, int nCount) const

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class BitmapHandle;
 class TextRenderer;
 
 class CDC {
@@ -77,7 +78,7 @@ public:
     COLORREF GetPixel(int x, int y) const;
 
 protected:
-    // The selected bitmap's pixels; empty when nothing can be drawn.
+    // The selected bitmap's pixels, black where nothing was drawn; empty when nothing can be drawn.
     struct Pixels {
         std::uint32_t* pixels = nullptr;
         int width = 0;
@@ -89,6 +90,7 @@ protected:
 private:
     template <class T>
     T* Select(T* pObject, T*& current, std::shared_ptr<GdiHandle>& handle);
+    BitmapHandle* SelectedBitmap() const;
     // The text renderer of the selected font.
     TextRenderer& SelectedFontRenderer() const;
     // Paints the shape in the box (x1, y1)-(x2, y2), rowOf(box, y) giving its span on row y, in the

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/GdiHandle.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <new>
@@ -23,6 +24,29 @@ GdiHandle::~GdiHandle()
 {
     if (!stock)
         --liveHandles;
+}
+
+BitmapHandle::BitmapHandle(bool stock, int width, int height) :
+    GdiHandle(GdiKind::Bitmap, stock),
+    width(width),
+    height(height),
+    m_pixels(std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<size_t>(width) * static_cast<size_t>(height)))
+{
+}
+
+std::uint32_t* BitmapHandle::Pixels()
+{
+    std::fill(Row(m_blackFrom), Row(height), kOpaque);
+    m_blackFrom = height;
+    return m_pixels.get();
+}
+
+std::uint32_t* BitmapHandle::PixelsToOverwrite(int top, int bottom)
+{
+    if (top > m_blackFrom)
+        return Pixels();
+    m_blackFrom = std::max(m_blackFrom, std::min(bottom, height));
+    return m_pixels.get();
 }
 
 bool GdiQuotaReached()
@@ -133,10 +157,7 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC*, int nWidth, int nHeight)
         return FALSE;
     if (GdiQuotaReached())
         return FALSE;
-    const size_t count = static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight);
-    if (count > std::vector<std::uint32_t>().max_size())
-        throw std::bad_alloc();
-    m_hObject = GdiNewHandle<BitmapHandle>(nWidth, nHeight, std::vector<std::uint32_t>(count, kOpaque));
+    m_hObject = GdiNewHandle<BitmapHandle>(nWidth, nHeight);
     return m_hObject != nullptr;
 }
 
@@ -149,7 +170,7 @@ int CBitmap::GetBitmap(BITMAP* pBitmap) const
     pBitmap->bmHeight = bitmap->height;
     pBitmap->bmWidthBytes = bitmap->width * 4;
     pBitmap->bmBitsPixel = 32;
-    pBitmap->bmBits = bitmap->pixels.data();
+    pBitmap->bmBits = bitmap->Pixels();
     return static_cast<int>(sizeof(BITMAP));
 }
 
@@ -172,7 +193,7 @@ CGdiObject* GdiStockObject(int index)
             LOGFONT { 16, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                 DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, u"System" });
         // A new memory surface holds a 1 x 1 bitmap until one is selected.
-        defaultBitmap.m_hObject = std::make_shared<BitmapHandle>(true, 1, 1, std::vector<std::uint32_t>(1, kOpaque));
+        defaultBitmap.m_hObject = std::make_shared<BitmapHandle>(true, 1, 1);
         return true;
     }();
     (void)made;

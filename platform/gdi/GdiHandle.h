@@ -49,17 +49,28 @@ struct FontHandle : GdiHandle {
     LOGFONT font;
 };
 
-struct BitmapHandle : GdiHandle {
-    BitmapHandle(bool stock, int width, int height, std::vector<std::uint32_t> pixels) :
-        GdiHandle(GdiKind::Bitmap, stock),
-        width(width),
-        height(height),
-        pixels(std::move(pixels))
-    {
-    }
-    int width;
-    int height;
-    std::vector<std::uint32_t> pixels; // 0xFFRRGGBB, row-major
+// A bitmap's pixels start black. Most pictures begin by overwriting whole rows from the top (a
+// background), so the black is written only when something needs it: the rows from the first one
+// nothing has written down are black without their memory having been written.
+class BitmapHandle : public GdiHandle {
+public:
+    // Raises std::bad_alloc when there is no memory for the pixels.
+    BitmapHandle(bool stock, int width, int height);
+
+    // The pixels, 0xFFRRGGBB, row-major, as drawn (black where nothing was).
+    std::uint32_t* Pixels();
+    // The pixels for a drawing that writes every pixel of rows top..bottom-1 (clipped): rows not
+    // written before need not be made black first.
+    std::uint32_t* PixelsToOverwrite(int top, int bottom);
+
+    const int width;
+    const int height;
+
+private:
+    std::uint32_t* Row(int y) const { return m_pixels.get() + static_cast<size_t>(y) * static_cast<size_t>(width); }
+
+    std::unique_ptr<std::uint32_t[]> m_pixels;
+    int m_blackFrom = 0; // the first row that nothing has written
 };
 
 struct SurfaceHandle : GdiHandle {

@@ -473,6 +473,64 @@ TEST(CDC, TextThatNoFontCanShowRaisesAResourceException)
     EXPECT_TRUE(s.dc.TextOut(2, 2, CString(u"1 平均")));
 }
 
+// A new bitmap is black wherever nothing was drawn, whatever its first drawings were: whole rows
+// from the top (as a background starts), rows further down, part of a row, or none at all. The
+// bitmaps are small enough for the sanitizer's allocator to fill their memory with garbage.
+TEST(GdiObjects, ANewBitmapIsBlackWhereverNothingWasDrawn)
+{
+    struct Fill {
+        int x, y, cx, cy;
+    };
+    const std::vector<std::vector<Fill>> cases = {
+        {},
+        { { 0, 0, 10, 3 } },
+        { { 0, 4, 10, 2 } },
+        { { 2, 2, 3, 3 } },
+        { { 0, 0, 10, 2 }, { 0, 2, 10, 2 }, { 3, 6, 2, 1 } },
+        { { -5, 1, 30, 2 }, { 0, 0, 10, 1 } },
+        { { 0, 3, 10, 0 }, { 0, 0, 10, -2 } },
+        { { 0, 0, 10, 2 }, { 0, 5, 10, 1 } },
+    };
+    constexpr int kWidth = 10, kHeight = 8;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        CDC dc;
+        ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, kWidth, kHeight));
+        CBitmap* pOld = dc.SelectObject(&bitmap);
+        std::vector<COLORREF> expected(kWidth * kHeight, kBlack);
+        for (const Fill& fill : cases[i]) {
+            dc.FillSolidRect(fill.x, fill.y, fill.cx, fill.cy, kRed);
+            for (int y = std::min(fill.y, fill.y + fill.cy); y < std::max(fill.y, fill.y + fill.cy); ++y)
+                for (int x = std::min(fill.x, fill.x + fill.cx); x < std::max(fill.x, fill.x + fill.cx); ++x)
+                    if (x >= 0 && x < kWidth && y >= 0 && y < kHeight)
+                        expected[y * kWidth + x] = kRed;
+        }
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                EXPECT_EQ(dc.GetPixel(x, y), expected[y * kWidth + x]) << "case " << i << " at " << x << "," << y;
+        BITMAP bits;
+        ASSERT_NE(bitmap.GetBitmap(&bits), 0);
+        const auto* raw = static_cast<const std::uint32_t*>(bits.bmBits);
+        EXPECT_EQ(std::count(raw, raw + kWidth * kHeight, 0xFF000000u), std::ranges::count(expected, kBlack)) << i;
+        dc.SelectObject(pOld);
+    }
+}
+
+// What another surface copies or Qt reads of a new bitmap is black too.
+TEST(GdiObjects, ANewBitmapCopiesAsBlack)
+{
+    CDC source;
+    ASSERT_TRUE(source.CreateCompatibleDC(nullptr));
+    CBitmap fresh;
+    ASSERT_TRUE(fresh.CreateCompatibleBitmap(&source, 6, 6));
+    CBitmap* pOld = source.SelectObject(&fresh);
+    TestSurface target(6, 6, kRed);
+    EXPECT_TRUE(target.dc.BitBlt(0, 0, 6, 6, &source, 0, 0, SRCCOPY));
+    EXPECT_EQ(target.Count(kBlack), 36);
+    source.SelectObject(pOld);
+}
+
 TEST(GdiObjects, BitmapSizes)
 {
     CBitmap empty;
