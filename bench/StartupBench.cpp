@@ -2,6 +2,9 @@
 // against a bare QMainWindow (startup_bare, beside this program), each in a fresh process that
 // ends at its first exposed window, taking turns. Usage: startup_bench [runs] (default 9); prints
 // both medians and their ratio.
+//
+// Both run on the display when there is one. Without one they run offscreen, where the bare
+// window never loads a font while the program's menus do: that ratio overstates the start-up.
 #include "bench/ExitOnExpose.h"
 #include "platform/ui/AfxWinMain.h"
 
@@ -55,7 +58,9 @@ int main(int argc, char* argv[])
     if (argc > 1 && std::string(argv[1]) == "program")
         return AfxWinMain(1, argv);
 
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
     const std::string bareProgram = (self.parent_path() / "startup_bare").string();
@@ -69,7 +74,8 @@ int main(int argc, char* argv[])
         }
     }
     const double bareMedian = Median(bare), programMedian = Median(program);
-    std::printf("start-up to an exposed window, median of %d: bare QMainWindow %.1f ms, dapplix %.1f ms, ratio %.2f\n",
-        runs, bareMedian, programMedian, programMedian / bareMedian);
+    std::printf("start-up to an exposed window (%s), median of %d: bare QMainWindow %.1f ms, dapplix %.1f ms, "
+                "ratio %.2f\n",
+        platform ? platform : "the display", runs, bareMedian, programMedian, programMedian / bareMedian);
     return 0;
 }

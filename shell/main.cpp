@@ -3,6 +3,7 @@
 #include "platform/ui/AfxWinMain.h"
 #include "platform/ui/TerminalText.h"
 #include "shell/HeadlessRun.h"
+#include "shell/OutOfMemory.h"
 
 #include <QFile>
 
@@ -35,6 +36,7 @@ bool NeedsNoWindow(const std::vector<std::string>& args)
 
 int main(int argc, char* argv[])
 {
+    ExitWithMessageWhenOutOfMemory();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (IsHeadlessCommandLine(args))
         return RunHeadlessCommandLine(args, std::cout, std::cerr);
