@@ -1,5 +1,6 @@
 // One whole paint (OnDraw) into a memory target, for each mode, at two window sizes, beside the
-// baseline it is measured against: one solid fill of the same target through the same CDC API.
+// baseline it is measured against: one solid fill of the same target through the same CDC API;
+// and the two in turn, with the paint's cost in fills as the counter `fills`.
 // The painters run alone too, to show where a paint's time goes.
 #include "render/CDapplixView.h"
 #include "render/Painters.h"
@@ -7,6 +8,10 @@
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 namespace {
 
@@ -70,6 +75,33 @@ void BM_OnDraw(benchmark::State& state)
     state.SetLabel(ModeName(static_cast<int>(state.range(2))));
 }
 
+// The fill and the whole paint in turn, call by call, so that both meet the same load on a shared
+// machine; the counter `fills` is the median paint over the median fill.
+void BM_PaintInFills(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    std::vector<Clock::duration> fills;
+    std::vector<Clock::duration> paints;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        scene.target.FillSolidRect(0, 0, scene.width, scene.height, RGB(9, 80, 168));
+        benchmark::DoNotOptimize(scene.target.GetPixel(scene.width / 2, scene.height / 2));
+        const Clock::time_point middle = Clock::now();
+        scene.view.OnDraw(&scene.target);
+        benchmark::DoNotOptimize(scene.target.GetPixel(scene.width / 2, scene.height / 2));
+        const Clock::time_point end = Clock::now();
+        fills.push_back(middle - start);
+        paints.push_back(end - middle);
+    }
+    const auto median = [](std::vector<Clock::duration>& times) {
+        std::ranges::nth_element(times, times.begin() + std::ssize(times) / 2);
+        return std::chrono::duration<double>(times[times.size() / 2]).count();
+    };
+    state.counters["fills"] = median(paints) / median(fills);
+    state.SetLabel(ModeName(static_cast<int>(state.range(2))));
+}
+
 // One painter alone on the target, in the state the painters before it leave it in.
 template <class Paint>
 void RunPainter(benchmark::State& state, int mode, Paint paint)
@@ -108,6 +140,11 @@ BENCHMARK(BM_Fill)->ArgNames({ "w", "h" })->Args({ 800, 600 })->Args({ 1920, 108
 BENCHMARK(BM_OnDraw)
     ->ArgNames({ "w", "h", "mode" })
     ->ArgsProduct({ { 800 }, { 600 }, { MODE_NONE, MODE_DISTRIBUTION, MODE_COLORING } })
+    ->ArgsProduct({ { 1920 }, { 1080 }, { MODE_NONE, MODE_DISTRIBUTION, MODE_COLORING } })
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_PaintInFills)
+    ->ArgNames({ "w", "h", "mode" })
     ->ArgsProduct({ { 1920 }, { 1080 }, { MODE_NONE, MODE_DISTRIBUTION, MODE_COLORING } })
     ->Unit(benchmark::kMicrosecond);
 
