@@ -144,8 +144,11 @@ int CDC::GetDeviceCaps(int nIndex) const
     switch (nIndex) {
     case LOGPIXELSX:
     case LOGPIXELSY: return m_logPixelsY;
-    case HORZRES: return SelectedBitmap() ? SelectedBitmap()->width : 0;
-    case VERTRES: return SelectedBitmap() ? SelectedBitmap()->height : 0;
+    case HORZRES:
+    case VERTRES: {
+        const BitmapHandle* bitmap = SelectedBitmap();
+        return !bitmap ? 0 : nIndex == HORZRES ? bitmap->width : bitmap->height;
+    }
     case BITSPIXEL: return 32;
     default: return 0;
     }
