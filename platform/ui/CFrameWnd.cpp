@@ -89,6 +89,7 @@ void CFrameWnd::DestroyWindow()
     m_pViewActive = nullptr;
     SetHost(nullptr);
     m_actions.clear();
+    m_pRecentFilePlaceholder = nullptr;
     m_pWindow.reset();
 }
 
