@@ -8,6 +8,8 @@
 // This program puts a library's block on that offset on purpose, keeps a heap pointer only there,
 // and exits: under the test environment it must end with status 0 and report no leak.
 #include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -19,46 +21,69 @@ namespace {
 constexpr std::uintptr_t kPageSize = 4096;
 constexpr std::uintptr_t kSuspectedOffset = 16;
 constexpr std::size_t kBlockSize = 48; // the module's thread-local bytes
+constexpr std::uintptr_t kStride = 64; // the allocator's slot for 48 bytes and its header
+constexpr int kMissed = 3;             // a try whose block landed elsewhere
 
-std::uintptr_t PageOffset(const void *p)
+std::uintptr_t PageOffset(const void* p)
 {
     return reinterpret_cast<std::uintptr_t>(p) % kPageSize;
 }
 
-// Allocates blocks of the module's size until the next one would start at the suspected offset.
-std::vector<void *> FillUpToSuspectedOffset()
+// Allocates blocks of the module's size until the last one ends slotsLeft slots before the
+// suspected offset.
+std::vector<void*> FillUpTo(std::uintptr_t slotsLeft)
 {
-    constexpr std::uintptr_t kStride = 64; // the allocator's slot for 48 bytes and its header
-    std::vector<void *> blocks;
+    const std::uintptr_t last = (kPageSize + kSuspectedOffset - (slotsLeft + 1) * kStride % kPageSize) % kPageSize;
+    std::vector<void*> blocks;
     blocks.reserve(kPageSize / kStride + 1);
     do
         blocks.push_back(std::malloc(kBlockSize));
-    while (PageOffset(blocks.back()) != kSuspectedOffset + kPageSize - kStride && blocks.size() <= kPageSize / kStride);
+    while (PageOffset(blocks.back()) != last && blocks.size() <= kPageSize / kStride);
     return blocks;
+}
+
+// Loads the module with slotsLeft blocks of its size still to be allocated on the way: exits with
+// kMissed when its block lands elsewhere, else through the leak check at the end of the process.
+[[noreturn]] void TryWithSlotsLeft(const char* module, std::uintptr_t slotsLeft)
+{
+    std::vector<void*> blocks = FillUpTo(slotsLeft);
+    void* library = dlopen(module, RTLD_NOW);
+    if (!library) {
+        std::fprintf(stderr, "%s\n", dlerror());
+        std::_Exit(2);
+    }
+    auto slots = reinterpret_cast<void** (*)()>(dlsym(library, "DynamicTlsSlots"))();
+    for (void* block : blocks)
+        std::free(block);
+    if (PageOffset(slots) != kSuspectedOffset)
+        std::_Exit(kMissed);
+    slots[0] = std::malloc(100);
+    std::exit(0);
 }
 
 } // namespace
 
-int main(int argc, char **argv)
+// Loading the module may allocate blocks of the same size first (its path, for one), so each try
+// runs in a child process that leaves one more slot free before the suspected offset.
+int main(int argc, char** argv)
 {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s MODULE\n", argv[0]);
         return 2;
     }
-    std::vector<void *> blocks = FillUpToSuspectedOffset();
-    void *module = dlopen(argv[1], RTLD_NOW);
-    if (!module) {
-        std::fprintf(stderr, "%s\n", dlerror());
-        return 2;
+    for (std::uintptr_t slotsLeft = 0; slotsLeft < kPageSize / kStride; ++slotsLeft) {
+        const pid_t child = fork();
+        if (child == 0)
+            TryWithSlotsLeft(argv[1], slotsLeft);
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child)
+            return 2;
+        if (!WIFEXITED(status))
+            return 1;
+        if (WEXITSTATUS(status) != kMissed)
+            return WEXITSTATUS(status);
     }
-    auto slots = reinterpret_cast<void **(*)()>(dlsym(module, "DynamicTlsSlots"))();
-    for (void *block : blocks)
-        std::free(block);
-    if (PageOffset(slots) != kSuspectedOffset) {
-        std::fprintf(stderr, "the thread-local block is at page offset %#lx, not %#lx: this check proves nothing here\n",
-                     static_cast<unsigned long>(PageOffset(slots)), static_cast<unsigned long>(kSuspectedOffset));
-        return 1;
-    }
-    slots[0] = std::malloc(100);
-    return 0;
+    std::fprintf(stderr, "no thread-local block landed at page offset %#lx: this check proves nothing here\n",
+        static_cast<unsigned long>(kSuspectedOffset));
+    return 1;
 }
