@@ -1,5 +1,6 @@
 // Each demonstration three ways in one run: the straightforward steps, the engine's computation, and
 // the whole command a user sends (the computation plus the document's own work around it).
+#include "bench/SideBySide.h"
 #include "bench/StraightforwardDemonstrations.h"
 #include "engine/CDapplixDoc.h"
 #include "engine/Commands.h"
@@ -8,10 +9,6 @@
 #include "platform/core/CView.h"
 
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <vector>
 
 namespace {
 
@@ -40,27 +37,13 @@ void DistributionFast(benchmark::State& state)
 }
 BENCHMARK(DistributionFast)->Unit(benchmark::kMicrosecond);
 
-// Both ways in turn, call by call, so that both meet the same load on a shared machine; the
-// counter `times` is the median straightforward call over the median engine call.
+// Both ways in turn; the counter `times` is the median straightforward call over the median
+// engine call.
 void DistributionSideBySide(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
-    std::vector<Clock::duration> straightforward;
-    std::vector<Clock::duration> fast;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        benchmark::DoNotOptimize(RunStraightforwardDistribution(kSeed, 1));
-        const Clock::time_point middle = Clock::now();
-        benchmark::DoNotOptimize(CountDistribution(kSeed));
-        const Clock::time_point end = Clock::now();
-        straightforward.push_back(middle - start);
-        fast.push_back(end - middle);
-    }
-    const auto median = [](std::vector<Clock::duration>& times) {
-        std::ranges::nth_element(times, times.begin() + std::ssize(times) / 2);
-        return std::chrono::duration<double>(times[times.size() / 2]).count();
-    };
-    state.counters["times"] = median(straightforward) / median(fast);
+    state.counters["times"] = MedianRatio(
+        state, [] { benchmark::DoNotOptimize(RunStraightforwardDistribution(kSeed, 1)); },
+        [] { benchmark::DoNotOptimize(CountDistribution(kSeed)); });
 }
 BENCHMARK(DistributionSideBySide)->Unit(benchmark::kMicrosecond);
 

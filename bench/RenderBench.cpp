@@ -2,16 +2,13 @@
 // baseline it is measured against: one solid fill of the same target through the same CDC API;
 // and the two in turn, with the paint's cost in fills as the counter `fills`.
 // The painters run alone too, to show where a paint's time goes.
+#include "bench/SideBySide.h"
 #include "render/CDapplixView.h"
 #include "render/Painters.h"
 
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <vector>
 
 namespace {
 
@@ -75,30 +72,19 @@ void BM_OnDraw(benchmark::State& state)
     state.SetLabel(ModeName(static_cast<int>(state.range(2))));
 }
 
-// The fill and the whole paint in turn, call by call, so that both meet the same load on a shared
-// machine; the counter `fills` is the median paint over the median fill.
+// The whole paint and the fill in turn; the counter `fills` is the median paint over the median fill.
 void BM_PaintInFills(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
-    std::vector<Clock::duration> fills;
-    std::vector<Clock::duration> paints;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        scene.target.FillSolidRect(0, 0, scene.width, scene.height, RGB(9, 80, 168));
-        benchmark::DoNotOptimize(scene.target.GetPixel(scene.width / 2, scene.height / 2));
-        const Clock::time_point middle = Clock::now();
+    const auto paint = [&scene] {
         scene.view.OnDraw(&scene.target);
         benchmark::DoNotOptimize(scene.target.GetPixel(scene.width / 2, scene.height / 2));
-        const Clock::time_point end = Clock::now();
-        fills.push_back(middle - start);
-        paints.push_back(end - middle);
-    }
-    const auto median = [](std::vector<Clock::duration>& times) {
-        std::ranges::nth_element(times, times.begin() + std::ssize(times) / 2);
-        return std::chrono::duration<double>(times[times.size() / 2]).count();
     };
-    state.counters["fills"] = median(paints) / median(fills);
+    const auto fill = [&scene] {
+        scene.target.FillSolidRect(0, 0, scene.width, scene.height, RGB(9, 80, 168));
+        benchmark::DoNotOptimize(scene.target.GetPixel(scene.width / 2, scene.height / 2));
+    };
+    state.counters["fills"] = MedianRatio(state, paint, fill);
     state.SetLabel(ModeName(static_cast<int>(state.range(2))));
 }
 
