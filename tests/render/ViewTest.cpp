@@ -36,6 +36,17 @@ struct Scene {
 
 const COLORREF kUntouched = RGB(1, 2, 3);
 
+// The view's page on a printer of 600 pixels per inch whose paper is page.
+void PrintOnto(CDapplixView& view, QImage& page)
+{
+    QPainter painter(&page);
+    PainterDC printer(painter, 600);
+    CPrintInfo info;
+    view.OnBeginPrinting(&printer, &info);
+    view.OnPrint(&printer, &info);
+    view.OnEndPrinting(&printer, &info);
+}
+
 struct Target : RecordingSurface {
     Target(int width, int height) : RecordingSurface(width, height)
     {
@@ -103,14 +114,7 @@ TEST(CDapplixView, FontFollowsTheWindowsPixelsPerInchAndPrintingKeepsIt)
     EXPECT_EQ(FontHeight(scene.view), -37);
 
     QImage page(300, 200, QImage::Format_RGB32);
-    {
-        QPainter painter(&page);
-        PainterDC printer(painter, 600);
-        CPrintInfo info;
-        scene.view.OnBeginPrinting(&printer, &info);
-        scene.view.OnPrint(&printer, &info);
-        scene.view.OnEndPrinting(&printer, &info);
-    }
+    PrintOnto(scene.view, page);
     EXPECT_EQ(FontHeight(scene.view), -37);
 
     scene.view.SetDpiForWindow(96);
@@ -241,14 +245,7 @@ TEST(CDapplixView, PrintingPutsThePictureAtTheTopLeftAtItsPixelSize)
 
         QImage page(500, 400, QImage::Format_RGB32);
         page.fill(QColor(128, 128, 128));
-        {
-            QPainter painter(&page);
-            PainterDC printer(painter, 600);
-            CPrintInfo info;
-            scene.view.OnBeginPrinting(&printer, &info);
-            scene.view.OnPrint(&printer, &info);
-            scene.view.OnEndPrinting(&printer, &info);
-        }
+        PrintOnto(scene.view, page);
         for (int y = 0; y < 400; ++y)
             for (int x = 0; x < 500; ++x) {
                 const QRgb expected = x < 300 && y < 200
