@@ -1,14 +1,18 @@
 // One whole paint (OnDraw) into a memory target, for each mode, at two window sizes, beside the
 // baseline it is measured against: one solid fill of the same target through the same CDC API;
-// and the two in turn, with the paint's cost in fills as the counter `fills`.
+// and the two in turn, with the paint's cost in fills as the counter `fills`. The window's own
+// paint, from its paint event to Qt's back buffer, is measured in fills the same way.
 // The painters run alone too, to show where a paint's time goes.
 #include "bench/SideBySide.h"
+#include "platform/ui/ViewWidget.h"
 #include "render/CDapplixView.h"
 #include "render/Painters.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 
@@ -17,17 +21,22 @@ const char* ModeName(int mode)
     return mode == MODE_NONE ? "reset" : mode == MODE_DISTRIBUTION ? "histogram" : "grid";
 }
 
+void ShowMode(CDapplixDoc& doc, int mode)
+{
+    doc.SetClock([] { return std::uint64_t { 0 }; });
+    doc.OnNewDocument();
+    if (mode == MODE_DISTRIBUTION)
+        doc.OnTaskRandomTest();
+    else if (mode == MODE_COLORING)
+        doc.OnTaskLasVegas();
+}
+
 // A document in the given mode shown by a view of the given size, and a memory target of that size.
 class Scene {
 public:
     Scene(int width, int height, int mode) : width(width), height(height)
     {
-        doc.SetClock([] { return std::uint64_t { 0 }; });
-        doc.OnNewDocument();
-        if (mode == MODE_DISTRIBUTION)
-            doc.OnTaskRandomTest();
-        else if (mode == MODE_COLORING)
-            doc.OnTaskLasVegas();
+        ShowMode(doc, mode);
         doc.AddView(&view);
         view.SetClientSize(width, height);
         target.CreateCompatibleDC(nullptr);
@@ -41,6 +50,13 @@ public:
     }
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
+
+    // The baseline: one solid fill of the whole target.
+    void Fill()
+    {
+        target.FillSolidRect(0, 0, width, height, RGB(9, 80, 168));
+        benchmark::DoNotOptimize(target.GetPixel(width / 2, height / 2));
+    }
 
     const int width;
     const int height;
@@ -56,10 +72,8 @@ private:
 void BM_Fill(benchmark::State& state)
 {
     Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), MODE_NONE);
-    for (auto _ : state) {
-        scene.target.FillSolidRect(0, 0, scene.width, scene.height, RGB(9, 80, 168));
-        benchmark::DoNotOptimize(scene.target.GetPixel(scene.width / 2, scene.height / 2));
-    }
+    for (auto _ : state)
+        scene.Fill();
 }
 
 void BM_OnDraw(benchmark::State& state)
@@ -80,12 +94,31 @@ void BM_PaintInFills(benchmark::State& state)
         scene.view.OnDraw(&scene.target);
         benchmark::DoNotOptimize(scene.target.GetPixel(scene.width / 2, scene.height / 2));
     };
-    const auto fill = [&scene] {
-        scene.target.FillSolidRect(0, 0, scene.width, scene.height, RGB(9, 80, 168));
-        benchmark::DoNotOptimize(scene.target.GetPixel(scene.width / 2, scene.height / 2));
-    };
+    const auto fill = [&scene] { scene.Fill(); };
     state.counters["fills"] = MedianRatio(state, paint, fill);
     state.SetLabel(ModeName(static_cast<int>(state.range(2))));
+}
+
+// The window's paint: the paint event composes the picture, keeps it and draws it into Qt's back
+// buffer; the fill is the memory target's, of the same size.
+void BM_WindowPaintInFills(benchmark::State& state)
+{
+    const int mode = static_cast<int>(state.range(2));
+    Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), MODE_NONE);
+    CDapplixDoc doc;
+    ShowMode(doc, mode);
+    auto view = std::make_unique<CDapplixView>();
+    doc.AddView(view.get());
+    ViewWidget window(std::move(view), nullptr);
+    window.resize(scene.width, scene.height);
+    window.show();
+    QApplication::processEvents();
+
+    const auto paint = [&window] { window.repaint(); };
+    const auto fill = [&scene] { scene.Fill(); };
+    state.counters["fills"] = MedianRatio(state, paint, fill);
+    state.SetLabel(ModeName(mode));
+    doc.RemoveView(window.GetView());
 }
 
 // One painter alone on the target, in the state the painters before it leave it in.
@@ -134,6 +167,11 @@ BENCHMARK(BM_PaintInFills)
     ->ArgsProduct({ { 1920 }, { 1080 }, { MODE_NONE, MODE_DISTRIBUTION, MODE_COLORING } })
     ->Unit(benchmark::kMicrosecond);
 
+BENCHMARK(BM_WindowPaintInFills)
+    ->ArgNames({ "w", "h", "mode" })
+    ->ArgsProduct({ { 1920 }, { 1080 }, { MODE_NONE, MODE_DISTRIBUTION, MODE_COLORING } })
+    ->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_Background)->ArgNames({ "w", "h" })->Args({ 1920, 1080 })->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Caption)->ArgNames({ "w", "h" })->Args({ 1920, 1080 })->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Histogram)->ArgNames({ "w", "h" })->Args({ 1920, 1080 })->Unit(benchmark::kMicrosecond);
@@ -144,7 +182,7 @@ BENCHMARK(BM_Grid)->ArgNames({ "w", "h" })->Args({ 1920, 1080 })->Unit(benchmark
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

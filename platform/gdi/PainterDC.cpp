@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <new>
@@ -29,12 +30,19 @@ BOOL PainterDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int x
     const QRect block = QRect(xSrc, ySrc, nWidth, nHeight).intersected(QRect(0, 0, src.width, src.height));
     if (block.isEmpty())
         return TRUE;
-    // A deep copy: print preview records the picture and replays it after the memory surface is gone.
-    const QImage picture
-        = QImage(reinterpret_cast<const uchar*>(src.pixels), src.width, src.height, src.width * 4, QImage::Format_RGB32)
-              .copy(block);
+    const QImage pixels(
+        reinterpret_cast<const uchar*>(src.pixels), src.width, src.height, src.width * 4, QImage::Format_RGB32);
+    const QPoint at(x + (block.x() - xSrc), y + (block.y() - ySrc));
+    // A raster painter copies the pixels before drawImage returns. Other engines may keep the image
+    // to draw later (print preview records the picture and replays it after the memory surface is
+    // gone): they get a copy of their own.
+    if (m_painter.paintEngine() && m_painter.paintEngine()->type() == QPaintEngine::Raster) {
+        m_painter.drawImage(at, pixels, block);
+        return TRUE;
+    }
+    const QImage picture = pixels.copy(block);
     if (picture.isNull())
         throw std::bad_alloc();
-    m_painter.drawImage(QPoint(x + (block.x() - xSrc), y + (block.y() - ySrc)), picture);
+    m_painter.drawImage(at, picture);
     return TRUE;
 }
