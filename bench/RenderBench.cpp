@@ -7,12 +7,14 @@
 #include "platform/ui/ViewWidget.h"
 #include "render/CDapplixView.h"
 #include "render/Painters.h"
+#include "shell/PictureMemory.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -100,10 +102,12 @@ void BM_PaintInFills(benchmark::State& state)
 }
 
 // The window's paint: the paint event composes the picture, keeps it and draws it into Qt's back
-// buffer; the fill is the memory target's, of the same size.
+// buffer; the fill is the memory target's, of the same size. While resizing, the window is one
+// pixel narrower every other paint, as when its edge is dragged.
 void BM_WindowPaintInFills(benchmark::State& state)
 {
     const int mode = static_cast<int>(state.range(2));
+    const bool resizing = state.range(3) != 0;
     Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), MODE_NONE);
     CDapplixDoc doc;
     ShowMode(doc, mode);
@@ -114,10 +118,15 @@ void BM_WindowPaintInFills(benchmark::State& state)
     window.show();
     QApplication::processEvents();
 
-    const auto paint = [&window] { window.repaint(); };
+    int paints = 0;
+    const auto paint = [&] {
+        if (resizing)
+            window.resize(scene.width - ++paints % 2, scene.height);
+        window.repaint();
+    };
     const auto fill = [&scene] { scene.Fill(); };
     state.counters["fills"] = MedianRatio(state, paint, fill);
-    state.SetLabel(ModeName(mode));
+    state.SetLabel(std::string(ModeName(mode)) + (resizing ? ", resizing" : ""));
     doc.RemoveView(window.GetView());
 }
 
@@ -168,8 +177,10 @@ BENCHMARK(BM_PaintInFills)
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_WindowPaintInFills)
-    ->ArgNames({ "w", "h", "mode" })
-    ->ArgsProduct({ { 1920 }, { 1080 }, { MODE_NONE, MODE_DISTRIBUTION, MODE_COLORING } })
+    ->ArgNames({ "w", "h", "mode", "resizing" })
+    ->ArgsProduct({ { 1920 }, { 1080 }, { MODE_NONE, MODE_DISTRIBUTION, MODE_COLORING }, { 0 } })
+    ->Args({ 1920, 1080, MODE_DISTRIBUTION, 1 })
+    ->Args({ 3840, 2160, MODE_DISTRIBUTION, 1 })
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_Background)->ArgNames({ "w", "h" })->Args({ 1920, 1080 })->Unit(benchmark::kMicrosecond);
@@ -182,6 +193,7 @@ BENCHMARK(BM_Grid)->ArgNames({ "w", "h" })->Args({ 1920, 1080 })->Unit(benchmark
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    KeepPictureMemoryForTheNextPaint();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -4,6 +4,7 @@
 #include "platform/ui/TerminalText.h"
 #include "shell/HeadlessRun.h"
 #include "shell/OutOfMemory.h"
+#include "shell/PictureMemory.h"
 
 #include <QFile>
 
@@ -37,6 +38,7 @@ bool NeedsNoWindow(const std::vector<std::string>& args)
 int main(int argc, char* argv[])
 {
     ExitWithMessageWhenOutOfMemory();
+    KeepPictureMemoryForTheNextPaint();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (IsHeadlessCommandLine(args))
         return RunHeadlessCommandLine(args, std::cout, std::cerr);
