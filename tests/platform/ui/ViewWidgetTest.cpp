@@ -73,6 +73,30 @@ TEST(ViewWidget, AFailedPaintKeepsTheLastPictureAndRaisesNothing)
     EXPECT_EQ(window.screen()->grabWindow(window.winId()).toImage(), shown);
 }
 
+TEST(ViewWidget, AFailedPaintAfterAResizeShowsTheLastPictureOnTheWindowColour)
+{
+    QWidget window;
+    auto view = std::make_unique<ColourView>();
+    ColourView& painted = *view;
+    auto* widget = new ViewWidget(std::move(view), &window);
+    widget->setGeometry(0, 0, 120, 80);
+    window.resize(160, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return painted.draws > 0; }));
+
+    painted.fail = true;
+    widget->setGeometry(0, 0, 160, 100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return painted.failures > 0; }));
+    QApplication::processEvents();
+    const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+    EXPECT_EQ(shown.pixelColor(60, 40), QColor(200, 30, 40));
+    EXPECT_EQ(shown.pixelColor(119, 79), QColor(200, 30, 40));
+    EXPECT_EQ(shown.pixelColor(140, 40), widget->palette().window().color());
+    EXPECT_EQ(shown.pixelColor(60, 90), widget->palette().window().color());
+    EXPECT_EQ(shown.pixelColor(159, 99), widget->palette().window().color());
+}
+
 // Says which point of its client area a tool tip asks about, and what it shows in words.
 class TalkingView : public CView {
 public:
