@@ -53,43 +53,45 @@ BEGIN_MESSAGE_MAP(ColourView, CView)
     ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
-TEST(ViewWidget, AFailedPaintKeepsTheLastPictureAndRaisesNothing)
-{
+// A ColourView's widget, 120 x 80 at the top-left of a window, shown and painted once.
+class ViewWidgetPainting : public ::testing::Test {
+protected:
+    void ShowPainted(QSize windowSize)
+    {
+        widget->setGeometry(0, 0, 120, 80);
+        window.resize(windowSize);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return painted.draws > 0; }));
+    }
+    QImage Shown() { return window.screen()->grabWindow(window.winId()).toImage(); }
+
     QWidget window;
-    auto view = std::make_unique<ColourView>();
-    ColourView& painted = *view;
-    auto* widget = new ViewWidget(std::move(view), &window);
-    widget->setGeometry(0, 0, 120, 80);
-    window.resize(120, 80);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return painted.draws > 0; }));
-    const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+    ColourView& painted = *new ColourView;
+    ViewWidget* widget = new ViewWidget(std::unique_ptr<CView>(&painted), &window);
+};
+
+TEST_F(ViewWidgetPainting, AFailedPaintKeepsTheLastPictureAndRaisesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowPainted(QSize(120, 80)));
+    const QImage shown = Shown();
     ASSERT_EQ(shown.pixelColor(60, 40), QColor(200, 30, 40));
 
     painted.fail = true;
     widget->update();
     ASSERT_TRUE(QTest::qWaitFor([&] { return painted.failures > 0; }));
-    EXPECT_EQ(window.screen()->grabWindow(window.winId()).toImage(), shown);
+    EXPECT_EQ(Shown(), shown);
 }
 
-TEST(ViewWidget, AFailedPaintAfterAResizeShowsTheLastPictureOnTheWindowColour)
+TEST_F(ViewWidgetPainting, AFailedPaintAfterAResizeShowsTheLastPictureOnTheWindowColour)
 {
-    QWidget window;
-    auto view = std::make_unique<ColourView>();
-    ColourView& painted = *view;
-    auto* widget = new ViewWidget(std::move(view), &window);
-    widget->setGeometry(0, 0, 120, 80);
-    window.resize(160, 100);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return painted.draws > 0; }));
+    ASSERT_NO_FATAL_FAILURE(ShowPainted(QSize(160, 100)));
 
     painted.fail = true;
     widget->setGeometry(0, 0, 160, 100);
     ASSERT_TRUE(QTest::qWaitFor([&] { return painted.failures > 0; }));
     QApplication::processEvents();
-    const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+    const QImage shown = Shown();
     EXPECT_EQ(shown.pixelColor(60, 40), QColor(200, 30, 40));
     EXPECT_EQ(shown.pixelColor(119, 79), QColor(200, 30, 40));
     EXPECT_EQ(shown.pixelColor(140, 40), widget->palette().window().color());
