@@ -13,6 +13,8 @@ case "$kind" in
   test)    options=(-DCMAKE_BUILD_TYPE=Debug -DDAPPLIX_SANITIZE=ON) ;;
   *) echo "build.sh: unknown build '$kind' (release or test)" >&2; exit 2 ;;
 esac
+# A compiler cache, where one is installed, makes rebuilds in other work trees cheap.
+command -v ccache >/dev/null && options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 if [[ ! -f "$dir/build.ninja" ]]; then
   cmake -S "$top" -B "$dir" -G Ninja "${options[@]}" >&2
 fi
