@@ -1,6 +1,7 @@
 #include "platform/core/CCommandLineInfo.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -99,12 +100,9 @@ void CCommandLineInfo::ParseParamNotFlag(const TCHAR* pszParam)
 {
     if (m_strFileName.IsEmpty())
         m_strFileName = pszParam;
-    else if (m_nShellCommand == FilePrintTo && m_strPrinterName.IsEmpty())
-        m_strPrinterName = pszParam;
-    else if (m_nShellCommand == FilePrintTo && m_strDriverName.IsEmpty())
-        m_strDriverName = pszParam;
-    else if (m_nShellCommand == FilePrintTo && m_strPortName.IsEmpty())
-        m_strPortName = pszParam;
+    else if (m_nShellCommand == FilePrintTo && m_nPrintToNames < 3)
+        // Counted, not tested for emptiness: an empty printer name stays the printer's name.
+        *std::array { &m_strPrinterName, &m_strDriverName, &m_strPortName }[m_nPrintToNames++] = pszParam;
 }
 
 void CCommandLineInfo::ParseLast(BOOL bLast)

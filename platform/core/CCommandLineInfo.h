@@ -39,4 +39,6 @@ private:
     void ParseParamFlag(const std::u16string& flag);
     void ParseParamNotFlag(const TCHAR* pszParam);
     void ParseLast(BOOL bLast);
+
+    int m_nPrintToNames = 0; // how many of the printer, driver and port were given
 };

@@ -111,12 +111,32 @@ FileStamp StampOf(int fd)
     return FileStamp { info.st_dev, info.st_ino, info.st_size, info.st_mtim };
 }
 
-WholeFileResult WriteWholeFile(const fs::path& target, std::string_view bytes)
+namespace {
+
+enum class Placing { Replace, New };
+
+// Puts the written temporary file at the target: by rename, or by a hard link, which the system
+// refuses when the name is taken, so that nothing there can be replaced in between.
+int Place(const std::string& temporary, const fs::path& resolved, Placing placing)
+{
+    if (placing == Placing::Replace)
+        return std::rename(temporary.c_str(), resolved.c_str()) == 0 ? 0 : errno;
+    return link(temporary.c_str(), resolved.c_str()) == 0 ? 0 : errno;
+}
+
+WholeFileResult WriteFile(const fs::path& target, std::string_view bytes, Placing placing)
 {
     WholeFileResult result;
     fs::path resolved;
     mode_t mode = 0;
-    if ((result.error = ResolveTarget(target, resolved)) != 0 || (result.error = ModeFor(resolved, mode)) != 0)
+    if ((result.error = ResolveTarget(target, resolved)) != 0)
+        return result;
+    std::error_code error;
+    if (placing == Placing::New && fs::exists(fs::symlink_status(resolved, error))) {
+        result.error = EEXIST;
+        return result;
+    }
+    if ((result.error = ModeFor(resolved, mode)) != 0)
         return result;
     std::string temporary = (resolved.parent_path() / ".dapplix-XXXXXX").native();
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
@@ -127,9 +147,21 @@ WholeFileResult WriteWholeFile(const fs::path& target, std::string_view bytes)
     result.error = Commit(fd, bytes, mode, result.stamp);
     if (close(fd) != 0 && result.error == 0)
         result.error = errno;
-    if (result.error == 0 && std::rename(temporary.c_str(), resolved.c_str()) != 0)
-        result.error = errno;
-    if (result.error != 0)
+    if (result.error == 0)
+        result.error = Place(temporary, resolved, placing);
+    if (result.error != 0 || placing == Placing::New)
         unlink(temporary.c_str());
     return result;
+}
+
+} // namespace
+
+WholeFileResult WriteWholeFile(const fs::path& target, std::string_view bytes)
+{
+    return WriteFile(target, bytes, Placing::Replace);
+}
+
+WholeFileResult WriteNewFile(const fs::path& target, std::string_view bytes)
+{
+    return WriteFile(target, bytes, Placing::New);
 }

@@ -44,6 +44,9 @@ struct WholeFileResult {
 };
 
 WholeFileResult WriteWholeFile(const std::filesystem::path& target, std::string_view bytes);
+// The same for a file that must not exist yet: whatever is at the target (a file, a link, a
+// folder) stays as it is, and the result is EEXIST.
+WholeFileResult WriteNewFile(const std::filesystem::path& target, std::string_view bytes);
 
 // The platform's message for a file that could not be read or written, by the system's error.
 CString FileErrorMessage(const CString& pathName, int error);

@@ -138,11 +138,10 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
         BOOL bPrinted = FALSE;
         if (bPrintTo && rCmdInfo.m_strPrinterName.IsEmpty()) {
             AfxMessageBox(u"The printer name is empty: /pt needs a file and the name of a printer.");
-        } else if (bPrintTo && !PrinterSetup::SelectPrinter(rCmdInfo.m_strPrinterName)) {
-            AfxMessageBox(CString(u"The printer " + rCmdInfo.m_strPrinterName.str() + u" is not installed."));
         } else if (rCmdInfo.m_strFileName.IsEmpty()) {
             AfxMessageBox(u"There is no file to print.");
-        } else if (OpenDocumentFile(rCmdInfo.m_strFileName, FALSE) && m_pMainWnd) {
+        } else if ((!bPrintTo || PrinterSetup::SelectPrinter(rCmdInfo.m_strPrinterName))
+            && OpenDocumentFile(rCmdInfo.m_strFileName, FALSE) && m_pMainWnd) {
             CView* view = m_pMainWnd->GetActiveView();
             bPrinted = view && view->PrintDocument(TRUE);
         }

@@ -1,17 +1,30 @@
 #include "platform/ui/PrinterSetup.h"
 
 #include "platform/gdi/QtString.h"
+#include "platform/ui/AfxMessageBox.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QPageSize>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 
+#include <cups/cups.h>
+
+#include <future>
 #include <memory>
 
 namespace {
+
+// Where Qt's printer support keeps the options chosen in a printer's properties: name, value, ...
+constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+// A spooler address where nothing can listen, for Qt's own calls after the spooler went silent.
+constexpr const char* kNowhere = "/nonexistent/dapplix/cups.sock";
+// Qt's own resolution for a printer whose spooler does not say: a PDF file has no pixels.
+constexpr int kFileResolution = 1200;
 
 std::unique_ptr<QPrinter>& ThePrinter()
 {
@@ -19,18 +32,67 @@ std::unique_ptr<QPrinter>& ThePrinter()
     return printer;
 }
 
-bool HasPrinters()
+PrintSpooler::Queues& KnownQueues()
 {
-    return !QPrinterInfo::availablePrinterNames().isEmpty();
+    static PrintSpooler::Queues queues;
+    return queues;
+}
+
+// The printer's paper and resolution as its queue has them by default.
+void ApplyQueueDefaults(QPrinter& printer)
+{
+    if (printer.printerName().isEmpty())
+        return;
+    const std::optional<PrintSpooler::QueueDefaults> defaults
+        = PrintSpooler::DefaultsOf(printer.printerName().toStdString());
+    if (!defaults)
+        return;
+    if (defaults->widthMm > 0 && defaults->heightMm > 0)
+        printer.setPageSize(QPageSize(
+            QSizeF(defaults->widthMm, defaults->heightMm), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
+    if (defaults->dpi > 0)
+        printer.setResolution(defaults->dpi);
+}
+
+int ResolutionOption(const QString& value)
+{
+    QString number = value;
+    number.remove(QStringLiteral("dpi"));
+    return number.section(QLatin1Char('x'), 0, 0).toInt();
+}
+
+QStringList CupsOptions(const QPrinter& printer)
+{
+    QPrintEngine* engine = printer.printEngine();
+    return engine ? engine->property(kCupsOptions).toStringList() : QStringList();
 }
 
 } // namespace
 
+PrintSpooler::Reach PrinterSetup::Connect()
+{
+    cupsSetServer(nullptr);
+    std::future<PrintSpooler::Queues> asked = std::async(std::launch::async, &PrintSpooler::ListQueues);
+    // An answering spooler answers at once; only a slow one has the window go on painting.
+    if (asked.wait_for(std::chrono::milliseconds(250)) != std::future_status::ready)
+        while (
+            asked.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready && QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+    KnownQueues() = asked.get();
+    if (KnownQueues().reach == PrintSpooler::Reach::Silent)
+        cupsSetServer(kNowhere);
+    return KnownQueues().reach;
+}
+
 QPrinter& PrinterSetup::GetPrinter()
 {
     std::unique_ptr<QPrinter>& printer = ThePrinter();
-    if (!printer)
+    if (!printer) {
+        Connect(); // Qt's own look for the default printer has no bound
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setResolution(kFileResolution);
+        ApplyQueueDefaults(*printer);
+    }
     return *printer;
 }
 
@@ -39,9 +101,11 @@ QPrinter& PrinterSetup::GetPrinter()
 // the page into the printer at once; Cancel puts the page and the output back as they were.
 BOOL PrinterSetup::DoPrintSetup(QWidget* pParent)
 {
+    Connect();
     QPrinter& printer = GetPrinter();
     const QPageLayout page = printer.pageLayout();
     const QPrinter::OutputFormat format = printer.outputFormat();
+    const QString printerName = printer.printerName();
     const QString file = printer.outputFileName();
     // The PDF choice needs a file name to be accepted: the one an untitled document prints to.
     if (file.isEmpty())
@@ -52,8 +116,10 @@ BOOL PrinterSetup::DoPrintSetup(QWidget* pParent)
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
         if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
             ok->setText(QStringLiteral("OK"));
-    if (dialog.exec() == QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted) {
+        AdoptChosenPrinter(printerName, page);
         return TRUE;
+    }
     printer.setOutputFileName(file);
     printer.setOutputFormat(format);
     printer.setPageLayout(page);
@@ -62,24 +128,84 @@ BOOL PrinterSetup::DoPrintSetup(QWidget* pParent)
 
 BOOL PrinterSetup::SelectPrinter(const CString& printerName)
 {
-    const QString name = ToQString(printerName);
-    if (!QPrinterInfo::availablePrinterNames().contains(name))
+    const PrintSpooler::Reach reach = Connect();
+    const std::u16string name = printerName.str();
+    const std::u16string server = FromQString(QString::fromStdString(PrintSpooler::Server())).str();
+    if (reach == PrintSpooler::Reach::Silent) {
+        AfxMessageBox(CString(u"The printer " + name + u" cannot be used: the print spooler at " + server
+            + u" did not answer within " + FromQString(QString::number(PrintSpooler::kAnswerTime.count())).str()
+            + u" seconds."));
         return FALSE;
-    GetPrinter().setPrinterName(name);
+    }
+    if (reach == PrintSpooler::Reach::Absent) {
+        AfxMessageBox(
+            CString(u"The printer " + name + u" cannot be used: no print spooler is running at " + server + u"."));
+        return FALSE;
+    }
+    const std::vector<std::string>& names = KnownQueues().names;
+    if (std::find(names.begin(), names.end(), ToQString(printerName).toStdString()) == names.end()) {
+        AfxMessageBox(CString(u"The printer " + name + u" is not installed."));
+        return FALSE;
+    }
+    QPrinter& printer = GetPrinter();
+    printer.setPrinterName(ToQString(printerName));
+    ApplyQueueDefaults(printer);
     return TRUE;
 }
 
 BOOL PrinterSetup::PrepareOutput(const CString& pdfPath)
 {
-    if (HasPrinters())
-        return FALSE;
     QPrinter& printer = GetPrinter();
+    if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
+        return TRUE;
+    if (!KnownQueues().names.empty()) {
+        AfxMessageBox(u"No printer is the default: name one with /pt, or choose one in the print dialog.");
+        return FALSE;
+    }
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(ToQString(pdfPath));
     return TRUE;
 }
 
+void PrinterSetup::AdoptChosenPrinter(const QString& printerBefore, const QPageLayout& pageBefore)
+{
+    QPrinter& printer = GetPrinter();
+    if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName() == printerBefore)
+        return;
+    const QPageLayout chosen = printer.pageLayout();
+    ApplyQueueDefaults(printer);
+    if (!chosen.pageSize().isEquivalentTo(pageBefore.pageSize()))
+        printer.setPageLayout(chosen);
+}
+
+int PrinterSetup::Resolution(const QPrinter& printer)
+{
+    const QStringList options = CupsOptions(printer);
+    for (qsizetype i = 0; i + 1 < options.size(); i += 2)
+        if (options[i] == QLatin1String("Resolution") || options[i] == QLatin1String("printer-resolution"))
+            if (const int dpi = ResolutionOption(options[i + 1]); dpi > 0)
+                return dpi;
+    return printer.resolution();
+}
+
+PrintSpooler::JobOptions PrinterSetup::JobOptions(const QPrinter& printer)
+{
+    PrintSpooler::JobOptions options;
+    const QStringList chosen = CupsOptions(printer);
+    for (qsizetype i = 0; i + 1 < chosen.size(); i += 2)
+        if (chosen[i] != QLatin1String("landscape") && chosen[i] != QLatin1String("orientation-requested"))
+            options.emplace_back(chosen[i].toStdString(), chosen[i + 1].toStdString());
+    if (const QPageSize paper = printer.pageLayout().pageSize(); paper.id() != QPageSize::Custom)
+        options.emplace_back("media", paper.key().toStdString());
+    if (printer.copyCount() > 1) {
+        options.emplace_back("copies", std::to_string(printer.copyCount()));
+        options.emplace_back("collate", printer.collateCopies() ? "true" : "false");
+    }
+    return options;
+}
+
 void PrinterSetup::Reset()
 {
     ThePrinter().reset();
+    KnownQueues() = {};
 }

@@ -1,21 +1,39 @@
 #pragma once
-// The printer and page that every print of the program uses: the system's default printer until
-// Print Setup or the command line chose another, and a PDF file where no printer is installed.
+// The printer and page that every print of the program uses: the spooler's default printer, on its
+// own paper and at its own resolution, until Print Setup, the print dialog or the command line
+// chose another; a PDF file where no printer is installed.
 #include "platform/core/CString.h"
+#include "platform/ui/PrintSpooler.h"
 
+class QPageLayout;
 class QPrinter;
+class QString;
 class QWidget;
 
 class PrinterSetup {
 public:
+    // Asks the spooler which printers there are, waiting at most PrintSpooler::kAnswerTime while
+    // the window goes on painting. Until the next call, Qt's own printer lists see the printers
+    // of a spooler that answered, and none of one that did not.
+    static PrintSpooler::Reach Connect();
     static QPrinter& GetPrinter();
     // The platform's printer set-up: the printer, and its paper and orientation; FALSE when cancelled.
     static BOOL DoPrintSetup(QWidget* pParent);
-    // Prints on the named printer from now on; FALSE when there is no such printer.
+    // Prints on the named printer from now on. FALSE, after the platform's message, when there is
+    // no such printer or no spooler to ask.
     static BOOL SelectPrinter(const CString& printerName);
-    // Sends the next print to a PDF file when no printer is installed; the file is pdfPath.
-    // TRUE when the print goes to that file.
+    // Sends the next print to the file pdfPath when no printer is installed. FALSE, after the
+    // platform's message, when there are printers but none is the default.
     static BOOL PrepareOutput(const CString& pdfPath);
+    // A printer chosen in a dialog brings its own paper and resolution, unless the paper was
+    // chosen there too: call after the dialog with what the printer had before it.
+    static void AdoptChosenPrinter(const QString& printerBefore, const QPageLayout& pageBefore);
+    // The printer's pixels per inch for this print: the resolution chosen among the printer's
+    // options, else the printer's own.
+    static int Resolution(const QPrinter& printer);
+    // What the job asks of the spooler beyond its PDF: copies and the options chosen in the
+    // printer's properties.
+    static PrintSpooler::JobOptions JobOptions(const QPrinter& printer);
     // Forgets the printer and page chosen (the program's end, and tests).
     static void Reset();
 };

@@ -54,17 +54,22 @@ bool IsFileNameText(std::string_view argument)
     return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
 }
 
-std::string QuotedArgument(std::string_view argument)
+std::string TerminalName(std::string_view name)
 {
-    if (IsFileNameText(argument))
-        return "'" + TerminalLine(QFile::decodeName(Bytes(argument))) + "'";
-    std::string quoted = "'";
-    for (const char byte : argument) {
+    if (IsFileNameText(name))
+        return TerminalLine(QFile::decodeName(Bytes(name)));
+    std::string line;
+    for (const char byte : name) {
         const auto c = static_cast<unsigned char>(byte);
         if (c >= 0x20 && c < 0x7F && c != '\\')
-            quoted += byte;
+            line += byte;
         else
-            quoted += Escaped(c);
+            line += Escaped(c);
     }
-    return quoted + "'";
+    return line;
+}
+
+std::string QuotedArgument(std::string_view argument)
+{
+    return "'" + TerminalName(argument) + "'";
 }

@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 
-// The argument's bytes between single quotes; a byte that is not part of printable text is
-// written as \xNN, a control character as \n, \t, \r or \xNN, and a backslash as \\.
+// A file name's bytes for one line: a byte that is not part of printable text is written as
+// \xNN, a control character as \n, \t, \r or \xNN, and a backslash as \\.
+std::string TerminalName(std::string_view name);
+// The same between single quotes.
 std::string QuotedArgument(std::string_view argument);
 
 // The text in UTF-8, with every character that is not printable written as \n, \t, \r, \xNN or

@@ -8,9 +8,15 @@
 #include "platform/gdi/PainterDC.h"
 #include "platform/gdi/QtString.h"
 #include "platform/ui/AfxMessageBox.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/PrintSpooler.h"
 #include "platform/ui/PrinterSetup.h"
+#include "platform/ui/TerminalText.h"
 
+#include <QAction>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
@@ -19,8 +25,30 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
+#include <cerrno>
 #include <exception>
 #include <iostream>
+
+namespace {
+
+constexpr int kFreeNameTries = 100;
+
+CString Text(const std::string& utf8)
+{
+    return FromQString(QString::fromStdString(utf8));
+}
+
+// The preview's own Print button, found by its text as the preview names it.
+QAction* PreviewPrintAction(QPrintPreviewDialog& dialog)
+{
+    const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* action : dialog.findChildren<QAction*>())
+        if (action->text() == print)
+            return action;
+    return nullptr;
+}
+
+} // namespace
 
 ViewPrinter::ViewPrinter(CView& view, QWidget* pParent) : m_view(view), m_pParent(pParent) {}
 
@@ -28,30 +56,42 @@ BOOL ViewPrinter::DoPreparePrinting(CPrintInfo* pInfo)
 {
     if (pInfo->m_bPreview)
         return TRUE;
+    if (PrinterSetup::Connect() == PrintSpooler::Reach::Silent) {
+        AfxMessageBox(Text("The print spooler at " + PrintSpooler::Server() + " did not answer within "
+            + std::to_string(PrintSpooler::kAnswerTime.count()) + " seconds."));
+        if (pInfo->m_bDirect)
+            return FALSE;
+    }
     QPrinter& printer = PrinterSetup::GetPrinter();
-    PrinterSetup::PrepareOutput(StringFromPath(PdfFile()));
+    printer.setDocName(ToQString(Title()));
+    if (!PrinterSetup::PrepareOutput(StringFromPath(PdfFile())))
+        return FALSE;
     if (pInfo->m_bDirect)
         return TRUE;
+    const QString printerBefore = printer.printerName();
+    const QPageLayout pageBefore = printer.pageLayout();
     QPrintDialog dialog(&printer, m_pParent);
     dialog.setMinMax(static_cast<int>(pInfo->m_nMinPage), static_cast<int>(pInfo->m_nMaxPage));
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted)
+        return FALSE;
+    PrinterSetup::AdoptChosenPrinter(printerBefore, pageBefore);
+    return TRUE;
 }
 
 BOOL ViewPrinter::Print(CPrintInfo* pInfo)
 {
-    QPrinter& printer = PrinterSetup::GetPrinter();
-    const BOOL bToFile = printer.outputFormat() == QPrinter::PdfFormat;
-    const BOOL bMade = bToFile ? PrintToPdfFile(printer, pInfo) : PrintPage(printer, pInfo);
-    if (!bMade && !bToFile)
+    const QPrinter& printer = PrinterSetup::GetPrinter();
+    const std::optional<QByteArray> pdf = MakePdf(printer, pInfo);
+    if (!pdf) {
         AfxMessageBox(u"Failed to start print job.");
-    else if (bMade && pInfo->m_bDirect && bToFile)
-        std::cerr << "Printed to " << PdfFileOf(printer).native() << '\n';
-    return bMade;
+        return FALSE;
+    }
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return WritePdfFile(printer, *pdf, pInfo->m_bDirect);
+    return SendToSpooler(printer, *pdf, pInfo->m_bDirect);
 }
 
-// The page is made in memory and the file written whole, so that a full disk or a link at the
-// file's name can neither leave half a PDF nor change another file.
-BOOL ViewPrinter::PrintToPdfFile(const QPrinter& printer, CPrintInfo* pInfo)
+std::optional<QByteArray> ViewPrinter::MakePdf(const QPrinter& printer, CPrintInfo* pInfo)
 {
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
@@ -59,17 +99,71 @@ BOOL ViewPrinter::PrintToPdfFile(const QPrinter& printer, CPrintInfo* pInfo)
     writer.setPdfVersion(printer.pdfVersion());
     writer.setCreator(printer.creator());
     writer.setTitle(printer.docName());
-    writer.setResolution(printer.resolution());
+    writer.setResolution(PrinterSetup::Resolution(printer));
     writer.setPageLayout(printer.pageLayout());
-    if (!PrintPage(writer, pInfo)) {
-        AfxMessageBox(u"Failed to start print job.");
+    if (!PrintPage(writer, pInfo))
+        return std::nullopt;
+    return pdf.data();
+}
+
+BOOL ViewPrinter::SendToSpooler(const QPrinter& printer, const QByteArray& pdf, BOOL bDirect)
+{
+    const std::string queue = printer.printerName().toStdString();
+    const PrintSpooler::Job job = PrintSpooler::Submit(queue, printer.docName().toStdString(),
+        std::string_view(pdf.constData(), size_t(pdf.size())), PrinterSetup::JobOptions(printer));
+    if (job.id == 0) {
+        AfxMessageBox(Text("The printer " + queue + " did not take the job: " + job.error + "."));
         return FALSE;
     }
-    const std::filesystem::path file = PdfFileOf(printer);
-    const int error = WriteWholeFile(file, std::string_view(pdf.data().constData(), size_t(pdf.data().size()))).error;
-    if (error != 0)
+    const std::string sent = "Sent to the printer " + queue + " as job " + std::to_string(job.id);
+    if (job.held)
+        AfxMessageBox(Text(sent + "; the printer is stopped, so the job waits in its queue."), MB_ICONASTERISK);
+    else
+        Tell(Text(sent + "."), bDirect);
+    return TRUE;
+}
+
+// The page is made in memory and the file written whole, so that a full disk or a link at the
+// file's name can neither leave half a PDF nor change another file.
+BOOL ViewPrinter::WritePdfFile(const QPrinter& printer, const QByteArray& pdf, BOOL bDirect)
+{
+    const auto [error, file] = bDirect
+        ? WriteBesideTheDocument(pdf)
+        : std::pair(WriteWholeFile(PdfFileOf(printer), std::string_view(pdf.constData(), size_t(pdf.size()))).error,
+            PdfFileOf(printer));
+    if (error != 0) {
         AfxMessageBox(FileErrorMessage(StringFromPath(file), error));
-    return error == 0;
+        return FALSE;
+    }
+    if (bDirect)
+        std::cerr << "Printed to " << TerminalName(file.native()) << std::endl;
+    else
+        Tell(CString(u"Printed to " + StringFromPath(file).str()), FALSE);
+    return TRUE;
+}
+
+std::pair<int, std::filesystem::path> ViewPrinter::WriteBesideTheDocument(const QByteArray& pdf) const
+{
+    const std::filesystem::path first = PdfFile();
+    const std::string stem = first.stem().native();
+    std::filesystem::path file = first;
+    for (int n = 2;; ++n) {
+        const int error = WriteNewFile(file, std::string_view(pdf.constData(), size_t(pdf.size()))).error;
+        if (error != EEXIST || n > kFreeNameTries)
+            return { error, file };
+        file = first.parent_path() / (stem + " (" + std::to_string(n) + ").pdf");
+    }
+}
+
+// What went well: on standard error for a print from the command line, else in the status bar.
+void ViewPrinter::Tell(const CString& text, BOOL bDirect) const
+{
+    if (bDirect) {
+        std::cerr << TerminalLine(ToQString(text)) << std::endl;
+        return;
+    }
+    if (CFrameWnd* frame = AfxGetMainWnd())
+        frame->SetMessageText(ToQString(text));
 }
 
 void ViewPrinter::PrintPreview(UINT& nNumPreviewPages)
@@ -78,9 +172,18 @@ void ViewPrinter::PrintPreview(UINT& nNumPreviewPages)
     info.m_bPreview = TRUE;
     if (!m_view.OnPreparePrinting(&info))
         return;
-    QPrintPreviewDialog dialog(&PrinterSetup::GetPrinter(), m_pParent);
+    QPrinter& printer = PrinterSetup::GetPrinter();
+    QPrintPreviewDialog dialog(&printer, m_pParent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
-        [this, &info](QPrinter* printer) { PrintPage(*printer, &info); });
+        [this, &info](QPrinter* previewed) { PrintPage(*previewed, &info); });
+    bool bPrint = false;
+    if (QAction* print = PreviewPrintAction(dialog)) {
+        QObject::disconnect(print, &QAction::triggered, nullptr, nullptr);
+        QObject::connect(print, &QAction::triggered, &dialog, [&] {
+            bPrint = true;
+            dialog.accept();
+        });
+    }
     QPrintPreviewWidget* pages = dialog.findChild<QPrintPreviewWidget*>();
     if (pages)
         pages->setViewMode(
@@ -88,6 +191,8 @@ void ViewPrinter::PrintPreview(UINT& nNumPreviewPages)
     dialog.exec();
     if (pages)
         nNumPreviewPages = pages->viewMode() == QPrintPreviewWidget::FacingPagesView ? 2 : 1;
+    if (bPrint)
+        m_view.PrintDocument(FALSE);
 }
 
 BOOL ViewPrinter::PrintPage(QPagedPaintDevice& printer, CPrintInfo* pInfo)
@@ -95,6 +200,8 @@ BOOL ViewPrinter::PrintPage(QPagedPaintDevice& printer, CPrintInfo* pInfo)
     QPainter painter;
     if (!painter.begin(&printer))
         return FALSE;
+    // Else a PDF may store the picture as JPEG, which blurs its edges and shifts its colours.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     PainterDC dc(painter, printer.logicalDpiY());
     pInfo->m_rectDraw = CRect(0, 0, printer.width(), printer.height());
     try {
@@ -113,13 +220,18 @@ BOOL ViewPrinter::PrintPage(QPagedPaintDevice& printer, CPrintInfo* pInfo)
     return painter.end();
 }
 
+CString ViewPrinter::Title() const
+{
+    const CDocument* document = m_view.GetDocument();
+    return document && !document->GetTitle().IsEmpty() ? document->GetTitle() : CString(u"Untitled");
+}
+
 std::filesystem::path ViewPrinter::PdfFile() const
 {
     const CDocument* document = m_view.GetDocument();
     if (document && !document->GetPathName().IsEmpty())
         return PathFromString(document->GetPathName() + u".pdf");
-    const CString title = document && !document->GetTitle().IsEmpty() ? document->GetTitle() : CString(u"Untitled");
-    return std::filesystem::current_path() / PathFromString(title + u".pdf");
+    return std::filesystem::current_path() / PathFromString(Title() + u".pdf");
 }
 
 // The file as its bytes: the document's PDF file unless the print dialog chose another.

@@ -1,9 +1,14 @@
 #pragma once
-// Printing and print preview of one view: the print dialog, one page drawn by the view's OnPrint on
-// the printer's surface, and the platform's preview of that page.
+// Printing and print preview of one view: the print dialog, one page drawn by the view's OnPrint
+// into a PDF document made in memory, and that document sent to the spooler or written whole to a
+// file; the platform's preview of the same page.
+#include "platform/core/CString.h"
 #include "platform/core/Types.h"
 
+#include <QByteArray>
+
 #include <filesystem>
+#include <optional>
 
 class CView;
 class QPagedPaintDevice;
@@ -15,14 +20,16 @@ class ViewPrinter {
 public:
     ViewPrinter(CView& view, QWidget* pParent);
 
-    // Prepares the printer of Print Setup; shows the print dialog unless pInfo->m_bDirect.
-    // FALSE when the user cancelled.
+    // Asks the spooler and prepares the printer of Print Setup; shows the print dialog unless
+    // pInfo->m_bDirect. FALSE when the user cancelled or there is nothing to print on.
     BOOL DoPreparePrinting(CPrintInfo* pInfo);
-    // Prints the page on the prepared printer, or into its PDF file, written whole (WriteWholeFile);
-    // a print that cannot be made gets the platform's message. FALSE when nothing was printed.
+    // Prints the page on the prepared printer, or into its PDF file, written whole. A print that
+    // cannot be made, or that the spooler refused, gets the platform's message. FALSE when
+    // nothing was printed.
     BOOL Print(CPrintInfo* pInfo);
     // Shows the page in the platform's preview; nNumPreviewPages (0 or 1: one page, 2: two) is
-    // the preview's page choice, updated when the preview closes.
+    // the preview's page choice, updated when the preview closes. The preview's Print button
+    // closes it and prints as File › Print does.
     void PrintPreview(UINT& nNumPreviewPages);
 
     // Draws the page on printer: the view's OnBeginPrinting, OnPrint and OnEndPrinting. FALSE when
@@ -30,7 +37,16 @@ public:
     BOOL PrintPage(QPagedPaintDevice& printer, CPrintInfo* pInfo);
 
 private:
-    BOOL PrintToPdfFile(const QPrinter& printer, CPrintInfo* pInfo);
+    // The page as the printer prints it: its paper, orientation and resolution, the picture's
+    // pixels stored without loss. None when the drawing failed.
+    std::optional<QByteArray> MakePdf(const QPrinter& printer, CPrintInfo* pInfo);
+    BOOL SendToSpooler(const QPrinter& printer, const QByteArray& pdf, BOOL bDirect);
+    BOOL WritePdfFile(const QPrinter& printer, const QByteArray& pdf, BOOL bDirect);
+    // A print from the command line never replaces a file: it takes the first free name of
+    // "doc.pdf", "doc (2).pdf", ... Error 0 and the name, or the system's error.
+    std::pair<int, std::filesystem::path> WriteBesideTheDocument(const QByteArray& pdf) const;
+    void Tell(const CString& text, BOOL bDirect) const;
+    CString Title() const;
     // Where a print without a printer goes: the document's file with ".pdf" added.
     std::filesystem::path PdfFile() const;
     std::filesystem::path PdfFileOf(const QPrinter& printer) const;

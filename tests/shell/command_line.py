@@ -191,19 +191,41 @@ def file_rows():
         f.write(b"someone else's")
     os.symlink("other", sandbox.document + ".pdf")
     result = sandbox.run("/p", sandbox.document)
-    check("/p through a link: exit 0", result.returncode == 0, f"{result.returncode}: {result.stderr}")
-    check("/p through a link: the other file untouched", open(other, "rb").read() == b"someone else's")
-    check("/p through a link: the link replaced by the PDF", not os.path.islink(sandbox.document + ".pdf")
-          and open(sandbox.document + ".pdf", "rb").read().startswith(b"%PDF"))
-
-    os.remove(sandbox.document + ".pdf")
-    os.mkdir(sandbox.document + ".pdf")
-    result = sandbox.run("/p", sandbox.document)
-    check("/p onto a folder: exit 1", result.returncode == 1, f"{result.returncode}: {result.stderr}")
-    check("/p onto a folder: says why, not that it printed", "Printed to" not in result.stderr
-          and len(result.stderr.strip().splitlines()) == 1, result.stderr)
-    check("/p onto a folder: the folder stays empty", os.listdir(sandbox.document + ".pdf") == [])
+    second = sandbox.document + " (2).pdf"
+    check("/p beside a link: exit 0", result.returncode == 0, f"{result.returncode}: {result.stderr}")
+    check("/p beside a link: the other file untouched", open(other, "rb").read() == b"someone else's")
+    check("/p beside a link: the link stays", os.path.islink(sandbox.document + ".pdf"))
+    check("/p beside a link: the next free name", f"Printed to {second}" in result.stderr
+          and open(second, "rb").read().startswith(b"%PDF"), result.stderr)
     sandbox.close()
+
+
+def never_replaces_rows():
+    """What is at the PDF's name, a file of the user's, a read-only one or a folder, stays as it was:
+    the print takes the next free name and says which."""
+    for kind in ("file", "read-only file", "folder"):
+        sandbox = Sandbox()
+        thesis = os.path.join(sandbox.work, "thesis")
+        with open(thesis, "wb") as f:
+            f.write(b"doc")
+        taken = thesis + ".pdf"
+        if kind == "folder":
+            os.mkdir(taken)
+        else:
+            with open(taken, "wb") as f:
+                f.write(b"IMPORTANT")
+            if kind == "read-only file":
+                os.chmod(taken, 0o444)
+        result = sandbox.run("/p", "thesis")
+        name = f"/p thesis beside a {kind}"
+        check(f"{name}: exit 0", result.returncode == 0, f"{result.returncode}: {result.stderr}")
+        check(f"{name}: says the new name", result.stderr == f"Printed to {thesis} (2).pdf\n", result.stderr)
+        if kind == "folder":
+            check(f"{name}: the folder stays empty", os.listdir(taken) == [])
+        else:
+            check(f"{name}: the file stays", open(taken, "rb").read() == b"IMPORTANT")
+        check(f"{name}: the print is whole", open(thesis + " (2).pdf", "rb").read().rstrip().endswith(b"%%EOF"))
+        sandbox.close()
 
 
 def register_rows():
@@ -335,8 +357,8 @@ def print_message_rows():
     cases = [
         (["/p", "gone"], "gone was not found."),
         (["/p", "gone\nline\x1b[2J"], "gone\\nline\\x1B[2J was not found."),
-        (["/p", "picture notes"], "Is a directory"),
         (["/pt", "picture notes", "", "", ""], "printer name is empty"),
+        (["/pt", "picture notes", "", "driver", "port"], "printer name is empty"),
         (["/pt", "picture notes"], "printer name is empty"),
     ]
     for args, message in cases:
@@ -359,6 +381,7 @@ def printing_says_only_what_it_did():
         result = sandbox.run("/p", sandbox.document, environment=environment)
         check(f"/p with {environment}: only where it printed to",
               result.returncode == 0 and result.stderr == f"Printed to {sandbox.document}.pdf\n", result.stderr)
+        os.remove(sandbox.document + ".pdf")
     sandbox.close()
 
 
@@ -443,6 +466,7 @@ options_end_at_double_dash()
 long_option_rows()
 unwritable_output_rows()
 file_rows()
+never_replaces_rows()
 register_rows()
 unregister_rows()
 marks_and_dde_rows()

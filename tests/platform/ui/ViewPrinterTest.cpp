@@ -9,6 +9,7 @@
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/PrinterSetup.h"
 #include "tests/platform/ui/MessagesToStandardError.h"
+#include "tests/platform/ui/TwoColourView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,43 +30,19 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include <sys/mount.h>
 
 namespace {
 
-constexpr COLORREF kLeft = RGB(200, 30, 40);
-constexpr COLORREF kRight = RGB(20, 60, 220);
-
-// Draws its client area as the program's view does: a memory picture, then one transfer.
-class TwoColourView : public CView {
-public:
-    void OnDraw(CDC* pDC) override
-    {
-        if (fail)
-            throw CResourceException();
-        CRect rect;
-        GetClientRect(&rect);
-        CDC memDC;
-        memDC.CreateCompatibleDC(pDC);
-        CBitmap bitmap;
-        bitmap.CreateCompatibleBitmap(pDC, rect.Width(), rect.Height());
-        CBitmap* old = memDC.SelectObject(&bitmap);
-        memDC.FillSolidRect(0, 0, rect.Width() / 2, rect.Height(), kLeft);
-        memDC.FillSolidRect(rect.Width() / 2, 0, rect.Width() - rect.Width() / 2, rect.Height(), kRight);
-        pDC->BitBlt(0, 0, rect.Width(), rect.Height(), &memDC, 0, 0, SRCCOPY);
-        memDC.SelectObject(old);
-        memDC.DeleteDC();
-        ++draws;
-    }
-    bool fail = false;
-    int draws = 0;
-};
+constexpr COLORREF kLeft = TwoColourView::kLeft;
+constexpr COLORREF kRight = TwoColourView::kRight;
 
 QColor Colour(COLORREF c)
 {
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+    return TwoColourView::Colour(c);
 }
 
 bool Near(QColor a, QColor b)
@@ -151,8 +128,8 @@ TEST_F(ViewPrinting, APrintThatCannotBeMadeSaysSoAndWritesNothing)
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
-// A print to a file names the file exactly, replaces a link instead of writing through it, keeps
-// the mode of the file it replaces, and on a full disk says so and keeps the old file.
+// A print to a file from the command line names the file exactly, never replaces or writes through
+// what is at its name, and on a full disk says so and leaves nothing.
 class PrintingToAFile : public ViewPrinting {
 protected:
     void TearDown() override
@@ -187,43 +164,68 @@ protected:
     bool mounted = false;
 };
 
-TEST_F(PrintingToAFile, ANameThatIsNotUtf8IsWrittenExactly)
+TEST_F(PrintingToAFile, ANameThatIsNotUtf8IsWrittenExactlyAndSaidEscaped)
 {
     const auto [made, said] = PrintDirect(root / "bad\xff.txt");
-    EXPECT_EQ(said, "Printed to " + (root / "bad\xff.txt.pdf").native() + "\n");
+    EXPECT_EQ(said, "Printed to " + root.native() + "/bad\\xFF.txt.pdf\n");
     EXPECT_TRUE(made);
     EXPECT_EQ(Entries(), std::vector<std::string> { "bad\xff.txt.pdf" });
 }
 
-TEST_F(PrintingToAFile, ALinkAtThePdfsNameIsReplacedAndAPrivateFileStaysPrivate)
+// A print from the command line never replaces what is at the PDF's name, whatever it is: it
+// takes the next free name and says which.
+TEST_F(PrintingToAFile, WhatIsAtThePdfsNameStaysAndTheNextFreeNameIsTaken)
 {
     std::ofstream(root / "other.txt") << "someone else's";
-    std::filesystem::create_symlink("other.txt", root / "doc.txt.pdf");
-    std::ofstream(root / "private.txt.pdf") << "old";
-    std::filesystem::permissions(
-        root / "private.txt.pdf", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    PrintDirect(root / "doc.txt");
-    PrintDirect(root / "private.txt");
-    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(root / "doc.txt.pdf")));
+    struct Case {
+        const char* document;
+        std::function<void(const std::filesystem::path&)> occupy;
+    };
+    const Case cases[] = {
+        { "thesis", [](const auto& pdf) { std::ofstream(pdf) << "IMPORTANT"; } },
+        { "readonly",
+            [](const auto& pdf) {
+                std::ofstream(pdf) << "IMPORTANT";
+                std::filesystem::permissions(pdf, std::filesystem::perms::owner_read);
+            } },
+        { "link", [this](const auto& pdf) { std::filesystem::create_symlink(root / "other.txt", pdf); } },
+        { "folder", [](const auto& pdf) { std::filesystem::create_directory(pdf); } },
+        { "twice",
+            [](const auto& pdf) {
+                std::ofstream(pdf) << "IMPORTANT";
+                std::ofstream(pdf.parent_path() / "twice (2).pdf") << "IMPORTANT";
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        const std::filesystem::path pdf = root / (std::string(c.document) + ".pdf");
+        c.occupy(pdf);
+        const auto before = std::filesystem::symlink_status(pdf).type();
+        const auto [made, said] = PrintDirect(root / c.document);
+        const std::filesystem::path written
+            = root / (std::string(c.document) + (std::string(c.document) == "twice" ? " (3).pdf" : " (2).pdf"));
+        EXPECT_TRUE(made);
+        EXPECT_EQ(said, "Printed to " + written.native() + "\n");
+        EXPECT_EQ(std::filesystem::symlink_status(pdf).type(), before);
+        if (before == std::filesystem::file_type::regular) {
+            EXPECT_EQ(std::filesystem::file_size(pdf), 9u);
+        }
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(written)));
+    }
     EXPECT_EQ(std::filesystem::file_size(root / "other.txt"), 14u);
-    EXPECT_GT(std::filesystem::file_size(root / "private.txt.pdf"), 3u);
-    EXPECT_EQ(std::filesystem::status(root / "private.txt.pdf").permissions(),
-        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
-TEST_F(PrintingToAFile, AFullDiskSaysSoAndKeepsTheOldFile)
+TEST_F(PrintingToAFile, AFullDiskSaysSoAndLeavesNoFile)
 {
     if (mount("tmpfs", root.c_str(), "tmpfs", 0, "size=4k") != 0)
         GTEST_SKIP() << "a small file system needs the right to mount one: " << std::strerror(errno);
     mounted = true;
-    std::ofstream(root / "doc.txt.pdf") << "the old print";
     const auto [made, said] = PrintDirect(root / "doc.txt");
     const std::string message = "Disk full while accessing " + (root / "doc.txt.pdf").native() + ".";
     EXPECT_NE(said.find(message), std::string::npos) << said;
     EXPECT_EQ(said.find("Printed to"), std::string::npos) << said;
     EXPECT_FALSE(made);
-    EXPECT_EQ(std::filesystem::file_size(root / "doc.txt.pdf"), 13u);
-    EXPECT_EQ(Entries(), std::vector<std::string> { "doc.txt.pdf" });
+    EXPECT_TRUE(Entries().empty());
 }
 
 // A drawing that fails (a resource or memory for the picture cannot be had) is a print not made.

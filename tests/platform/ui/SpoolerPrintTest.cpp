@@ -1,0 +1,300 @@
+// Printing through a real spooler, the tests' own (PrivateSpooler): what reaches it, on which
+// paper and at which resolution, and what the user hears when it refuses, stops or says nothing.
+#include "platform/core/CDocument.h"
+#include "platform/core/CPrintInfo.h"
+#include "platform/core/FileName.h"
+#include "platform/gdi/QtString.h"
+#include "platform/ui/PrinterSetup.h"
+#include "platform/ui/ViewWidget.h"
+#include "tests/platform/ui/MessagesToStandardError.h"
+#include "tests/platform/ui/TwoColourView.h"
+#include "tests/support/PrivateSpooler.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QImage>
+#include <QLocalServer>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr int kWidth = 660;
+constexpr int kHeight = 420;
+
+QString Output(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// What pdfinfo and pdfimages read in a printed document.
+struct PrintedPage {
+    explicit PrintedPage(const QString& pdf, const QString& scratch)
+    {
+        const QRegularExpressionMatch size
+            = QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)").match(Output("pdfinfo", { pdf }));
+        paper = size.hasMatch() ? QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble()) : QSizeF();
+        // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+        for (const QString& line : Output("pdfimages", { "-list", pdf }).split('\n').mid(2))
+            if (const QStringList row = line.simplified().split(' '); row.size() >= 14)
+                images.push_back({ row[8], row[12].toInt(), QSize(row[3].toInt(), row[4].toInt()) });
+        Output("pdfimages", { "-png", pdf, scratch + "/image" });
+        picture = QImage(scratch + "/image-000.png").convertToFormat(QImage::Format_RGB32);
+    }
+    struct Image {
+        QString encoding;
+        int ppi;
+        QSize size;
+    };
+    QSizeF paper; // in points
+    std::vector<Image> images;
+    QImage picture;
+};
+
+// Every pixel of the printed picture is the view's.
+bool HasTheViewsPixels(const QImage& picture)
+{
+    if (picture.size() != QSize(kWidth, kHeight))
+        return false;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixelColor(x, y) != TwoColourView::Expected(x, kWidth))
+                return false;
+    return true;
+}
+
+// Runs act on the first modal dialog of type T once it is shown, however many event-loop turns
+// come before it.
+template <class T>
+void WhenShown(std::function<void(T*)> act)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            act(dialog);
+        }
+    });
+    poll->start();
+}
+
+class SpoolerPrinting : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string why = PrivateSpooler::WhyNot(); !why.empty())
+            GTEST_SKIP() << "no private spooler: " << why;
+        ASSERT_TRUE(spooler.Start());
+        serverBefore = qgetenv("CUPS_SERVER");
+        qputenv("CUPS_SERVER", spooler.Socket().toLocal8Bit());
+        PrinterSetup::Reset();
+        document.AddView(&view);
+        window.resize(kWidth, kHeight);
+        document.SetPathName(FromQString(folder.filePath("picture")), FALSE);
+    }
+    void TearDown() override
+    {
+        PrinterSetup::Reset();
+        qputenv("CUPS_SERVER", serverBefore);
+    }
+
+    // Prints as File › Print does (without its dialog when bDirect); whether a print was made,
+    // and the messages it gave.
+    std::pair<BOOL, std::string> PrintDocument(BOOL bDirect)
+    {
+        const MessagesToStandardError toStandardError;
+        testing::internal::CaptureStderr();
+        const BOOL bMade = view.PrintDocument(bDirect);
+        return { bMade, testing::internal::GetCapturedStderr() };
+    }
+    PrintedPage Printed(const PrivateSpooler::Job& job) const
+    {
+        return PrintedPage(spooler.DocumentOf(job.id), scratch.path());
+    }
+    void ExpectNoFileWritten() const
+    {
+        EXPECT_TRUE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    }
+
+    PrivateSpooler spooler;
+    QByteArray serverBefore;
+    QTemporaryDir folder;
+    QTemporaryDir scratch;
+    CDocument document;
+    ViewWidget window { std::make_unique<TwoColourView>(), nullptr };
+    TwoColourView& view = static_cast<TwoColourView&>(*window.GetView());
+};
+
+// The default printer's queue says A4 and 300 dpi; the named one Letter and 150 dpi.
+TEST_F(SpoolerPrinting, ADirectPrintIsOneLosslessJobOnThePrintersOwnPaperAtItsOwnResolution)
+{
+    struct Case {
+        const char* printer; // none: the default
+        const char* queue;
+        QSizeF paper;
+        int ppi;
+    };
+    const Case cases[] = {
+        { nullptr, "PDF", QSizeF(595, 842), 300 },
+        { "Letter", "Letter", QSizeF(612, 792), 150 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.queue);
+        PrinterSetup::Reset();
+        const size_t jobsBefore = spooler.Jobs().size();
+        if (c.printer) {
+            const MessagesToStandardError toStandardError;
+            ASSERT_TRUE(PrinterSetup::SelectPrinter(FromQString(c.printer)));
+        }
+        const auto [made, said] = PrintDocument(TRUE);
+        EXPECT_TRUE(made) << said;
+        EXPECT_NE(said.find(std::string("Sent to the printer ") + c.queue), std::string::npos) << said;
+
+        const std::vector<PrivateSpooler::Job> jobs = spooler.Jobs();
+        ASSERT_EQ(jobs.size(), jobsBefore + 1);
+        const PrivateSpooler::Job& job = jobs.back();
+        EXPECT_EQ(job.queue, c.queue);
+        EXPECT_EQ(job.title, "picture");
+        EXPECT_EQ(job.state, IPP_JSTATE_COMPLETED);
+        const PrintedPage page = Printed(job);
+        EXPECT_NEAR(page.paper.width(), c.paper.width(), 0.5);
+        EXPECT_NEAR(page.paper.height(), c.paper.height(), 0.5);
+        ASSERT_EQ(page.images.size(), 1u);
+        EXPECT_NE(page.images[0].encoding, "jpeg");
+        EXPECT_EQ(page.images[0].ppi, c.ppi);
+        EXPECT_TRUE(HasTheViewsPixels(page.picture));
+    }
+    ExpectNoFileWritten();
+}
+
+TEST_F(SpoolerPrinting, APrinterThatRefusesJobsIsReportedAndNothingIsClaimed)
+{
+    ASSERT_TRUE(spooler.Run("cupsreject", { "PDF" }));
+    const auto [made, said] = PrintDocument(TRUE);
+    EXPECT_FALSE(made);
+    EXPECT_NE(said.find("The printer PDF did not take the job: "), std::string::npos) << said;
+    EXPECT_EQ(said.find("Sent to"), std::string::npos) << said;
+    EXPECT_TRUE(spooler.Jobs().empty());
+    ExpectNoFileWritten();
+}
+
+TEST_F(SpoolerPrinting, AStoppedPrinterKeepsTheJobAndSaysItWaits)
+{
+    ASSERT_TRUE(spooler.Run("cupsdisable", { "PDF" }));
+    const auto [made, said] = PrintDocument(TRUE);
+    EXPECT_TRUE(made);
+    EXPECT_NE(said.find("the printer is stopped, so the job waits in its queue"), std::string::npos) << said;
+    const std::vector<PrivateSpooler::Job> jobs = spooler.Jobs(false);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].state, IPP_JSTATE_PENDING);
+}
+
+TEST_F(SpoolerPrinting, WithTheSchedulerStoppedAPrinterIsNotCalledMissing)
+{
+    spooler.Stop();
+    const MessagesToStandardError toStandardError;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(PrinterSetup::SelectPrinter(u"PDF"));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("The printer PDF cannot be used: no print spooler is running at "), std::string::npos) << said;
+    EXPECT_EQ(said.find("not installed"), std::string::npos) << said;
+}
+
+// A spooler that accepts the connection and never answers costs a bounded wait and a message.
+TEST_F(SpoolerPrinting, ASpoolerThatNeverAnswersIsGivenUpWithAMessage)
+{
+    QLocalServer silent;
+    ASSERT_TRUE(silent.listen(scratch.filePath("silent.sock")));
+    qputenv("CUPS_SERVER", silent.fullServerName().toLocal8Bit());
+    const auto [made, said] = PrintDocument(TRUE);
+    EXPECT_FALSE(made);
+    EXPECT_NE(said.find("did not answer within 5 seconds"), std::string::npos) << said;
+    ExpectNoFileWritten();
+}
+
+// The print dialog's printer list is the spooler's; the printer chosen there prints on its own paper.
+TEST_F(SpoolerPrinting, ThePrintDialogPrintsOnThePrinterChosenThere)
+{
+    QStringList offered;
+    WhenShown<QPrintDialog>([&](QPrintDialog* dialog) {
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        ASSERT_NE(printers, nullptr);
+        for (int i = 0; i < printers->count(); ++i)
+            offered << printers->itemText(i);
+        printers->setCurrentIndex(printers->findText("Letter"));
+        dialog->accept();
+    });
+    const auto [made, said] = PrintDocument(FALSE);
+    EXPECT_TRUE(made) << said;
+    EXPECT_TRUE(offered.contains("PDF") && offered.contains("Letter")) << offered.join(", ").toStdString();
+    const std::vector<PrivateSpooler::Job> jobs = spooler.Jobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].queue, "Letter");
+    const PrintedPage page = Printed(jobs[0]);
+    EXPECT_NEAR(page.paper.width(), 612, 0.5);
+    ASSERT_EQ(page.images.size(), 1u);
+    EXPECT_EQ(page.images[0].ppi, 150);
+    EXPECT_TRUE(HasTheViewsPixels(page.picture));
+}
+
+TEST_F(SpoolerPrinting, ASchedulerThatGoesAwayWhileThePrintDialogIsOpenIsReported)
+{
+    WhenShown<QPrintDialog>([&](QPrintDialog* dialog) {
+        spooler.Stop();
+        dialog->accept();
+    });
+    const auto [made, said] = PrintDocument(FALSE);
+    EXPECT_FALSE(made);
+    EXPECT_NE(said.find("The printer PDF did not take the job: the print spooler at "), std::string::npos) << said;
+    ExpectNoFileWritten();
+}
+
+// The preview's Print button closes the preview and prints as File › Print does: the print
+// dialog, then a lossless job on the spooler.
+TEST_F(SpoolerPrinting, ThePreviewsPrintButtonPrintsAsFilePrintDoes)
+{
+    bool dialogShown = false;
+    WhenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
+        QAction* print = nullptr;
+        for (QAction* action : preview->findChildren<QAction*>())
+            if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print"))
+                print = action;
+        ASSERT_NE(print, nullptr);
+        WhenShown<QPrintDialog>([&](QPrintDialog* dialog) {
+            dialogShown = true;
+            dialog->accept();
+        });
+        print->trigger();
+    });
+    const MessagesToStandardError toStandardError;
+    testing::internal::CaptureStderr();
+    window.PrintPreview();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(dialogShown);
+    const std::vector<PrivateSpooler::Job> jobs = spooler.Jobs();
+    ASSERT_EQ(jobs.size(), 1u) << said;
+    EXPECT_EQ(jobs[0].title, "picture");
+    const PrintedPage page = Printed(jobs[0]);
+    ASSERT_EQ(page.images.size(), 1u);
+    EXPECT_NE(page.images[0].encoding, "jpeg");
+    EXPECT_TRUE(HasTheViewsPixels(page.picture));
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+// `dapplix /p` and `/pt` as a user runs them, against the tests' own spooler: which printer gets
+// the job, on which paper, at which resolution, with which name, and how each refusal ends.
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CGdiObject.h"
+#include "render/Painters.h"
+#include "tests/support/PrivateSpooler.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLocalServer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    QString said;
+};
+
+QString Output(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// The picture of a document opened from a file, which ran nothing: the background alone, pixel
+// for pixel.
+bool IsTheOpenedDocumentsPicture(const QImage& printed)
+{
+    CDC memDC;
+    memDC.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&memDC, printed.width(), printed.height());
+    memDC.SelectObject(&bitmap);
+    DrawBackground(&memDC, printed.width(), printed.height());
+    for (int y = 0; y < printed.height(); ++y)
+        for (int x = 0; x < printed.width(); ++x)
+            if (const COLORREF c = memDC.GetPixel(x, y);
+                printed.pixelColor(x, y) != QColor(GetRValue(c), GetGValue(c), GetBValue(c)))
+                return false;
+    return printed.width() > 100 && printed.height() > 100;
+}
+
+class CommandLinePrinting : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string why = PrivateSpooler::WhyNot(); !why.empty())
+            GTEST_SKIP() << "no private spooler: " << why;
+        ASSERT_TRUE(spooler.Start());
+        QFile document(work.filePath("notes.txt"));
+        ASSERT_TRUE(document.open(QIODevice::WriteOnly));
+        document.write("only opened, never read\n");
+    }
+
+    Outcome Dapplix(const QStringList& arguments, const QString& server = {}) const
+    {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("CUPS_SERVER", server.isEmpty() ? spooler.Socket() : server);
+        environment.insert("XDG_CONFIG_HOME", work.filePath("config"));
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(work.path());
+        program.start(DAPPLIX_EXECUTABLE, arguments);
+        if (!program.waitForFinished(120000))
+            return { -1, "did not end" };
+        return { program.exitCode(), QString::fromLocal8Bit(program.readAllStandardError()) };
+    }
+    QStringList PdfFilesWritten() const { return QDir(work.path()).entryList({ "*.pdf" }, QDir::Files | QDir::Dirs); }
+
+    PrivateSpooler spooler;
+    QTemporaryDir work;
+};
+
+// The queue's own paper and resolution (PDF: A4 at 300 dpi, Letter: Letter at 150 dpi), the
+// document's name as the job's, and the window's pixels stored without loss.
+TEST_F(CommandLinePrinting, PrintsOnThePrintersOwnPaperAtItsResolutionWithTheWindowsPixels)
+{
+    struct Case {
+        QStringList arguments;
+        const char* queue;
+        const char* paper;
+        int ppi;
+    };
+    const Case cases[] = {
+        { { "/p", "notes.txt" }, "PDF", "595 x 842", 300 },
+        { { "/pt", "notes.txt", "Letter", "driver", "port" }, "Letter", "612 x 792", 150 },
+    };
+    int job = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Outcome run = Dapplix(c.arguments);
+        ++job;
+        EXPECT_EQ(run.status, 0) << run.said.toStdString();
+        EXPECT_EQ(run.said, QString("Sent to the printer %1 as job %2.\n").arg(c.queue).arg(job));
+        const std::vector<PrivateSpooler::Job> jobs = spooler.Jobs();
+        ASSERT_EQ(jobs.size(), size_t(job));
+        EXPECT_EQ(jobs.back().queue, c.queue);
+        EXPECT_EQ(jobs.back().title, "notes.txt");
+        EXPECT_EQ(jobs.back().state, IPP_JSTATE_COMPLETED);
+
+        const QString pdf = spooler.DocumentOf(job);
+        EXPECT_TRUE(Output("pdfinfo", { pdf }).contains(QRegularExpression(QString("Page size: +%1 pts").arg(c.paper))))
+            << Output("pdfinfo", { pdf }).toStdString();
+        const QStringList images
+            = Output("pdfimages", { "-list", pdf }).split('\n').mid(2).filter(QRegularExpression("\\S"));
+        ASSERT_EQ(images.size(), 1) << images.join('\n').toStdString();
+        const QStringList image = images[0].simplified().split(' ');
+        EXPECT_NE(image[8], "jpeg");
+        EXPECT_EQ(image[12].toInt(), c.ppi);
+        Output("pdfimages", { "-png", pdf, work.filePath("image") });
+        const QImage printed = QImage(work.filePath("image-000.png")).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(printed.isNull());
+        EXPECT_TRUE(IsTheOpenedDocumentsPicture(printed)) << "the printed picture is not the window's";
+    }
+    EXPECT_TRUE(PdfFilesWritten().isEmpty()) << PdfFilesWritten().join(", ").toStdString();
+}
+
+// Each ends with status 1, one line on standard error, no job and no file.
+TEST_F(CommandLinePrinting, WhatCannotBePrintedSaysWhyInOneLine)
+{
+    QLocalServer silent;
+    ASSERT_TRUE(silent.listen(work.filePath("silent.sock")));
+    struct Case {
+        std::function<bool()> prepare;
+        QStringList arguments;
+        QString server;
+        QString message;
+    };
+    const Case cases[] = {
+        { [&] { return spooler.Run("cupsreject", { "PDF" }); }, { "/p", "notes.txt" }, {},
+            "The printer PDF did not take the job: " },
+        { [] { return true; }, { "/pt", "notes.txt", "", "driver", "port" }, {}, "The printer name is empty" },
+        { [] { return true; }, { "/pt", "notes.txt", "Nowhere", "driver", "port" }, {},
+            "The printer Nowhere is not installed." },
+        { [] { return true; }, { "/p", "notes.txt" }, silent.fullServerName(), "did not answer within 5 seconds" },
+        { [&] {
+             spooler.Stop();
+             return true;
+         },
+            { "/pt", "notes.txt", "PDF", "driver", "port" }, {},
+            "The printer PDF cannot be used: no print spooler is running at " },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        ASSERT_TRUE(c.prepare());
+        const Outcome run = Dapplix(c.arguments, c.server);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.said.contains(c.message)) << run.said.toStdString();
+        EXPECT_EQ(run.said.count('\n'), 1) << run.said.toStdString();
+        EXPECT_TRUE(PdfFilesWritten().isEmpty()) << PdfFilesWritten().join(", ").toStdString();
+    }
+    spooler.Start();
+    EXPECT_TRUE(spooler.Jobs().empty());
+}
+
+} // namespace
