@@ -93,6 +93,8 @@ std::string WriteErrorOf(const std::filesystem::path& target, int error)
         return "folder '" + std::filesystem::absolute(target).parent_path().native() + "' does not exist";
     if (error == EISDIR)
         return "it is a folder";
+    if (error == EFBIG)
+        return "it would exceed the file size limit";
     return std::strerror(error);
 }
 

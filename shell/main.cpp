@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -37,6 +38,9 @@ bool NeedsNoWindow(const std::vector<std::string>& args)
 
 int main(int argc, char* argv[])
 {
+    // A write past the file size limit then fails with EFBIG, which the program reports, instead of
+    // ending it without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     ExitWithMessageWhenOutOfMemory();
     KeepPictureMemoryForTheNextPaint();
     const std::vector<std::string> args(argv + 1, argv + argc);
