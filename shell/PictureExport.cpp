@@ -3,6 +3,7 @@
 #include "platform/core/WholeFile.h"
 #include "platform/gdi/CDC.h"
 #include "platform/ui/AfxWinMain.h"
+#include "platform/ui/TerminalText.h"
 #include "render/CDapplixView.h"
 #include "shell/PngWriter.h"
 
@@ -90,7 +91,7 @@ bool EncodePdf(CDapplixView& view, int width, int height, QBuffer& out)
 std::string WriteErrorOf(const std::filesystem::path& target, int error)
 {
     if (error == ENOENT)
-        return "folder '" + std::filesystem::absolute(target).parent_path().native() + "' does not exist";
+        return "folder " + QuotedArgument(std::filesystem::absolute(target).parent_path().native()) + " does not exist";
     if (error == EISDIR)
         return "it is a folder";
     if (error == EFBIG)
@@ -126,7 +127,7 @@ std::string ExportPicture(CDapplixView& view, const std::string& path, int width
 {
     const PictureFormat format = PictureFormatOf(path);
     if (format == PictureFormat::None)
-        return "--export: '" + path + "' must end in .png or .pdf";
+        return "--export: " + QuotedArgument(path) + " must end in .png or .pdf";
     const std::unique_ptr<QGuiApplication> app = EnsureGuiApplication();
 
     width = static_cast<int>(std::lround(width * scale));
@@ -140,17 +141,17 @@ std::string ExportPicture(CDapplixView& view, const std::string& path, int width
         drawn = format == PictureFormat::Png ? EncodePng(view, width, height, encoded)
                                              : EncodePdf(view, width, height, encoded);
     } catch (const std::bad_alloc&) {
-        return "--export: cannot write '" + path + "': not enough memory to draw the picture";
+        return "--export: cannot write " + QuotedArgument(path) + ": not enough memory to draw the picture";
     } catch (const CResourceException&) {
-        return "--export: cannot write '" + path + "': the picture could not be drawn";
+        return "--export: cannot write " + QuotedArgument(path) + ": the picture could not be drawn";
     }
     if (!drawn)
-        return "--export: cannot write '" + path + "': the picture could not be encoded";
+        return "--export: cannot write " + QuotedArgument(path) + ": the picture could not be encoded";
 
     const QByteArray& bytes = encoded.data();
     const std::filesystem::path target(path);
     const int error = WriteWholeFile(target, std::string_view(bytes.constData(), size_t(bytes.size()))).error;
     if (error != 0)
-        return "--export: cannot write '" + path + "': " + WriteErrorOf(target, error);
+        return "--export: cannot write " + QuotedArgument(path) + ": " + WriteErrorOf(target, error);
     return {};
 }

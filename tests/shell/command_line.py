@@ -407,6 +407,8 @@ def long_option_rows():
         (["--export", "a.png", "--size", "2x2", "--size=4x4"], "twice"),
         (["--export", ".png"], "empty file name"),
         (["--export", "sub/.pdf"], "empty file name"),
+        (["--run", "random", "--export", "no such\nfolder/x.png"], "'no such\\nfolder/x.png'"),
+        (["--run", "random", "--export", "\x1b]0;PWNED\x07\x1b[2J/x.pdf"], "'\\x1B]0;PWNED\\x07\\x1B[2J/x.pdf'"),
     ]:
         sandbox = Sandbox()
         result = sandbox.run(*args)
