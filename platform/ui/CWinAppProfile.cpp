@@ -6,12 +6,71 @@
 #include "platform/core/StandardIds.h"
 #include "platform/gdi/QtString.h"
 #include "platform/ui/CRecentFileList.h"
+#include "platform/ui/TerminalText.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStringDecoder>
+
+#include <cstdio>
+#include <iostream>
+
+#include <fcntl.h>
 
 namespace {
+
+// The program's own settings are a few short lines; a file much bigger is not its.
+constexpr qint64 kMaxSettingsBytes = 1 << 20;
+
+// Whether the text is what the program writes into its settings file: UTF-8 lines, each a
+// [section], a key=value, a comment or empty.
+bool IsSettingsText(const QByteArray& bytes)
+{
+    if (bytes.contains('\0'))
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    if (decoder.hasError())
+        return false;
+    for (const QString& untrimmed : text.split(u'\n')) {
+        const QString line = untrimmed.trimmed();
+        const bool understood = line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')
+            || (line.startsWith(u'[') && line.endsWith(u']')) || (line.contains(u'=') && !line.startsWith(u'['));
+        if (!understood)
+            return false;
+    }
+    return true;
+}
+
+// A settings file that cannot be read is handled by QSettings' own status; one that can be read
+// but is not the program's settings must not be rewritten, nor grown by what Qt made of it.
+bool IsOwnSettingsFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    if (file.size() > kMaxSettingsBytes)
+        return false;
+    return IsSettingsText(file.readAll());
+}
+
+// Moves the file aside, never over another, so that the program starts with no settings and
+// loses nothing; where it cannot be moved it stays and the settings are not saved.
+bool MoveAside(const QString& fileName)
+{
+    const QString aside = fileName + ".unreadable";
+    const QByteArray from = QFile::encodeName(fileName);
+    const QByteArray to = QFile::encodeName(aside);
+    const bool moved = renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0;
+    std::cerr << "dapplix: the settings file " << QuotedArgument(from.toStdString())
+              << " does not hold the program's settings; "
+              << (moved ? "moved it to " + QuotedArgument(to.toStdString()) + " and started without settings"
+                        : "left it as it is and started without settings, which are not saved")
+              << "\n";
+    return moved;
+}
 
 // The preview shows one page or two; anything else stored there counts as not chosen (0).
 UINT PreviewPagesOf(const QVariant& value)
@@ -31,12 +90,16 @@ void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey)
 void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
 {
     std::unique_ptr<QSettings> profile = OpenProfile();
+    const bool usable = IsOwnSettingsFile(profile->fileName()) || MoveAside(profile->fileName());
+    if (!usable)
+        m_bSaveProfile = FALSE;
     if (nMaxMRU > 0) {
         m_pRecentFileList = std::make_unique<CRecentFileList>(
             ID_FILE_MRU_FILE1, u"Recent File List", u"File%d", static_cast<int>(nMaxMRU));
-        m_pRecentFileList->ReadList(*profile);
+        if (usable)
+            m_pRecentFileList->ReadList(*profile);
     }
-    const QVariant pages = profile->value("Settings/PreviewPages");
+    const QVariant pages = usable ? profile->value("Settings/PreviewPages") : QVariant();
     m_nNumPreviewPages = profile->status() == QSettings::NoError ? PreviewPagesOf(pages) : 0;
 }
 

@@ -4,6 +4,7 @@ display: printing a file to PDF, registering and unregistering, the automation m
 Every run has its own settings folder and home, and no display."""
 import json
 import os
+import random
 import shutil
 import subprocess
 import sys
@@ -373,6 +374,38 @@ def implausible_recent_entries_are_dropped():
     sandbox.close()
 
 
+def foreign_settings_files_are_left_alone():
+    """A settings file that does not hold the program's settings is moved aside whole, with a note, and the
+    program starts without settings; where it cannot be moved it stays as it was and nothing is saved."""
+    for name, contents in [("plain text", b"notes the user keeps here\nnot settings at all\n"),
+                           ("random bytes", random.Random(7).randbytes(3 << 20)),
+                           ("NUL bytes", b"[Settings]\nPreviewPages=1\n\0\0\0\n"),
+                           ("an unclosed section", b"[Recent%20File%20List\nFile1=/tmp/x\n"),
+                           ("a big file of settings lines", b"[Settings]\n" + b"Key=value\n" * 200000)]:
+        sandbox = Sandbox()
+        sandbox.write_settings("")
+        with open(sandbox.settings, "wb") as f:
+            f.write(contents)
+        aside = sandbox.settings + ".unreadable"
+        result = sandbox.run("/p", sandbox.document)
+        lines = result.stderr.splitlines()
+        check(f"settings of {name}: printed", result.returncode == 0, f"{result.returncode}: {result.stderr}")
+        check(f"settings of {name}: one line about them", len(lines) == 2 and "moved it to" in lines[0]
+              and aside in lines[0], result.stderr)
+        check(f"settings of {name}: moved aside whole", open(aside, "rb").read() == contents)
+        written = open(sandbox.settings, encoding="utf-8").read() if os.path.exists(sandbox.settings) else ""
+        check(f"settings of {name}: started clean", written == f"[Recent%20File%20List]\nFile1={sandbox.document}\n",
+              written[:200])
+
+        with open(sandbox.settings, "wb") as f:
+            f.write(contents)
+        result = sandbox.run("/p", sandbox.document)
+        check(f"settings of {name}, once more: printed", result.returncode == 0, result.stderr)
+        check(f"settings of {name}, once more: left alone", open(sandbox.settings, "rb").read() == contents
+              and open(aside, "rb").read() == contents and "left it as it is" in result.stderr, result.stderr)
+        sandbox.close()
+
+
 def options_end_at_double_dash():
     sandbox = Sandbox()
     switch_named = os.path.join(sandbox.work, "-p")
@@ -441,6 +474,7 @@ nobody_to_answer_rows()
 print_message_rows()
 printing_says_only_what_it_did()
 implausible_recent_entries_are_dropped()
+foreign_settings_files_are_left_alone()
 options_end_at_double_dash()
 long_option_rows()
 unwritable_output_rows()
