@@ -46,8 +46,9 @@ public:
     void LoadStdProfileSettings(UINT nMaxMRU = 4);
     void SaveStdProfileSettings();
     std::unique_ptr<QSettings> OpenProfile() const;
-    // Deletes the program's settings; FALSE when they could not all be removed.
-    BOOL Unregister();
+    // Deletes the program's settings; FALSE when they could not all be removed. strReport says
+    // what was done, or why not.
+    BOOL Unregister(CString& strReport);
 
     // Opens the file into the document of the first template; null when it could not be opened.
     virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName, BOOL bMakeVisible = TRUE);

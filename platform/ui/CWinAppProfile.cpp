@@ -14,10 +14,14 @@
 #include <QSettings>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -122,12 +126,24 @@ std::unique_ptr<QSettings> CWinApp::OpenProfile() const
         QSettings::NativeFormat, QSettings::UserScope, ToQString(m_strRegistryKey), ToQString(m_strAppName));
 }
 
-BOOL CWinApp::Unregister()
+BOOL CWinApp::Unregister(CString& strReport)
 {
     m_bSaveProfile = FALSE;
     const QString fileName = OpenProfile()->fileName();
-    if (QFileInfo::exists(fileName) && !QFile::remove(fileName))
+    const QByteArray name = QFile::encodeName(fileName);
+    struct stat info {};
+    if (lstat(name.constData(), &info) != 0 && errno == ENOENT) {
+        strReport = u"The program had no settings to remove.";
+        return TRUE;
+    }
+    if (unlink(name.constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        strReport = FromQString(QStringLiteral("Not all of the program's settings were removed: %1 could not be "
+                                               "deleted (%2).")
+                                    .arg(fileName, reason));
         return FALSE;
+    }
     QDir().rmdir(QFileInfo(fileName).path());
+    strReport = u"The program's settings have been removed and its settings file was deleted.";
     return TRUE;
 }

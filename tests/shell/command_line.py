@@ -149,6 +149,8 @@ def failing_print_rows():
         (["/p", "gone"], "gone was not found."),
         (["/pt", "picture notes", "no-such-printer", "driver", "port"], "no-such-printer"),
         (["/p"], "no file"),
+        (["/p", "-x.txt"], "-x.txt is not a switch this program knows; to print a file whose name begins with \"-\", "
+                           "put -- before it."),
     ]
     for args, message in cases:
         name = " ".join(args)
@@ -242,6 +244,19 @@ def unregister_rows():
         if not reported:
             check(f"{switch}: silent", result.stderr == "", result.stderr)
         sandbox.close()
+
+    sandbox = Sandbox()
+    result = sandbox.run("/Unregister")
+    check("/Unregister without settings: says there were none", result.returncode == 0
+          and result.stderr == "Dapplix: The program had no settings to remove.\n", result.stderr)
+    check("/Unregister without settings: nothing written", sandbox.files_under(sandbox.config) == [],
+          sandbox.files_under(sandbox.config))
+    os.makedirs(sandbox.settings)
+    result = sandbox.run("/Unregister")
+    check("/Unregister with a folder in its place: exit 1 with the reason", result.returncode == 1
+          and one_line(result.stderr) and "Is a directory" in result.stderr, f"{result.returncode}: {result.stderr}")
+    check("/Unregister with a folder in its place: the folder stays", os.path.isdir(sandbox.settings))
+    sandbox.close()
 
 
 def marks_and_dde_rows():
