@@ -90,10 +90,20 @@ bool EncodePdf(CDapplixView& view, int width, int height, QBuffer& out)
 
 std::string WriteErrorOf(const std::filesystem::path& target, int error)
 {
-    if (error == ENOENT)
-        return "folder " + QuotedArgument(std::filesystem::absolute(target).parent_path().native()) + " does not exist";
+    if (error == ENOENT) {
+        std::error_code ignored;
+        const std::filesystem::path absolute = std::filesystem::absolute(target, ignored);
+        return "folder " + QuotedArgument((absolute.empty() ? target : absolute).parent_path().native())
+            + " does not exist";
+    }
+    if (error == kFolderDeleted)
+        return "its folder has been deleted";
+    if (error == kFolderTakesNoFiles)
+        return "its folder takes no new files";
     if (error == EISDIR)
         return "it is a folder";
+    if (error == kNotARegularFile)
+        return "it is not a regular file";
     if (error == EFBIG)
         return "it would exceed the file size limit";
     return std::strerror(error);

@@ -134,7 +134,7 @@ int Examine(int folder, const std::string& name, WholeFileReplace replace, Exist
     if (S_ISDIR(existing.info.st_mode))
         return EISDIR;
     if (!S_ISREG(existing.info.st_mode) && !S_ISLNK(existing.info.st_mode))
-        return EPERM;
+        return kNotARegularFile;
     if (replace == WholeFileReplace::Never)
         return EEXIST;
     if (!S_ISREG(existing.info.st_mode))
@@ -169,6 +169,14 @@ int CreateTemporary(int folder, std::string& name)
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
+}
+
+// Why a file cannot be made in a folder that was opened: it was deleted since, or it takes no new
+// files.
+int WhyNoFileIn(int folder)
+{
+    struct stat info {};
+    return fstat(folder, &info) == 0 && info.st_nlink == 0 ? kFolderDeleted : kFolderTakesNoFiles;
 }
 
 // A replaced file's owner, group, ACL and mode, or the usual mode for a new file.
@@ -254,6 +262,13 @@ CString FileErrorMessage(const CString& pathName, int error)
     case EROFS: message.Format(u"Access to %s was denied.", static_cast<LPCTSTR>(pathName)); break;
     case ENOSPC:
     case EDQUOT: message.Format(u"Disk full while accessing %s.", static_cast<LPCTSTR>(pathName)); break;
+    case kNotARegularFile: message.Format(u"%s is not a regular file.", static_cast<LPCTSTR>(pathName)); break;
+    case kFolderDeleted:
+        message.Format(u"%s could not be written: its folder has been deleted.", static_cast<LPCTSTR>(pathName));
+        break;
+    case kFolderTakesNoFiles:
+        message.Format(u"%s could not be written: its folder takes no new files.", static_cast<LPCTSTR>(pathName));
+        break;
     case EFBIG:
         message.Format(
             u"%s could not be written: it would exceed the file size limit.", static_cast<LPCTSTR>(pathName));
@@ -303,7 +318,7 @@ WholeFileResult WriteWholeFile(const fs::path& target, std::string_view bytes, W
     std::string temporary;
     FileDescriptor file(CreateTemporary(folder.get(), temporary));
     if (file.get() < 0) {
-        result.error = errno;
+        result.error = errno == ENOENT ? WhyNoFileIn(folder.get()) : errno;
         return result;
     }
     result.error = Fill(file.get(), bytes, existing, result.stamp);

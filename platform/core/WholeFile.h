@@ -40,6 +40,13 @@ std::optional<FileStamp> StampOf(const std::filesystem::path& path);
 // The stamp of an open file.
 FileStamp StampOf(int fd);
 
+// Not an error number of the system: the name leads to a device, a pipe or a socket, which the
+// program neither reads as a document nor replaces.
+constexpr int kNotARegularFile = 0x10000;
+// Nor are these: the target's folder was deleted, or it is one that takes no new files (/proc).
+constexpr int kFolderDeleted = 0x10001;
+constexpr int kFolderTakesNoFiles = 0x10002;
+
 struct WholeFileResult {
     int error = 0;   // 0, or the system's error number
     FileStamp stamp; // the file written, when error is 0

@@ -172,7 +172,7 @@ def file_rows():
     try:
         result = sandbox.run("/p", "pipe")
         check("/p pipe: non-zero exit", result.returncode != 0, result.returncode)
-        check("/p pipe: says it cannot open it", "pipe was denied." in result.stderr, result.stderr)
+        check("/p pipe: says it cannot open it", "pipe is not a regular file." in result.stderr, result.stderr)
     except subprocess.TimeoutExpired:
         check("/p pipe: returns", False, "waited for a writer")
     check("/p pipe: no PDF", sandbox.files_under(sandbox.work) == ["picture notes", "pipe"],

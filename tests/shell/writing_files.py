@@ -174,7 +174,29 @@ def size_limit_rows():
         shutil.rmtree(folder)
 
 
+def cause_rows():
+    """Each refusal names its real cause on one line."""
+    folder = tempfile.mkdtemp(prefix="dapplix-cause-")
+    os.mkfifo(os.path.join(folder, "pipe.pdf"))
+    gone = os.path.join(folder, "gone")
+    os.mkdir(gone)
+    in_folder = []
+    # The shell enters the folder and deletes it, then becomes the program.
+    in_deleted_folder = ["sh", "-c", 'cd "$0" && rmdir "$0" && exec "$@"', gone]
+    for name, start, target, cause in [("a pipe", in_folder, "pipe.pdf", "it is not a regular file"),
+                                       ("/proc", in_folder, "/proc/self/x.png", "its folder takes no new files"),
+                                       ("a deleted current folder", in_deleted_folder, "x.png",
+                                        "its folder has been deleted")]:
+        result = subprocess.run([*start, DAPPLIX, "--run", "random", "--export", target], cwd=folder,
+                                env=environment(folder), capture_output=True, text=True, timeout=300)
+        check(f"{name}: exit 2 and one line naming the cause", result.returncode == 2 and one_line(result.stderr)
+              and result.stderr.endswith(f": {cause}\n"), f"{result.returncode}: {result.stderr}")
+    check("causes: nothing written", os.listdir(folder) == ["pipe.pdf"], os.listdir(folder))
+    shutil.rmtree(folder)
+
+
 refused_rows()
+cause_rows()
 owner_and_acl_rows()
 signal_rows()
 size_limit_rows()

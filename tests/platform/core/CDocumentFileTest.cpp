@@ -160,8 +160,8 @@ TEST_F(DocumentFiles, OpenOfAFileThatCannotBeReadChangesNothing)
         { folder / "gone.txt", u"gone.txt was not found." },
         { folder, u"dapplix" },
         { folder / "gone" / "x.txt", u"was not found." },
-        { folder / "pipe", u"pipe was denied." },
-        { "/dev/null", u"Access to /dev/null was denied." },
+        { folder / "pipe", u"pipe is not a regular file." },
+        { "/dev/null", u"/dev/null is not a regular file." },
     };
     ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0); // opening it to read would wait for a writer
     for (const auto& c : cases) {

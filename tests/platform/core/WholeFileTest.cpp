@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -254,7 +255,7 @@ TEST_F(WholeFile, WhatIsNotAFileIsNeverReplaced)
         int error;
     } cases[] = {
         { folder / "a folder", EISDIR },
-        { folder / "pipe", EPERM },
+        { folder / "pipe", kNotARegularFile },
         { folder / "a folder" / "..", EISDIR },
         { folder / "missing" / "x.txt", ENOENT },
         { folder / "pipe" / "x.txt", ENOTDIR },
@@ -264,6 +265,38 @@ TEST_F(WholeFile, WhatIsNotAFileIsNeverReplaced)
     EXPECT_TRUE(fs::is_fifo(folder / "pipe"));
     EXPECT_TRUE(fs::is_empty(folder / "a folder"));
     EXPECT_EQ(Entries(folder), (std::vector<std::string> { "a folder", "pipe" }));
+}
+
+// Where the folder cannot take the file, the error says why; a current folder deeper than the
+// longest path the system takes is no reason.
+TEST_F(WholeFile, TheCurrentFolderAndFoldersThatTakeNoFiles)
+{
+    EXPECT_EQ(WriteWholeFile("/proc/self/x.txt", "x").error, kFolderTakesNoFiles);
+    const fs::path before = fs::current_path();
+    fs::create_directory(folder / "gone");
+    fs::current_path(folder / "gone");
+    fs::remove(folder / "gone");
+    EXPECT_EQ(WriteWholeFile("x.txt", "x").error, kFolderDeleted);
+
+    fs::current_path(folder);
+    const std::string level(200, 'd');
+    const size_t depth = PATH_MAX / level.size() + 1;
+    for (size_t i = 0; i < depth; ++i) {
+        fs::create_directory(level);
+        fs::current_path(level);
+    }
+    const WholeFileResult deep = WriteWholeFile("n.png", "picture");
+    const std::string written = Bytes("n.png");
+    const std::vector<std::string> entries = Entries(".");
+    fs::remove("n.png");
+    for (size_t i = 0; i < depth; ++i) {
+        fs::current_path("..");
+        fs::remove(level);
+    }
+    fs::current_path(before);
+    EXPECT_EQ(deep.error, 0);
+    EXPECT_EQ(written, "picture");
+    EXPECT_EQ(entries, std::vector<std::string> { "n.png" });
 }
 
 // A write that stops part-way (here at the process's file size limit) leaves the old file whole.
