@@ -8,6 +8,8 @@
 #include "shell/PngWriter.h"
 
 #include <QBuffer>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
@@ -88,6 +90,13 @@ bool EncodePdf(CDapplixView& view, int width, int height, QBuffer& out)
     return painter.end() && !image.isNull();
 }
 
+// Whether any font is installed: with none, fontconfig still names its generic families, but the
+// font they give has no digit.
+bool HasAnyFont()
+{
+    return QFontMetrics(QFont()).inFontUcs4(U'0');
+}
+
 std::string WriteErrorOf(const std::filesystem::path& target, int error)
 {
     if (error == ENOENT) {
@@ -153,10 +162,13 @@ std::string ExportPicture(CDapplixView& view, const std::string& path, int width
     } catch (const std::bad_alloc&) {
         return "--export: cannot write " + QuotedArgument(path) + ": not enough memory to draw the picture";
     } catch (const CResourceException&) {
+        if (!HasAnyFont())
+            return "--export: cannot write " + QuotedArgument(path) + ": no font was found to draw its text with";
         return "--export: cannot write " + QuotedArgument(path) + ": the picture could not be drawn";
     }
+    // The picture is drawn and encoded in memory: where that fails, memory ran out.
     if (!drawn)
-        return "--export: cannot write " + QuotedArgument(path) + ": the picture could not be encoded";
+        return "--export: cannot write " + QuotedArgument(path) + ": not enough memory to encode the picture";
 
     const QByteArray& bytes = encoded.data();
     const std::filesystem::path target(path);

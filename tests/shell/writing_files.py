@@ -191,7 +191,15 @@ def cause_rows():
                                 env=environment(folder), capture_output=True, text=True, timeout=300)
         check(f"{name}: exit 2 and one line naming the cause", result.returncode == 2 and one_line(result.stderr)
               and result.stderr.endswith(f": {cause}\n"), f"{result.returncode}: {result.stderr}")
-    check("causes: nothing written", os.listdir(folder) == ["pipe.pdf"], os.listdir(folder))
+    with open(os.path.join(folder, "fonts.conf"), "w") as f:
+        f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig></fontconfig>\n')
+    result = subprocess.run([DAPPLIX, "--run", "random", "--export", "x.png"], cwd=folder,
+                            env=environment(folder) | {"FONTCONFIG_FILE": os.path.join(folder, "fonts.conf")},
+                            capture_output=True, text=True, timeout=300)
+    check("no font: exit 2 and one line saying so", result.returncode == 2 and one_line(result.stderr)
+          and result.stderr.endswith(": no font was found to draw its text with\n"),
+          f"{result.returncode}: {result.stderr}")
+    check("causes: nothing written", sorted(os.listdir(folder)) == ["fonts.conf", "pipe.pdf"], os.listdir(folder))
     shutil.rmtree(folder)
 
 
