@@ -54,12 +54,11 @@ int main(int argc, char* argv[])
                   << " is not valid UTF-8; the program cannot open, print or save under such a name\n";
         return 2;
     }
-    const bool hasDisplay = AfxHasDisplay();
-    if (!hasDisplay && NeedsNoWindow(args)) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    } else if (!hasDisplay) {
-        std::cerr << "dapplix: the window needs a graphical session and none can be reached (DISPLAY or "
-                     "WAYLAND_DISPLAY); to run without one use --run random|lasvegas, see dapplix --help\n";
+    const std::string whyNoWindow = AfxWhyNoWindow(argc, argv);
+    if (!whyNoWindow.empty() && NeedsNoWindow(args)) {
+        AfxRunWithoutWindow(argc, argv);
+    } else if (!whyNoWindow.empty()) {
+        std::cerr << "dapplix: " << whyNoWindow << "\n";
         return 1;
     }
     return AfxWinMain(argc, argv);

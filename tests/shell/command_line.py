@@ -345,6 +345,23 @@ def nobody_to_answer_rows():
             sandbox.close()
 
 
+def odd_platform_rows():
+    """A Qt platform that is not installed or shows no window, or a display that does not answer, named in
+    the environment or on the command line: printing works without a window, the window says why not."""
+    for environment, options in [({"QT_QPA_PLATFORM": "nonsense"}, []), ({}, ["-platform", "nonsense"]),
+                                 ({}, ["-display", ":98"]), ({"QT_QPA_PLATFORM": "offscreen"}, []),
+                                 ({"QT_QPA_PLATFORM": "minimal"}, [])]:
+        name = " ".join([*(f"{k}={v}" for k, v in environment.items()), *options])
+        sandbox = Sandbox()
+        result = sandbox.run(*options, "/p", sandbox.document, environment=environment)
+        check(f"{name} /p file: printed", result.returncode == 0 and os.path.exists(sandbox.document + ".pdf"),
+              f"{result.returncode}: {result.stderr}")
+        result = sandbox.run(*options, sandbox.document, environment=environment)
+        check(f"{name} file: one line saying why there is no window, exit 1", result.returncode == 1
+              and one_line(result.stderr) and "the window needs" in result.stderr, f"{result.returncode}: {result.stderr}")
+        sandbox.close()
+
+
 def print_message_rows():
     """A print that cannot be made says why in one line, and the recent-file list stays as it was."""
     kept = "[Recent%20File%20List]\nFile1=/tmp/kept\n"
@@ -486,6 +503,7 @@ print_rows()
 failing_print_rows()
 names_that_are_not_text_rows()
 nobody_to_answer_rows()
+odd_platform_rows()
 print_message_rows()
 printing_says_only_what_it_did()
 implausible_recent_entries_are_dropped()
