@@ -129,6 +129,10 @@ std::unique_ptr<QGuiApplication> EnsureGuiApplication()
     static char name[] = "dapplix";
     static char* argv[] = { name, nullptr };
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // --size and --scale alone decide the picture's pixels, whatever screen Qt is told of.
+    for (const char* setting : { "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_USE_PHYSICAL_DPI",
+             "QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR_ROUNDING_POLICY" })
+        qunsetenv(setting);
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 

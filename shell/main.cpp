@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // Printing a file, registering and unregistering end without ever showing the window.
@@ -34,6 +37,25 @@ bool NeedsNoWindow(const std::vector<std::string>& args)
     }
 }
 
+// Qt and fontconfig open fonts and their caches as they draw: without descriptors to spare Qt
+// aborts, or draws the text in whatever font it could still open.
+constexpr size_t kDescriptorsNeeded = 16;
+
+bool EnoughDescriptors()
+{
+    std::vector<int> opened;
+    while (opened.size() < kDescriptorsNeeded) {
+        const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            break;
+        opened.push_back(fd);
+    }
+    const bool enough = opened.size() == kDescriptorsNeeded;
+    for (const int fd : opened)
+        close(fd);
+    return enough;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -44,6 +66,12 @@ int main(int argc, char* argv[])
     ExitWithMessageWhenOutOfMemory();
     KeepPictureMemoryForTheNextPaint();
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!EnoughDescriptors()) {
+        std::cerr << "dapplix: too few file descriptors are allowed (ulimit -n) to draw with fonts; the program "
+                     "needs "
+                  << kDescriptorsNeeded << " besides those open\n";
+        return IsHeadlessCommandLine(args) ? 2 : 1;
+    }
     if (IsHeadlessCommandLine(args))
         return RunHeadlessCommandLine(args, std::cout, std::cerr);
     // The document keeps its file's name as text: a name that is not text would reach the file

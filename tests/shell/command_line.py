@@ -362,6 +362,36 @@ def odd_platform_rows():
         sandbox.close()
 
 
+def descriptor_limit_rows():
+    """Too few file descriptors for the fonts: one line and no picture rather than an abort or another font.
+    (At 4 the sanitizer build's own checks fail before the program starts, so the rows begin at 5.)"""
+    import resource
+    for limit in (5, 8, 18):
+        sandbox = Sandbox()
+        result = sandbox.run("--run", "random", "--export", "n.png",
+                             preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (limit, limit)))
+        check(f"ulimit -n {limit}: exit 2 and one line", result.returncode == 2 and one_line(result.stderr)
+              and "ulimit -n" in result.stderr, f"{result.returncode}: {result.stderr}")
+        check(f"ulimit -n {limit}: no picture", sandbox.files_under(sandbox.work) == ["picture notes"],
+              sandbox.files_under(sandbox.work))
+        sandbox.close()
+
+
+def screen_settings_leave_exports_alone():
+    """--size and --scale alone decide an export's pixels: Qt's screen settings change nothing."""
+    sandbox = Sandbox()
+    pictures = {}
+    for setting in ({}, {"QT_SCALE_FACTOR": "2"}, {"QT_FONT_DPI": "200"}, {"QT_USE_PHYSICAL_DPI": "1"},
+                    {"QT_SCREEN_SCALE_FACTORS": "2"}):
+        name = repr(setting)
+        result = sandbox.run("--run", "random", "--seed", "1", "--export", "s.png", "--size", "200x150",
+                             environment=setting)
+        check(f"{name}: exported", result.returncode == 0, result.stderr)
+        pictures[name] = open(os.path.join(sandbox.work, "s.png"), "rb").read()
+    check("screen settings: the same picture", len(set(pictures.values())) == 1, list(pictures))
+    sandbox.close()
+
+
 def print_message_rows():
     """A print that cannot be made says why in one line, and the recent-file list stays as it was."""
     kept = "[Recent%20File%20List]\nFile1=/tmp/kept\n"
@@ -504,6 +534,8 @@ failing_print_rows()
 names_that_are_not_text_rows()
 nobody_to_answer_rows()
 odd_platform_rows()
+descriptor_limit_rows()
+screen_settings_leave_exports_alone()
 print_message_rows()
 printing_says_only_what_it_did()
 implausible_recent_entries_are_dropped()
