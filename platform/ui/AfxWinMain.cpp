@@ -13,6 +13,8 @@
 #include <QPluginLoader>
 
 #include <X11/Xlib.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <optional>
@@ -157,8 +159,19 @@ void AfxRunWithoutWindow(int& argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+void AfxSettleSettingsFolders()
+{
+    if (qEnvironmentVariableIsEmpty("HOME")) {
+        if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && *user->pw_dir)
+            setenv("HOME", user->pw_dir, 1);
+    }
+    if (qEnvironmentVariableIsSet("XDG_CONFIG_HOME") && !qEnvironmentVariable("XDG_CONFIG_HOME").startsWith(u'/'))
+        unsetenv("XDG_CONFIG_HOME");
+}
+
 int AfxWinMain(int argc, char* argv[])
 {
+    AfxSettleSettingsFolders();
     // Qt takes its own options (-style, -reverse, ...) out of the arguments, but only before "--":
     // after it every argument is the program's, as written.
     char** const optionsEnd

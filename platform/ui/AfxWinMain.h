@@ -17,6 +17,11 @@ std::string AfxWhyNoWindow(int argc, char* argv[]);
 // display options are taken out of the arguments before "--".
 void AfxRunWithoutWindow(int& argc, char* argv[]);
 
+// The folders the per-user settings go under, by the XDG rules: where HOME is unset or empty it
+// becomes the home the password database gives the user, and a relative XDG_CONFIG_HOME is
+// ignored (unset).
+void AfxSettleSettingsFolders();
+
 // Creates the Qt application, names the application object, runs InitInstance and, if that
 // succeeds, the event loop; returns the process's exit status. On a platform where no window is
 // seen (offscreen, minimal) the messages go to standard error.
