@@ -86,6 +86,9 @@ private:
     QStringList m_arguments;
     // After registering or unregistering, the end of the program writes no settings.
     BOOL m_bSaveProfile = TRUE;
+    // The recent files as the settings file listed them at the start, to tell what another
+    // instance of the program added since.
+    std::vector<CString> m_recentFilesAsRead;
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
 };
 

@@ -11,9 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +29,7 @@ namespace {
 
 // The program's own settings are a few short lines; a file much bigger is not its.
 constexpr qint64 kMaxSettingsBytes = 1 << 20;
+constexpr int kLockWaitMs = 2000;
 
 // Whether the text is what the program writes into its settings file: UTF-8 lines, each a
 // [section], a key=value, a comment or empty.
@@ -84,6 +87,40 @@ UINT PreviewPagesOf(const QVariant& value)
     return ok && pages >= 1 && pages <= 2 ? static_cast<UINT>(pages) : 0;
 }
 
+std::vector<CString> Entries(const CRecentFileList& list)
+{
+    std::vector<CString> entries;
+    for (int i = 0; i < list.GetCount(); ++i)
+        entries.push_back(list[i]);
+    return entries;
+}
+
+int IndexOf(const CRecentFileList& list, const CString& name)
+{
+    for (int i = 0; i < list.GetCount(); ++i)
+        if (list[i] == name)
+            return i;
+    return -1;
+}
+
+// Qt waits for the settings file's lock until it is half a minute old, even when its holder
+// (on another host, or a process that merely has its number) will never let it go: wait a
+// moment, then save nothing and say so.
+bool SettingsCanBeLocked(const QString& fileName)
+{
+    QLockFile lock(fileName + ".lock");
+    if (lock.tryLock(kLockWaitMs) || lock.error() != QLockFile::LockFailedError)
+        return true;
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    lock.getLockInfo(&pid, &host, &application);
+    std::cerr << "dapplix: the settings were not saved: "
+              << QuotedArgument(QFile::encodeName(fileName + ".lock").toStdString()) << " is held by process " << pid
+              << " on " << TerminalLine(host.isEmpty() ? QStringLiteral("this host") : host) << "\n";
+    return false;
+}
+
 } // namespace
 
 void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey)
@@ -102,6 +139,7 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
             ID_FILE_MRU_FILE1, u"Recent File List", u"File%d", static_cast<int>(nMaxMRU));
         if (usable)
             m_pRecentFileList->ReadList(*profile);
+        m_recentFilesAsRead = Entries(*m_pRecentFileList);
     }
     const QVariant pages = usable ? profile->value("Settings/PreviewPages") : QVariant();
     m_nNumPreviewPages = profile->status() == QSettings::NoError ? PreviewPagesOf(pages) : 0;
@@ -111,10 +149,20 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
 void CWinApp::SaveStdProfileSettings()
 {
     std::unique_ptr<QSettings> profile = OpenProfile();
-    if (profile->status() != QSettings::NoError)
+    if (profile->status() != QSettings::NoError || !SettingsCanBeLocked(profile->fileName()))
         return;
-    if (m_pRecentFileList)
-        m_pRecentFileList->WriteList(*profile);
+    if (m_pRecentFileList) {
+        // Files that another instance listed since this one started stay, after this one's.
+        profile->sync();
+        CRecentFileList merged(*m_pRecentFileList);
+        merged.ReadList(*profile);
+        for (const CString& name : Entries(merged))
+            if (std::ranges::find(m_recentFilesAsRead, name) != m_recentFilesAsRead.end())
+                merged.Remove(IndexOf(merged, name));
+        for (int i = m_pRecentFileList->GetCount() - 1; i >= 0; --i)
+            merged.Add((*m_pRecentFileList)[i]);
+        merged.WriteList(*profile);
+    }
     if (m_nNumPreviewPages != 0)
         profile->setValue("Settings/PreviewPages", m_nNumPreviewPages);
     profile->sync();

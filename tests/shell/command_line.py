@@ -468,6 +468,21 @@ def foreign_settings_files_are_left_alone():
         sandbox.close()
 
 
+def a_held_settings_lock_is_reported():
+    """A lock on the settings file that another host holds: /p prints, saves no settings and says so."""
+    sandbox = Sandbox()
+    sandbox.write_settings("[Recent%20File%20List]\nFile1=/tmp/kept\n")
+    with open(sandbox.settings + ".lock", "w") as f:
+        f.write("4242\ndapplix\nanother-host\n")
+    result = sandbox.run("/p", sandbox.document)
+    lines = result.stderr.splitlines()
+    check("held lock: printed", result.returncode == 0, f"{result.returncode}: {result.stderr}")
+    check("held lock: one line saying so", len(lines) == 2 and "settings were not saved" in lines[1]
+          and "another-host" in lines[1], result.stderr)
+    check("held lock: settings as they were", open(sandbox.settings).read() == "[Recent%20File%20List]\nFile1=/tmp/kept\n")
+    sandbox.close()
+
+
 def options_end_at_double_dash():
     sandbox = Sandbox()
     switch_named = os.path.join(sandbox.work, "-p")
@@ -540,6 +555,7 @@ print_message_rows()
 printing_says_only_what_it_did()
 implausible_recent_entries_are_dropped()
 foreign_settings_files_are_left_alone()
+a_held_settings_lock_is_reported()
 options_end_at_double_dash()
 long_option_rows()
 unwritable_output_rows()
