@@ -169,9 +169,19 @@ void AfxSettleSettingsFolders()
         unsetenv("XDG_CONFIG_HOME");
 }
 
+void AfxClampFontResolution()
+{
+    constexpr int kLowestFontDpi = 72;
+    bool isNumber = false;
+    const int dpi = qEnvironmentVariableIntValue("QT_FONT_DPI", &isNumber);
+    if (isNumber && dpi < kLowestFontDpi)
+        qputenv("QT_FONT_DPI", QByteArray::number(kLowestFontDpi));
+}
+
 int AfxWinMain(int argc, char* argv[])
 {
     AfxSettleSettingsFolders();
+    AfxClampFontResolution();
     // Qt takes its own options (-style, -reverse, ...) out of the arguments, but only before "--":
     // after it every argument is the program's, as written.
     char** const optionsEnd

@@ -22,6 +22,10 @@ void AfxRunWithoutWindow(int& argc, char* argv[]);
 // ignored (unset).
 void AfxSettleSettingsFolders();
 
+// Qt's font resolution (QT_FONT_DPI) no lower than 72, one pixel a point: below it the menu bar's
+// and status bar's text shrinks to nothing.
+void AfxClampFontResolution();
+
 // Creates the Qt application, names the application object, runs InitInstance and, if that
 // succeeds, the event loop; returns the process's exit status. On a platform where no window is
 // seen (offscreen, minimal) the messages go to standard error.

@@ -57,4 +57,25 @@ TEST(SettingsFolders, AMissingHomeIsThePasswordDatabasesAndARelativeConfigHomeIs
     }
 }
 
+TEST(FontResolution, BelowOnePixelAPointItIsRaisedToIt)
+{
+    const struct {
+        std::optional<std::string> given, used;
+    } rows[] = {
+        { "1", "72" },
+        { "0", "72" },
+        { "-5", "72" },
+        { "71", "72" },
+        { "72", "72" },
+        { "192", "192" },
+        { "many", "many" },
+        { std::nullopt, std::nullopt },
+    };
+    for (const auto& row : rows) {
+        const Variable dpi("QT_FONT_DPI", row.given);
+        AfxClampFontResolution();
+        EXPECT_EQ(Get("QT_FONT_DPI"), row.used) << row.given.value_or("(unset)");
+    }
+}
+
 } // namespace
