@@ -104,20 +104,21 @@ private:
     int fd;
 };
 
-// What is at the target now, and whether this process may put a file in its place.
+// What is at the target now: whether anything is, what, and a file's owner, mode and ACL.
 struct Existing {
     bool exists = false;
     struct stat info {};
     std::vector<char> acl;
 };
 
-// The access ACL of the name in the opened folder, looked up through the folder's descriptor.
+// The access ACL of the name in the opened folder, looked up through the folder's descriptor
+// (none where the file system keeps none, or where /proc is missing).
 int ReadAcl(int folder, const std::string& name, std::vector<char>& acl)
 {
     const std::string path = "/proc/self/fd/" + std::to_string(folder) + "/" + name;
     const ssize_t size = lgetxattr(path.c_str(), AccessAclName, nullptr, 0);
     if (size < 0)
-        return errno == ENODATA || errno == ENOTSUP ? 0 : errno;
+        return errno == ENODATA || errno == ENOTSUP || errno == ENOENT ? 0 : errno;
     acl.resize(size_t(size));
     if (lgetxattr(path.c_str(), AccessAclName, acl.data(), acl.size()) != size)
         return errno != 0 ? errno : EAGAIN;
