@@ -358,7 +358,8 @@ def odd_platform_rows():
               f"{result.returncode}: {result.stderr}")
         result = sandbox.run(*options, sandbox.document, environment=environment)
         check(f"{name} file: one line saying why there is no window, exit 1", result.returncode == 1
-              and one_line(result.stderr) and "the window needs" in result.stderr, f"{result.returncode}: {result.stderr}")
+              and one_line(result.stderr) and "the window needs" in result.stderr,
+              f"{result.returncode}: {result.stderr}")
         sandbox.close()
 
 
@@ -479,7 +480,8 @@ def a_held_settings_lock_is_reported():
     check("held lock: printed", result.returncode == 0, f"{result.returncode}: {result.stderr}")
     check("held lock: one line saying so", len(lines) == 2 and "settings were not saved" in lines[1]
           and "another-host" in lines[1], result.stderr)
-    check("held lock: settings as they were", open(sandbox.settings).read() == "[Recent%20File%20List]\nFile1=/tmp/kept\n")
+    check("held lock: settings as they were",
+          open(sandbox.settings).read() == "[Recent%20File%20List]\nFile1=/tmp/kept\n")
     sandbox.close()
 
 

@@ -1,6 +1,6 @@
 #include "platform/ui/CWinApp.h"
-#include "platform/ui/CRecentFileList.h"
 #include "platform/gdi/QtString.h"
+#include "platform/ui/CRecentFileList.h"
 
 #include <QDir>
 #include <QFile>
