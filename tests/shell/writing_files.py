@@ -32,15 +32,30 @@ def environment(folder):
     return env
 
 
-def as_user(command):
-    if not IS_ROOT:
-        return command
-    return ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", *command]
+def copy_for_the_user():
+    """The program and the sanitizer's suppressions copied where nobody can read them: the build folder may
+    lie in root's home, which nobody cannot enter. Gives the program's path and the environment to add."""
+    folder = tempfile.mkdtemp(prefix="dapplix-program-")
+    os.chmod(folder, 0o755)
+    program = shutil.copy2(DAPPLIX, folder)
+    options = []
+    for option in os.environ.get("LSAN_OPTIONS", "").split(":"):
+        if option.startswith("suppressions="):
+            option = "suppressions=" + shutil.copy2(option.split("=", 1)[1], folder)
+        options.append(option)
+    return folder, program, {"LSAN_OPTIONS": ":".join(options)}
+
+
+USER_FOLDER, USER_DAPPLIX, USER_ENVIRONMENT = copy_for_the_user() if IS_ROOT else (None, DAPPLIX, {})
 
 
 def export(folder, name, *, user=False, **options):
-    command = [DAPPLIX, "--run", "random", "--export", name]
-    return subprocess.run(as_user(command) if user else command, cwd=folder, env=environment(folder),
+    if user and IS_ROOT:
+        command = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", USER_DAPPLIX]
+        env = environment(folder) | USER_ENVIRONMENT
+    else:
+        command, env = [DAPPLIX], environment(folder)
+    return subprocess.run([*command, "--run", "random", "--export", name], cwd=folder, env=env,
                           capture_output=True, errors="backslashreplace", timeout=300, **options)
 
 
@@ -208,6 +223,8 @@ cause_rows()
 owner_and_acl_rows()
 signal_rows()
 size_limit_rows()
+if USER_FOLDER:
+    shutil.rmtree(USER_FOLDER)
 
 for failure in failures:
     print("FAIL", failure)
