@@ -3,10 +3,13 @@
 #include "platform/core/WholeFile.h"
 #include "platform/gdi/CDC.h"
 #include "platform/ui/AfxWinMain.h"
+#include "platform/ui/TerminalText.h"
 #include "render/CDapplixView.h"
 #include "shell/PngWriter.h"
 
 #include <QBuffer>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
@@ -87,12 +90,31 @@ bool EncodePdf(CDapplixView& view, int width, int height, QBuffer& out)
     return painter.end() && !image.isNull();
 }
 
+// Whether any font is installed: with none, fontconfig still names its generic families, but the
+// font they give has no digit.
+bool HasAnyFont()
+{
+    return QFontMetrics(QFont()).inFontUcs4(U'0');
+}
+
 std::string WriteErrorOf(const std::filesystem::path& target, int error)
 {
-    if (error == ENOENT)
-        return "folder '" + std::filesystem::absolute(target).parent_path().native() + "' does not exist";
+    if (error == ENOENT) {
+        std::error_code ignored;
+        const std::filesystem::path absolute = std::filesystem::absolute(target, ignored);
+        return "folder " + QuotedArgument((absolute.empty() ? target : absolute).parent_path().native())
+            + " does not exist";
+    }
+    if (error == kFolderDeleted)
+        return "its folder has been deleted";
+    if (error == kFolderTakesNoFiles)
+        return "its folder takes no new files";
     if (error == EISDIR)
         return "it is a folder";
+    if (error == kNotARegularFile)
+        return "it is not a regular file";
+    if (error == EFBIG)
+        return "it would exceed the file size limit";
     return std::strerror(error);
 }
 
@@ -107,6 +129,10 @@ std::unique_ptr<QGuiApplication> EnsureGuiApplication()
     static char name[] = "dapplix";
     static char* argv[] = { name, nullptr };
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // --size and --scale alone decide the picture's pixels, whatever screen Qt is told of.
+    for (const char* setting : { "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_USE_PHYSICAL_DPI",
+             "QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR_ROUNDING_POLICY" })
+        qunsetenv(setting);
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
@@ -124,7 +150,7 @@ std::string ExportPicture(CDapplixView& view, const std::string& path, int width
 {
     const PictureFormat format = PictureFormatOf(path);
     if (format == PictureFormat::None)
-        return "--export: '" + path + "' must end in .png or .pdf";
+        return "--export: " + QuotedArgument(path) + " must end in .png or .pdf";
     const std::unique_ptr<QGuiApplication> app = EnsureGuiApplication();
 
     width = static_cast<int>(std::lround(width * scale));
@@ -138,17 +164,20 @@ std::string ExportPicture(CDapplixView& view, const std::string& path, int width
         drawn = format == PictureFormat::Png ? EncodePng(view, width, height, encoded)
                                              : EncodePdf(view, width, height, encoded);
     } catch (const std::bad_alloc&) {
-        return "--export: cannot write '" + path + "': not enough memory to draw the picture";
+        return "--export: cannot write " + QuotedArgument(path) + ": not enough memory to draw the picture";
     } catch (const CResourceException&) {
-        return "--export: cannot write '" + path + "': the picture could not be drawn";
+        if (!HasAnyFont())
+            return "--export: cannot write " + QuotedArgument(path) + ": no font was found to draw its text with";
+        return "--export: cannot write " + QuotedArgument(path) + ": the picture could not be drawn";
     }
+    // The picture is drawn and encoded in memory: where that fails, memory ran out.
     if (!drawn)
-        return "--export: cannot write '" + path + "': the picture could not be encoded";
+        return "--export: cannot write " + QuotedArgument(path) + ": not enough memory to encode the picture";
 
     const QByteArray& bytes = encoded.data();
     const std::filesystem::path target(path);
     const int error = WriteWholeFile(target, std::string_view(bytes.constData(), size_t(bytes.size()))).error;
     if (error != 0)
-        return "--export: cannot write '" + path + "': " + WriteErrorOf(target, error);
+        return "--export: cannot write " + QuotedArgument(path) + ": " + WriteErrorOf(target, error);
     return {};
 }

@@ -9,10 +9,14 @@
 #include <QFile>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,13 +37,41 @@ bool NeedsNoWindow(const std::vector<std::string>& args)
     }
 }
 
+// Qt and fontconfig open fonts and their caches as they draw: without descriptors to spare Qt
+// aborts, or draws the text in whatever font it could still open.
+constexpr size_t kDescriptorsNeeded = 16;
+
+bool EnoughDescriptors()
+{
+    std::vector<int> opened;
+    while (opened.size() < kDescriptorsNeeded) {
+        const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            break;
+        opened.push_back(fd);
+    }
+    const bool enough = opened.size() == kDescriptorsNeeded;
+    for (const int fd : opened)
+        close(fd);
+    return enough;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    // A write past the file size limit then fails with EFBIG, which the program reports, instead of
+    // ending it without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     ExitWithMessageWhenOutOfMemory();
     KeepPictureMemoryForTheNextPaint();
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!EnoughDescriptors()) {
+        std::cerr << "dapplix: too few file descriptors are allowed (ulimit -n) to draw with fonts; the program "
+                     "needs "
+                  << kDescriptorsNeeded << " besides those open\n";
+        return IsHeadlessCommandLine(args) ? 2 : 1;
+    }
     if (IsHeadlessCommandLine(args))
         return RunHeadlessCommandLine(args, std::cout, std::cerr);
     // The document keeps its file's name as text: a name that is not text would reach the file
@@ -50,12 +82,11 @@ int main(int argc, char* argv[])
                   << " is not valid UTF-8; the program cannot open, print or save under such a name\n";
         return 2;
     }
-    const bool hasDisplay = AfxHasDisplay();
-    if (!hasDisplay && NeedsNoWindow(args)) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    } else if (!hasDisplay) {
-        std::cerr << "dapplix: the window needs a graphical session and none can be reached (DISPLAY or "
-                     "WAYLAND_DISPLAY); to run without one use --run random|lasvegas, see dapplix --help\n";
+    const std::string whyNoWindow = AfxWhyNoWindow(argc, argv);
+    if (!whyNoWindow.empty() && NeedsNoWindow(args)) {
+        AfxRunWithoutWindow(argc, argv);
+    } else if (!whyNoWindow.empty()) {
+        std::cerr << "dapplix: " << whyNoWindow << "\n";
         return 1;
     }
     return AfxWinMain(argc, argv);

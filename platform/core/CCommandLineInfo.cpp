@@ -61,6 +61,8 @@ void CCommandLineInfo::ParseArguments(const std::vector<CString>& args)
             continue;
         }
         const BOOL bFlag = !optionsEnded && IsSwitch(arg);
+        if (bFlag && !MeaningOf(arg.substr(1)) && m_strUnknownSwitch.IsEmpty())
+            m_strUnknownSwitch = arg;
         ParseParam(arg.c_str() + (bFlag ? 1 : 0), bFlag, bLast);
     }
 }

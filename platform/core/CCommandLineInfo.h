@@ -34,6 +34,8 @@ public:
     CString m_strPrinterName;
     CString m_strDriverName;
     CString m_strPortName;
+    // The first switch the platform does not know, with its switch character; it changes nothing.
+    CString m_strUnknownSwitch;
 
 private:
     void ParseParamFlag(const std::u16string& flag);

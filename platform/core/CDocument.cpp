@@ -32,7 +32,7 @@ int OpenRegularFile(const fs::path& path, int& fd)
     struct stat info {};
     int error = fstat(fd, &info) != 0 ? errno : 0;
     if (error == 0 && !S_ISREG(info.st_mode))
-        error = S_ISDIR(info.st_mode) ? EISDIR : EPERM;
+        error = S_ISDIR(info.st_mode) ? EISDIR : kNotARegularFile;
     if (error != 0)
         close(fd);
     return error;

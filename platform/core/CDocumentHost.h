@@ -8,7 +8,8 @@ public:
     virtual ~CDocumentHost() = default;
     // The platform's open or save dialog, starting from fileName; FALSE when the user cancelled.
     virtual BOOL DoPromptFileName(CString& fileName, BOOL bOpenFileDialog) = 0;
-    // The question the save dialog asks before replacing a file that exists; TRUE to replace it.
+    // Whether to replace a file that another program changed since the document read or wrote it;
+    // TRUE to replace it.
     virtual BOOL ConfirmReplace(const CString& pathName) = 0;
     virtual void ReportError(const CString& message) = 0;
     virtual void AddToRecentFileList(const CString& pathName) = 0;

@@ -2,55 +2,200 @@
 
 #include "platform/core/FileName.h"
 
-#include <cerrno>
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The target's name inside the folder the kernel resolves its folder path to.
-int ResolveTarget(const fs::path& target, fs::path& resolved)
+constexpr const char* AccessAclName = "system.posix_acl_access";
+constexpr int CleanUpSignals[] = { SIGTERM, SIGINT, SIGHUP };
+
+// The temporary file being written, for the signal handler: its folder and name.
+volatile sig_atomic_t pendingFolder = -1;
+char pendingName[32];
+
+// A signal that ends the program ends it as it would have, without leaving the temporary file.
+void RemovePendingFileAndEnd(int signal)
 {
-    const fs::path name = target.filename();
-    if (name.empty() || name == "." || name == "..")
-        return EISDIR;
-    std::error_code error;
-    const fs::path folder = fs::canonical(fs::absolute(target, error).parent_path(), error);
-    if (error)
-        return error.value();
-    resolved = folder / name;
+    if (pendingFolder >= 0)
+        unlinkat(pendingFolder, pendingName, 0);
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigaction(signal, &byDefault, nullptr);
+    raise(signal);
+}
+
+// While a file is written, the signals that end the program by default first remove its temporary
+// file; a signal the program ignores or handles itself is left as it is.
+class CleanUpOnSignals {
+public:
+    CleanUpOnSignals()
+    {
+        struct sigaction handler {};
+        handler.sa_handler = RemovePendingFileAndEnd;
+        sigemptyset(&handler.sa_mask);
+        for (size_t i = 0; i < std::size(CleanUpSignals); ++i) {
+            sigaction(CleanUpSignals[i], nullptr, &previous[i]);
+            installed[i] = previous[i].sa_handler == SIG_DFL;
+            if (installed[i])
+                sigaction(CleanUpSignals[i], &handler, nullptr);
+        }
+    }
+    ~CleanUpOnSignals()
+    {
+        for (size_t i = 0; i < std::size(CleanUpSignals); ++i)
+            if (installed[i])
+                sigaction(CleanUpSignals[i], &previous[i], nullptr);
+    }
+    CleanUpOnSignals(const CleanUpOnSignals&) = delete;
+    CleanUpOnSignals& operator=(const CleanUpOnSignals&) = delete;
+
+private:
+    struct sigaction previous[std::size(CleanUpSignals)] {};
+    bool installed[std::size(CleanUpSignals)] {};
+};
+
+// Holds the clean-up signals back while the temporary file comes and goes, so that a signal never
+// falls between its creation and its being recorded.
+class SignalsHeldBack {
+public:
+    SignalsHeldBack()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int signal : CleanUpSignals)
+            sigaddset(&held, signal);
+        pthread_sigmask(SIG_BLOCK, &held, &previous);
+    }
+    ~SignalsHeldBack() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
+    SignalsHeldBack(const SignalsHeldBack&) = delete;
+    SignalsHeldBack& operator=(const SignalsHeldBack&) = delete;
+
+private:
+    sigset_t previous {};
+};
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd; }
+    int release() { return std::exchange(fd, -1); }
+
+private:
+    int fd;
+};
+
+// What is at the target now: whether anything is, what, and a file's owner, mode and ACL.
+struct Existing {
+    bool exists = false;
+    struct stat info {};
+    std::vector<char> acl;
+};
+
+// The access ACL of the name in the opened folder, looked up through the folder's descriptor
+// (none where the file system keeps none, or where /proc is missing).
+int ReadAcl(int folder, const std::string& name, std::vector<char>& acl)
+{
+    const std::string path = "/proc/self/fd/" + std::to_string(folder) + "/" + name;
+    const ssize_t size = lgetxattr(path.c_str(), AccessAclName, nullptr, 0);
+    if (size < 0)
+        return errno == ENODATA || errno == ENOTSUP || errno == ENOENT ? 0 : errno;
+    acl.resize(size_t(size));
+    if (lgetxattr(path.c_str(), AccessAclName, acl.data(), acl.size()) != size)
+        return errno != 0 ? errno : EAGAIN;
     return 0;
 }
 
-// The mode the new file gets: a replaced file's own, else the usual one for a new file. Only a
-// file, a link or nothing may be at the target.
-int ModeFor(const fs::path& target, mode_t& mode)
+// Only a file, a link or nothing may be at the target, and a file only when this process could
+// open it for writing: replacing it by a rename would otherwise pass over its own permissions.
+int Examine(int folder, const std::string& name, WholeFileReplace replace, Existing& existing)
 {
-    struct stat existing {};
-    if (lstat(target.c_str(), &existing) == 0) {
-        if (S_ISDIR(existing.st_mode))
-            return EISDIR;
-        if (S_ISREG(existing.st_mode)) {
-            mode = existing.st_mode & 07777;
-            return 0;
-        }
-        if (!S_ISLNK(existing.st_mode))
-            return EPERM;
-    } else if (errno != ENOENT) {
+    if (fstatat(folder, name.c_str(), &existing.info, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? 0 : errno;
+    existing.exists = true;
+    if (replace == WholeFileReplace::Never)
+        return EEXIST;
+    if (S_ISDIR(existing.info.st_mode))
+        return EISDIR;
+    if (!S_ISREG(existing.info.st_mode) && !S_ISLNK(existing.info.st_mode))
+        return kNotARegularFile;
+    if (!S_ISREG(existing.info.st_mode))
+        return 0;
+    if (faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0)
         return errno;
+    return ReadAcl(folder, name, existing.acl);
+}
+
+std::string TemporaryName()
+{
+    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::mt19937 random { std::random_device {}() };
+    std::uniform_int_distribution<size_t> pick(0, sizeof letters - 2);
+    std::string name = ".dapplix-";
+    for (int i = 0; i < 6; ++i)
+        name += letters[pick(random)];
+    return name;
+}
+
+// Creates the temporary file and records it for the signal handler.
+int CreateTemporary(int folder, std::string& name)
+{
+    for (;;) {
+        name = TemporaryName();
+        const SignalsHeldBack held;
+        const int fd = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            std::strcpy(pendingName, name.c_str());
+            pendingFolder = folder;
+        }
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
     }
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-    return 0;
+}
+
+// Why a file cannot be made in a folder that was opened: it was deleted since, or it takes no new
+// files.
+int WhyNoFileIn(int folder)
+{
+    struct stat info {};
+    return fstat(folder, &info) == 0 && info.st_nlink == 0 ? kFolderDeleted : kFolderTakesNoFiles;
+}
+
+// A replaced file's owner, group, ACL and mode, or the usual mode for a new file.
+int TakeOver(int fd, const Existing& existing)
+{
+    if (!existing.exists || !S_ISREG(existing.info.st_mode)) {
+        const mode_t mask = umask(0);
+        umask(mask);
+        return fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
+    }
+    const struct stat& old = existing.info;
+    struct stat now {};
+    fstat(fd, &now);
+    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && fchown(fd, old.st_uid, old.st_gid) != 0)
+        return errno;
+    if (!existing.acl.empty() && fsetxattr(fd, AccessAclName, existing.acl.data(), existing.acl.size(), 0) != 0)
+        return errno;
+    return fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
 }
 
 int WriteAll(int fd, std::string_view bytes)
@@ -65,14 +210,43 @@ int WriteAll(int fd, std::string_view bytes)
     return 0;
 }
 
-int Commit(int fd, std::string_view bytes, mode_t mode, FileStamp& stamp)
+int Fill(int fd, std::string_view bytes, const Existing& existing, FileStamp& stamp)
 {
+    if (const int error = TakeOver(fd, existing))
+        return error;
     if (const int error = WriteAll(fd, bytes))
         return error;
-    if (fchmod(fd, mode) != 0 || fsync(fd) != 0)
+    if (fsync(fd) != 0)
         return errno;
     stamp = StampOf(fd);
     return 0;
+}
+
+int PutInPlace(int folder, const std::string& temporary, const std::string& name, WholeFileReplace replace)
+{
+    if (replace == WholeFileReplace::Allowed)
+        return renameat(folder, temporary.c_str(), folder, name.c_str()) == 0 ? 0 : errno;
+    if (renameat2(folder, temporary.c_str(), folder, name.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL)
+        return errno;
+    // A file system without the exclusive rename: a hard link cannot replace a file either.
+    if (linkat(folder, temporary.c_str(), folder, name.c_str(), 0) != 0)
+        return errno;
+    unlinkat(folder, temporary.c_str(), 0);
+    return 0;
+}
+
+// Renames the temporary file into place, or removes it; either way it is no longer pending.
+int Finish(int folder, const std::string& temporary, const std::string& name, WholeFileReplace replace, int error)
+{
+    const SignalsHeldBack held;
+    if (error == 0)
+        error = PutInPlace(folder, temporary, name, replace);
+    if (error != 0)
+        unlinkat(folder, temporary.c_str(), 0);
+    pendingFolder = -1;
+    return error;
 }
 
 } // namespace
@@ -89,6 +263,17 @@ CString FileErrorMessage(const CString& pathName, int error)
     case EROFS: message.Format(u"Access to %s was denied.", static_cast<LPCTSTR>(pathName)); break;
     case ENOSPC:
     case EDQUOT: message.Format(u"Disk full while accessing %s.", static_cast<LPCTSTR>(pathName)); break;
+    case kNotARegularFile: message.Format(u"%s is not a regular file.", static_cast<LPCTSTR>(pathName)); break;
+    case kFolderDeleted:
+        message.Format(u"%s could not be written: its folder has been deleted.", static_cast<LPCTSTR>(pathName));
+        break;
+    case kFolderTakesNoFiles:
+        message.Format(u"%s could not be written: its folder takes no new files.", static_cast<LPCTSTR>(pathName));
+        break;
+    case EFBIG:
+        message.Format(
+            u"%s could not be written: it would exceed the file size limit.", static_cast<LPCTSTR>(pathName));
+        break;
     default:
         message.Format(u"An unexpected error occurred while accessing %s (%s).", static_cast<LPCTSTR>(pathName),
             static_cast<LPCTSTR>(StringFromPath(std::strerror(error))));
@@ -111,57 +296,35 @@ FileStamp StampOf(int fd)
     return FileStamp { info.st_dev, info.st_ino, info.st_size, info.st_mtim };
 }
 
-namespace {
-
-enum class Placing { Replace, New };
-
-// Puts the written temporary file at the target: by rename, or by a hard link, which the system
-// refuses when the name is taken, so that nothing there can be replaced in between.
-int Place(const std::string& temporary, const fs::path& resolved, Placing placing)
-{
-    if (placing == Placing::Replace)
-        return std::rename(temporary.c_str(), resolved.c_str()) == 0 ? 0 : errno;
-    return link(temporary.c_str(), resolved.c_str()) == 0 ? 0 : errno;
-}
-
-WholeFileResult WriteFile(const fs::path& target, std::string_view bytes, Placing placing)
+WholeFileResult WriteWholeFile(const fs::path& target, std::string_view bytes, WholeFileReplace replace)
 {
     WholeFileResult result;
-    fs::path resolved;
-    mode_t mode = 0;
-    if ((result.error = ResolveTarget(target, resolved)) != 0)
-        return result;
-    std::error_code error;
-    if (placing == Placing::New && fs::exists(fs::symlink_status(resolved, error))) {
-        result.error = EEXIST;
+    const std::string name = target.filename();
+    if (name.empty() || name == "." || name == "..") {
+        result.error = EISDIR;
         return result;
     }
-    if ((result.error = ModeFor(resolved, mode)) != 0)
-        return result;
-    std::string temporary = (resolved.parent_path() / ".dapplix-XXXXXX").native();
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
+    // The folder as the kernel resolves it, held open: the file is made, renamed and removed in
+    // that folder even if it is renamed meanwhile.
+    const fs::path folderPath = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const FileDescriptor folder(open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) {
         result.error = errno;
         return result;
     }
-    result.error = Commit(fd, bytes, mode, result.stamp);
-    if (close(fd) != 0 && result.error == 0)
+    Existing existing;
+    if ((result.error = Examine(folder.get(), name, replace, existing)) != 0)
+        return result;
+    const CleanUpOnSignals cleanUp;
+    std::string temporary;
+    FileDescriptor file(CreateTemporary(folder.get(), temporary));
+    if (file.get() < 0) {
+        result.error = errno == ENOENT ? WhyNoFileIn(folder.get()) : errno;
+        return result;
+    }
+    result.error = Fill(file.get(), bytes, existing, result.stamp);
+    if (close(file.release()) != 0 && result.error == 0)
         result.error = errno;
-    if (result.error == 0)
-        result.error = Place(temporary, resolved, placing);
-    if (result.error != 0 || placing == Placing::New)
-        unlink(temporary.c_str());
+    result.error = Finish(folder.get(), temporary, name, replace, result.error);
     return result;
-}
-
-} // namespace
-
-WholeFileResult WriteWholeFile(const fs::path& target, std::string_view bytes)
-{
-    return WriteFile(target, bytes, Placing::Replace);
-}
-
-WholeFileResult WriteNewFile(const fs::path& target, std::string_view bytes)
-{
-    return WriteFile(target, bytes, Placing::New);
 }

@@ -8,9 +8,11 @@
 // and the rename would fail). Only when every byte was written and flushed to the disk does a
 // rename put it in place, which the system does at once: the target is always either the old file
 // or the new one. A target that is a symbolic link is replaced, never written through, so that a
-// link planted at a name cannot make the program write another file. A replaced file keeps its
-// permissions; a new one gets the usual ones from the umask. On any failure the temporary file is
-// removed and the old file stays as it was. Directories, devices and pipes are never replaced.
+// link planted at a name cannot make the program write another file. A file is replaced only when
+// this process could have opened it for writing, and it keeps its owner, group, ACL and mode (or
+// the write is refused); a new file gets the usual mode from the umask. On any failure, and when
+// SIGTERM, SIGINT or SIGHUP end the program meanwhile, the temporary file is removed and the old
+// file stays as it was. Directories, devices and pipes are never replaced.
 #include "platform/core/CString.h"
 
 #include <filesystem>
@@ -38,15 +40,23 @@ std::optional<FileStamp> StampOf(const std::filesystem::path& path);
 // The stamp of an open file.
 FileStamp StampOf(int fd);
 
+// Not an error number of the system: the name leads to a device, a pipe or a socket, which the
+// program neither reads as a document nor replaces.
+constexpr int kNotARegularFile = 0x10000;
+// Nor are these: the target's folder was deleted, or it is one that takes no new files (/proc).
+constexpr int kFolderDeleted = 0x10001;
+constexpr int kFolderTakesNoFiles = 0x10002;
+
 struct WholeFileResult {
     int error = 0;   // 0, or the system's error number
     FileStamp stamp; // the file written, when error is 0
 };
 
-WholeFileResult WriteWholeFile(const std::filesystem::path& target, std::string_view bytes);
-// The same for a file that must not exist yet: whatever is at the target (a file, a link, a
-// folder) stays as it is, and the result is EEXIST.
-WholeFileResult WriteNewFile(const std::filesystem::path& target, std::string_view bytes);
+// Whether an existing file at the target may be replaced; Never fails with EEXIST instead.
+enum class WholeFileReplace { Allowed, Never };
+
+WholeFileResult WriteWholeFile(
+    const std::filesystem::path& target, std::string_view bytes, WholeFileReplace replace = WholeFileReplace::Allowed);
 
 // The platform's message for a file that could not be read or written, by the system's error.
 CString FileErrorMessage(const CString& pathName, int error);

@@ -2,25 +2,99 @@
 
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/TerminalText.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibraryInfo>
+#include <QPluginLoader>
 
 #include <X11/Xlib.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 namespace {
 
-// Qt ends the process when the X server that DISPLAY names does not answer: ask it first.
-bool XServerAnswers()
+constexpr const char* kNoSession = "the window needs a graphical session and none can be reached (DISPLAY or "
+                                   "WAYLAND_DISPLAY)";
+constexpr const char* kRunWithout = "; to run without one use --run random|lasvegas, see dapplix --help";
+
+// Qt ends the process when the X server does not answer: ask it first.
+bool XServerAnswers(const std::optional<std::string>& name)
 {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = XOpenDisplay(name ? name->c_str() : nullptr);
     if (!display)
         return false;
     XCloseDisplay(display);
     return true;
+}
+
+char** OptionsEnd(int argc, char* argv[])
+{
+    return std::find_if(argv, argv + argc, [](const char* argument) { return std::string_view(argument) == "--"; });
+}
+
+// Whether the argument is Qt's option -name or --name, which takes the next argument as its value.
+bool IsQtOption(std::string_view argument, std::string_view name)
+{
+    if (argument.starts_with("--"))
+        argument.remove_prefix(1);
+    return argument.starts_with('-') && argument.substr(1) == name;
+}
+
+// The value of Qt's option, as Qt reads it: the last one before "--".
+std::optional<std::string> QtOption(int argc, char* argv[], std::string_view name)
+{
+    std::optional<std::string> value;
+    char** const end = OptionsEnd(argc, argv);
+    for (char** argument = argv + 1; argument + 1 < end; ++argument)
+        if (IsQtOption(*argument, name))
+            value = *++argument;
+    return value;
+}
+
+// The platforms the installed Qt plugins provide, by the names QT_QPA_PLATFORM takes.
+QStringList InstalledPlatforms()
+{
+    QStringList folders { QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms" };
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM_PLUGIN_PATH"))
+        folders.prepend(qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"));
+    for (const QString& path : qEnvironmentVariable("QT_PLUGIN_PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts))
+        folders.prepend(path + "/platforms");
+    QStringList platforms;
+    for (const QString& folder : folders)
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files))
+            for (const QJsonValue key :
+                QPluginLoader(file.filePath()).metaData().value("MetaData").toObject().value("Keys").toArray())
+                platforms << key.toString().toLower();
+    platforms.removeDuplicates();
+    return platforms;
+}
+
+// The platform Qt would start on: the first of those asked for that is installed (none: Qt's
+// default), or why none can be used.
+std::optional<QString> ChosenPlatform(int argc, char* argv[], std::string& whyNot)
+{
+    const std::optional<std::string> option = QtOption(argc, argv, "platform");
+    const QString asked = option ? QString::fromLocal8Bit(*option) : qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (asked.isEmpty())
+        return std::nullopt;
+    const QStringList installed = InstalledPlatforms();
+    for (const QString& platform : asked.split(u';', Qt::SkipEmptyParts)) {
+        const QString name = platform.section(u':', 0, 0).toLower();
+        if (installed.contains(name))
+            return name;
+    }
+    whyNot = "the window needs Qt's platform " + TerminalLine(asked)
+        + ", which is not installed (installed: " + TerminalLine(installed.join(", ")) + ")";
+    return QString();
 }
 
 QtMessageHandler qtHandler = nullptr;
@@ -47,18 +121,67 @@ void AfxQuietAboutTheRuntimeFolder()
     qtHandler = qInstallMessageHandler(QuietAboutTheRuntimeFolder);
 }
 
-bool AfxHasDisplay()
+std::string AfxWhyNoWindow(int argc, char* argv[])
 {
-    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
-    if (platform.startsWith("xcb"))
-        return XServerAnswers();
-    if (!platform.isEmpty() && !platform.startsWith("wayland"))
-        return true;
-    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || XServerAnswers();
+    std::string whyNot;
+    const std::optional<QString> platform = ChosenPlatform(argc, argv, whyNot);
+    if (!whyNot.empty())
+        return whyNot + kRunWithout;
+    if (platform == "offscreen" || platform == "minimal")
+        return "the window needs a graphical session and Qt's platform " + platform->toStdString() + " shows none"
+            + kRunWithout;
+    const std::optional<std::string> display = QtOption(argc, argv, "display");
+    if (display && !XServerAnswers(display))
+        return "the window needs a graphical session and the X display " + QuotedArgument(*display) + " does not answer"
+            + kRunWithout;
+    if (platform == "xcb" || display)
+        return XServerAnswers(display) ? std::string() : kNoSession + std::string(kRunWithout);
+    if (platform && !platform->startsWith("wayland"))
+        return {};
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || XServerAnswers(std::nullopt))
+        return {};
+    return kNoSession + std::string(kRunWithout);
+}
+
+void AfxRunWithoutWindow(int& argc, char* argv[])
+{
+    char** const end = OptionsEnd(argc, argv);
+    char** kept = argv + 1;
+    for (char** argument = argv + 1; argument != end; ++argument) {
+        if (argument + 1 != end && (IsQtOption(*argument, "platform") || IsQtOption(*argument, "display")))
+            ++argument;
+        else
+            *kept++ = *argument;
+    }
+    kept = std::copy(end, argv + argc, kept);
+    argc = static_cast<int>(kept - argv);
+    argv[argc] = nullptr;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+void AfxSettleSettingsFolders()
+{
+    if (qEnvironmentVariableIsEmpty("HOME")) {
+        if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && *user->pw_dir)
+            setenv("HOME", user->pw_dir, 1);
+    }
+    if (qEnvironmentVariableIsSet("XDG_CONFIG_HOME") && !qEnvironmentVariable("XDG_CONFIG_HOME").startsWith(u'/'))
+        unsetenv("XDG_CONFIG_HOME");
+}
+
+void AfxClampFontResolution()
+{
+    constexpr int kLowestFontDpi = 72;
+    bool isNumber = false;
+    const int dpi = qEnvironmentVariableIntValue("QT_FONT_DPI", &isNumber);
+    if (isNumber && dpi < kLowestFontDpi)
+        qputenv("QT_FONT_DPI", QByteArray::number(kLowestFontDpi));
 }
 
 int AfxWinMain(int argc, char* argv[])
 {
+    AfxSettleSettingsFolders();
+    AfxClampFontResolution();
     // Qt takes its own options (-style, -reverse, ...) out of the arguments, but only before "--":
     // after it every argument is the program's, as written.
     char** const optionsEnd

@@ -116,6 +116,16 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
 BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
 {
     BOOL bResult = TRUE;
+    const bool bPrinting = rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrint
+        || rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo;
+    // A name that looks like a switch is most likely a file meant to be printed: say how to print it.
+    if (bPrinting && !rCmdInfo.m_strUnknownSwitch.IsEmpty()) {
+        AfxMessageBox(FromQString(QStringLiteral("%1 is not a switch this program knows; to print a file whose name "
+                                                 "begins with \"-\", put -- before it.")
+                                      .arg(ToQString(rCmdInfo.m_strUnknownSwitch))));
+        m_nExitCode = 1;
+        return FALSE;
+    }
     switch (rCmdInfo.m_nShellCommand) {
     case CCommandLineInfo::FileDDE:
         std::cerr << qPrintable(ToQString(m_strAppName)) << ": /dde: there is no DDE service here; starting without it"
@@ -152,10 +162,10 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
     }
     case CCommandLineInfo::AppRegister: m_bSaveProfile = FALSE; return FALSE;
     case CCommandLineInfo::AppUnregister: {
-        const BOOL bUnregistered = Unregister();
+        CString strReport;
+        const BOOL bUnregistered = Unregister(strReport);
         if (!rCmdInfo.m_bRunEmbedded)
-            AfxMessageBox(bUnregistered ? u"The program's settings have been removed and its settings file was deleted."
-                                        : u"Not all of the program's settings were removed.");
+            AfxMessageBox(strReport);
         m_nExitCode = bUnregistered ? 0 : 1;
         return FALSE;
     }
@@ -188,11 +198,12 @@ BOOL CWinApp::DoPromptFileName(CString& fileName, BOOL bOpenFileDialog)
     return TRUE;
 }
 
-// Asked as the save dialog asks it of a file that exists.
 BOOL CWinApp::ConfirmReplace(const CString& pathName)
 {
-    const QString text = QStringLiteral("%1 already exists.\nDo you want to replace it?")
-                             .arg(QFileInfo(ToQString(pathName)).fileName());
+    const QString text
+        = QStringLiteral("%1 has been changed by another program since it was opened or saved here.\nDo you want to "
+                         "replace it?")
+              .arg(QFileInfo(ToQString(pathName)).fileName());
     return AfxMessageBox(FromQString(text), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 

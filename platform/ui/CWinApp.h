@@ -46,8 +46,9 @@ public:
     void LoadStdProfileSettings(UINT nMaxMRU = 4);
     void SaveStdProfileSettings();
     std::unique_ptr<QSettings> OpenProfile() const;
-    // Deletes the program's settings; FALSE when they could not all be removed.
-    BOOL Unregister();
+    // Deletes the program's settings; FALSE when they could not all be removed. strReport says
+    // what was done, or why not.
+    BOOL Unregister(CString& strReport);
 
     // Opens the file into the document of the first template; null when it could not be opened.
     virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName, BOOL bMakeVisible = TRUE);
@@ -85,6 +86,9 @@ private:
     QStringList m_arguments;
     // After registering or unregistering, the end of the program writes no settings.
     BOOL m_bSaveProfile = TRUE;
+    // The recent files as the settings file listed them at the start, to tell what another
+    // instance of the program added since.
+    std::vector<CString> m_recentFilesAsRead;
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
 };
 

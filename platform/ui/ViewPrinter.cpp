@@ -148,7 +148,9 @@ std::pair<int, std::filesystem::path> ViewPrinter::WriteBesideTheDocument(const 
     const std::string stem = first.stem().native();
     std::filesystem::path file = first;
     for (int n = 2;; ++n) {
-        const int error = WriteNewFile(file, std::string_view(pdf.constData(), size_t(pdf.size()))).error;
+        const int error
+            = WriteWholeFile(file, std::string_view(pdf.constData(), size_t(pdf.size())), WholeFileReplace::Never)
+                  .error;
         if (error != EEXIST || n > kFreeNameTries)
             return { error, file };
         file = first.parent_path() / (stem + " (" + std::to_string(n) + ").pdf");

@@ -123,7 +123,9 @@ TEST_F(FileMenu, SaveAsksBeforeReplacingAFileAnotherProgramChanged)
             box->button(answer)->click();
         });
         QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
-        EXPECT_EQ(asked, "C.txt already exists.\nDo you want to replace it?");
+        EXPECT_EQ(asked,
+            "C.txt has been changed by another program since it was opened or saved here.\nDo you want to replace "
+            "it?");
         EXPECT_EQ(QFileInfo(path).size(), answer == QMessageBox::No ? 24 : 0);
     }
 }

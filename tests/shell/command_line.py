@@ -4,6 +4,7 @@ display: printing a file to PDF, registering and unregistering, the automation m
 Every run has its own settings folder and home, and no display."""
 import json
 import os
+import random
 import shutil
 import subprocess
 import sys
@@ -148,6 +149,8 @@ def failing_print_rows():
         (["/p", "gone"], "gone was not found."),
         (["/pt", "picture notes", "no-such-printer", "driver", "port"], "no-such-printer"),
         (["/p"], "no file"),
+        (["/p", "-x.txt"], "-x.txt is not a switch this program knows; to print a file whose name begins with \"-\", "
+                           "put -- before it."),
     ]
     for args, message in cases:
         name = " ".join(args)
@@ -169,7 +172,7 @@ def file_rows():
     try:
         result = sandbox.run("/p", "pipe")
         check("/p pipe: non-zero exit", result.returncode != 0, result.returncode)
-        check("/p pipe: says it cannot open it", "pipe was denied." in result.stderr, result.stderr)
+        check("/p pipe: says it cannot open it", "pipe is not a regular file." in result.stderr, result.stderr)
     except subprocess.TimeoutExpired:
         check("/p pipe: returns", False, "waited for a writer")
     check("/p pipe: no PDF", sandbox.files_under(sandbox.work) == ["picture notes", "pipe"],
@@ -264,6 +267,19 @@ def unregister_rows():
             check(f"{switch}: silent", result.stderr == "", result.stderr)
         sandbox.close()
 
+    sandbox = Sandbox()
+    result = sandbox.run("/Unregister")
+    check("/Unregister without settings: says there were none", result.returncode == 0
+          and result.stderr == "Dapplix: The program had no settings to remove.\n", result.stderr)
+    check("/Unregister without settings: nothing written", sandbox.files_under(sandbox.config) == [],
+          sandbox.files_under(sandbox.config))
+    os.makedirs(sandbox.settings)
+    result = sandbox.run("/Unregister")
+    check("/Unregister with a folder in its place: exit 1 with the reason", result.returncode == 1
+          and one_line(result.stderr) and "Is a directory" in result.stderr, f"{result.returncode}: {result.stderr}")
+    check("/Unregister with a folder in its place: the folder stays", os.path.isdir(sandbox.settings))
+    sandbox.close()
+
 
 def marks_and_dde_rows():
     """Without a display the window cannot start: the marks and "/dde" change nothing about that."""
@@ -351,6 +367,54 @@ def nobody_to_answer_rows():
             sandbox.close()
 
 
+def odd_platform_rows():
+    """A Qt platform that is not installed or shows no window, or a display that does not answer, named in
+    the environment or on the command line: printing works without a window, the window says why not."""
+    for environment, options in [({"QT_QPA_PLATFORM": "nonsense"}, []), ({}, ["-platform", "nonsense"]),
+                                 ({}, ["-display", ":98"]), ({"QT_QPA_PLATFORM": "offscreen"}, []),
+                                 ({"QT_QPA_PLATFORM": "minimal"}, [])]:
+        name = " ".join([*(f"{k}={v}" for k, v in environment.items()), *options])
+        sandbox = Sandbox()
+        result = sandbox.run(*options, "/p", sandbox.document, environment=environment)
+        check(f"{name} /p file: printed", result.returncode == 0 and os.path.exists(sandbox.document + ".pdf"),
+              f"{result.returncode}: {result.stderr}")
+        result = sandbox.run(*options, sandbox.document, environment=environment)
+        check(f"{name} file: one line saying why there is no window, exit 1", result.returncode == 1
+              and one_line(result.stderr) and "the window needs" in result.stderr,
+              f"{result.returncode}: {result.stderr}")
+        sandbox.close()
+
+
+def descriptor_limit_rows():
+    """Too few file descriptors for the fonts: one line and no picture rather than an abort or another font.
+    (At 4 the sanitizer build's own checks fail before the program starts, so the rows begin at 5.)"""
+    import resource
+    for limit in (5, 8, 18):
+        sandbox = Sandbox()
+        result = sandbox.run("--run", "random", "--export", "n.png",
+                             preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (limit, limit)))
+        check(f"ulimit -n {limit}: exit 2 and one line", result.returncode == 2 and one_line(result.stderr)
+              and "ulimit -n" in result.stderr, f"{result.returncode}: {result.stderr}")
+        check(f"ulimit -n {limit}: no picture", sandbox.files_under(sandbox.work) == ["picture notes"],
+              sandbox.files_under(sandbox.work))
+        sandbox.close()
+
+
+def screen_settings_leave_exports_alone():
+    """--size and --scale alone decide an export's pixels: Qt's screen settings change nothing."""
+    sandbox = Sandbox()
+    pictures = {}
+    for setting in ({}, {"QT_SCALE_FACTOR": "2"}, {"QT_FONT_DPI": "200"}, {"QT_USE_PHYSICAL_DPI": "1"},
+                    {"QT_SCREEN_SCALE_FACTORS": "2"}):
+        name = repr(setting)
+        result = sandbox.run("--run", "random", "--seed", "1", "--export", "s.png", "--size", "200x150",
+                             environment=setting)
+        check(f"{name}: exported", result.returncode == 0, result.stderr)
+        pictures[name] = open(os.path.join(sandbox.work, "s.png"), "rb").read()
+    check("screen settings: the same picture", len(set(pictures.values())) == 1, list(pictures))
+    sandbox.close()
+
+
 def print_message_rows():
     """A print that cannot be made says why in one line, and the recent-file list stays as it was."""
     kept = "[Recent%20File%20List]\nFile1=/tmp/kept\n"
@@ -396,6 +460,54 @@ def implausible_recent_entries_are_dropped():
     sandbox.close()
 
 
+def foreign_settings_files_are_left_alone():
+    """A settings file that does not hold the program's settings is moved aside whole, with a note, and the
+    program starts without settings; where it cannot be moved it stays as it was and nothing is saved."""
+    for name, contents in [("plain text", b"notes the user keeps here\nnot settings at all\n"),
+                           ("random bytes", random.Random(7).randbytes(3 << 20)),
+                           ("NUL bytes", b"[Settings]\nPreviewPages=1\n\0\0\0\n"),
+                           ("an unclosed section", b"[Recent%20File%20List\nFile1=/tmp/x\n"),
+                           ("a big file of settings lines", b"[Settings]\n" + b"Key=value\n" * 200000)]:
+        sandbox = Sandbox()
+        sandbox.write_settings("")
+        with open(sandbox.settings, "wb") as f:
+            f.write(contents)
+        aside = sandbox.settings + ".unreadable"
+        result = sandbox.run("/p", sandbox.document)
+        lines = result.stderr.splitlines()
+        check(f"settings of {name}: printed", result.returncode == 0, f"{result.returncode}: {result.stderr}")
+        check(f"settings of {name}: one line about them", len(lines) == 2 and "moved it to" in lines[0]
+              and aside in lines[0], result.stderr)
+        check(f"settings of {name}: moved aside whole", open(aside, "rb").read() == contents)
+        written = open(sandbox.settings, encoding="utf-8").read() if os.path.exists(sandbox.settings) else ""
+        check(f"settings of {name}: started clean", written == f"[Recent%20File%20List]\nFile1={sandbox.document}\n",
+              written[:200])
+
+        with open(sandbox.settings, "wb") as f:
+            f.write(contents)
+        result = sandbox.run("/p", sandbox.document)
+        check(f"settings of {name}, once more: printed", result.returncode == 0, result.stderr)
+        check(f"settings of {name}, once more: left alone", open(sandbox.settings, "rb").read() == contents
+              and open(aside, "rb").read() == contents and "left it as it is" in result.stderr, result.stderr)
+        sandbox.close()
+
+
+def a_held_settings_lock_is_reported():
+    """A lock on the settings file that another host holds: /p prints, saves no settings and says so."""
+    sandbox = Sandbox()
+    sandbox.write_settings("[Recent%20File%20List]\nFile1=/tmp/kept\n")
+    with open(sandbox.settings + ".lock", "w") as f:
+        f.write("4242\ndapplix\nanother-host\n")
+    result = sandbox.run("/p", sandbox.document)
+    lines = result.stderr.splitlines()
+    check("held lock: printed", result.returncode == 0, f"{result.returncode}: {result.stderr}")
+    check("held lock: one line saying so", len(lines) == 2 and "settings were not saved" in lines[1]
+          and "another-host" in lines[1], result.stderr)
+    check("held lock: settings as they were",
+          open(sandbox.settings).read() == "[Recent%20File%20List]\nFile1=/tmp/kept\n")
+    sandbox.close()
+
+
 def options_end_at_double_dash():
     sandbox = Sandbox()
     switch_named = os.path.join(sandbox.work, "-p")
@@ -430,6 +542,8 @@ def long_option_rows():
         (["--export", "a.png", "--size", "2x2", "--size=4x4"], "twice"),
         (["--export", ".png"], "empty file name"),
         (["--export", "sub/.pdf"], "empty file name"),
+        (["--run", "random", "--export", "no such\nfolder/x.png"], "'no such\\nfolder/x.png'"),
+        (["--run", "random", "--export", "\x1b]0;PWNED\x07\x1b[2J/x.pdf"], "'\\x1B]0;PWNED\\x07\\x1B[2J/x.pdf'"),
     ]:
         sandbox = Sandbox()
         result = sandbox.run(*args)
@@ -459,9 +573,14 @@ print_rows()
 failing_print_rows()
 names_that_are_not_text_rows()
 nobody_to_answer_rows()
+odd_platform_rows()
+descriptor_limit_rows()
+screen_settings_leave_exports_alone()
 print_message_rows()
 printing_says_only_what_it_did()
 implausible_recent_entries_are_dropped()
+foreign_settings_files_are_left_alone()
+a_held_settings_lock_is_reported()
 options_end_at_double_dash()
 long_option_rows()
 unwritable_output_rows()

@@ -78,4 +78,22 @@ INSTANTIATE_TEST_SUITE_P(Rows, CommandLine,
             u"--port", FALSE, FALSE },
         Row { { u"--" }, C::FileNew, u"", u"", u"", u"", FALSE, FALSE }));
 
+TEST(CommandLineSwitches, TheFirstUnknownSwitchIsKeptAsWritten)
+{
+    const struct {
+        std::vector<CString> args;
+        const char16_t* unknown;
+    } rows[] = {
+        { { u"-unknown", u"x.txt" }, u"-unknown" },
+        { { u"/p", u"-x.txt", u"-y" }, u"-x.txt" },
+        { { u"/p", u"--", u"-x.txt" }, u"" },
+        { { u"/notes.txt", u"-P", u"--json" }, u"" },
+    };
+    for (const auto& row : rows) {
+        CCommandLineInfo info;
+        info.ParseArguments(row.args);
+        EXPECT_EQ(info.m_strUnknownSwitch, CString(row.unknown)) << row.args.size();
+    }
+}
+
 } // namespace

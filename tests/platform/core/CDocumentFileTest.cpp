@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,6 +75,33 @@ void Write(const fs::path& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// While it lives, the test acts as the unprivileged user nobody when it runs as the superuser (as
+// under CI, where permissions would stop no one); another user's test acts as that user.
+class ActingAsUser {
+public:
+    ActingAsUser()
+    {
+        if (geteuid() != 0)
+            return;
+        EXPECT_EQ(setgroups(0, nullptr), 0);
+        EXPECT_EQ(setegid(Nobody), 0);
+        EXPECT_EQ(seteuid(Nobody), 0);
+    }
+    ~ActingAsUser()
+    {
+        if (getuid() != 0)
+            return;
+        const gid_t root = 0;
+        EXPECT_EQ(seteuid(0), 0);
+        EXPECT_EQ(setegid(0), 0);
+        EXPECT_EQ(setgroups(1, &root), 0);
+    }
+    ActingAsUser(const ActingAsUser&) = delete;
+    ActingAsUser& operator=(const ActingAsUser&) = delete;
+
+    static constexpr uid_t Nobody = 65534;
+};
+
 class DocumentFiles : public testing::Test {
 protected:
     void SetUp() override
@@ -132,8 +160,8 @@ TEST_F(DocumentFiles, OpenOfAFileThatCannotBeReadChangesNothing)
         { folder / "gone.txt", u"gone.txt was not found." },
         { folder, u"dapplix" },
         { folder / "gone" / "x.txt", u"was not found." },
-        { folder / "pipe", u"pipe was denied." },
-        { "/dev/null", u"Access to /dev/null was denied." },
+        { folder / "pipe", u"pipe is not a regular file." },
+        { "/dev/null", u"/dev/null is not a regular file." },
     };
     ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0); // opening it to read would wait for a writer
     for (const auto& c : cases) {
@@ -239,18 +267,25 @@ TEST_F(DocumentFiles, SaveIntoAFolderThatCannotBeWrittenChangesNothing)
     const fs::path locked = folder / "locked";
     fs::create_directory(locked);
     Write(locked / "existing.txt", "untouched");
+    Write(folder / "read-only.txt", "untouched");
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop the superuser";
+    fs::permissions(folder, fs::perms::all);
+    fs::permissions(folder / "read-only.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
     document.SetPathName(Text(folder / "before.dpx"), FALSE);
-    for (const fs::path& target : { locked / "new.dpx", locked / "existing.txt" }) {
-        host.errors.clear();
-        EXPECT_FALSE(document.DoSave(Text(target)));
-        ASSERT_EQ(host.errors.size(), 1u);
-        EXPECT_EQ(host.errors[0], CString(u"Access to " + target.u16string() + u" was denied."));
+    {
+        const ActingAsUser user;
+        for (const fs::path& target : { locked / "new.dpx", locked / "existing.txt", folder / "read-only.txt" }) {
+            host.errors.clear();
+            EXPECT_FALSE(document.DoSave(Text(target)));
+            ASSERT_EQ(host.errors.size(), 1u);
+            EXPECT_EQ(host.errors[0], CString(u"Access to " + target.u16string() + u" was denied."));
+        }
     }
     EXPECT_EQ(Bytes(locked / "existing.txt"), "untouched");
+    EXPECT_EQ(Bytes(folder / "read-only.txt"), "untouched");
+    EXPECT_EQ(fs::status(folder / "read-only.txt").permissions(),
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(locked, fs::perms::owner_all);
     EXPECT_EQ(std::distance(fs::directory_iterator(locked), {}), 1);
     EXPECT_EQ(document.GetPathName(), Text(folder / "before.dpx"));

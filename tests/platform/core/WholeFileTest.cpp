@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
+#include <grp.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -35,6 +40,46 @@ mode_t ModeOf(const fs::path& path)
     struct stat info {};
     lstat(path.c_str(), &info);
     return info.st_mode & 07777;
+}
+
+struct stat InfoOf(const fs::path& path)
+{
+    struct stat info {};
+    lstat(path.c_str(), &info);
+    return info;
+}
+
+std::string AclOf(const fs::path& path)
+{
+    std::string acl(1024, '\0');
+    const ssize_t size = getxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size());
+    acl.resize(size_t(std::max<ssize_t>(size, 0)));
+    return acl;
+}
+
+constexpr uid_t Nobody = 65534;
+
+// The unprivileged user the permission tests write as: nobody when the tests run as the superuser
+// (as under CI, where permissions would stop no one), else the user running them.
+uid_t User()
+{
+    return geteuid() == 0 ? Nobody : geteuid();
+}
+
+// Runs work in a child process as User() and gives its result (an error number).
+int AsUser(const std::function<int()>& work)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0
+            && (setgroups(0, nullptr) != 0 || setresgid(Nobody, Nobody, Nobody) != 0
+                || setresuid(Nobody, Nobody, Nobody) != 0))
+            _exit(255);
+        _exit(work());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 256;
 }
 
 class WholeFile : public testing::Test {
@@ -124,6 +169,83 @@ TEST_F(WholeFile, DotDotAfterALinkWritesWhereTheKernelResolvesIt)
     EXPECT_EQ(Entries(folder / "x"), (std::vector<std::string> { "F.txt", "y" }));
 }
 
+// Replacing by a rename needs only the folder's permission: the file's own must be asked as well.
+TEST_F(WholeFile, AFileTheUserMayNotWriteIsRefusedAndStays)
+{
+    fs::permissions(folder, fs::perms::all);
+    const struct {
+        const char* name;
+        mode_t mode;
+        uid_t owner;
+        int error;
+    } cases[] = {
+        { "read-only.png", 0444, User(), EACCES },
+        { "no-rights.png", 0000, User(), EACCES },
+        { "root's.png", 0644, 0, EACCES },
+        // Writable, but the user could not give the new file root's ownership.
+        { "root's-shared.png", 0666, 0, EPERM },
+    };
+    for (const auto& c : cases) {
+        if (c.owner != User() && geteuid() != 0)
+            continue; // only the superuser can give a file to another user; CI runs these rows
+        const fs::path file = folder / c.name;
+        Write(file, "kept");
+        ASSERT_EQ(chown(file.c_str(), c.owner, c.owner), 0);
+        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+        const struct stat before = InfoOf(file);
+        EXPECT_EQ(AsUser([&] { return WriteWholeFile(file, "replaced").error; }), c.error) << c.name;
+        const struct stat after = InfoOf(file);
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+        EXPECT_EQ(after.st_uid, c.owner) << c.name;
+        EXPECT_EQ(after.st_mode & 07777, c.mode) << c.name;
+        EXPECT_EQ(Bytes(file), "kept") << c.name;
+        fs::remove(file);
+        EXPECT_TRUE(fs::is_empty(folder)) << c.name;
+    }
+}
+
+TEST_F(WholeFile, AReplacedFileKeepsItsOwnerGroupModeAndAcl)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can write another user's file; CI runs this as root";
+    fs::permissions(folder, fs::perms::all);
+    const fs::path file = folder / "theirs.txt";
+    Write(file, "old");
+    ASSERT_EQ(chown(file.c_str(), Nobody, Nobody), 0);
+    ASSERT_EQ(chmod(file.c_str(), 06764), 0);
+    const std::string grant = "setfacl -m u:1234:rw,g:4321:r '" + file.native() + "'";
+    ASSERT_EQ(std::system(grant.c_str()), 0) << grant;
+    const struct stat before = InfoOf(file);
+    const std::string acl = AclOf(file);
+    ASSERT_FALSE(acl.empty());
+
+    ASSERT_EQ(WriteWholeFile(file, "new").error, 0);
+    const struct stat after = InfoOf(file);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, Nobody);
+    EXPECT_EQ(after.st_gid, Nobody);
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+    EXPECT_EQ(AclOf(file), acl);
+    EXPECT_EQ(Bytes(file), "new");
+    // Its owner can still write it.
+    EXPECT_EQ(AsUser([&] { return WriteWholeFile(file, "the owner's").error; }), 0);
+    EXPECT_EQ(Bytes(file), "the owner's");
+    EXPECT_EQ(InfoOf(file).st_uid, Nobody);
+}
+
+TEST_F(WholeFile, NeverReplacingLeavesWhatIsThere)
+{
+    Write(folder / "there.pdf", "kept");
+    fs::create_symlink("nowhere", folder / "link.pdf");
+    for (const char* name : { "there.pdf", "link.pdf" })
+        EXPECT_EQ(WriteWholeFile(folder / name, "new", WholeFileReplace::Never).error, EEXIST) << name;
+    EXPECT_EQ(Bytes(folder / "there.pdf"), "kept");
+    EXPECT_TRUE(fs::is_symlink(folder / "link.pdf"));
+    ASSERT_EQ(WriteWholeFile(folder / "new.pdf", "new", WholeFileReplace::Never).error, 0);
+    EXPECT_EQ(Bytes(folder / "new.pdf"), "new");
+    EXPECT_EQ(Entries(folder), (std::vector<std::string> { "link.pdf", "new.pdf", "there.pdf" }));
+}
+
 TEST_F(WholeFile, WhatIsNotAFileIsNeverReplaced)
 {
     fs::create_directory(folder / "a folder");
@@ -133,7 +255,7 @@ TEST_F(WholeFile, WhatIsNotAFileIsNeverReplaced)
         int error;
     } cases[] = {
         { folder / "a folder", EISDIR },
-        { folder / "pipe", EPERM },
+        { folder / "pipe", kNotARegularFile },
         { folder / "a folder" / "..", EISDIR },
         { folder / "missing" / "x.txt", ENOENT },
         { folder / "pipe" / "x.txt", ENOTDIR },
@@ -143,6 +265,38 @@ TEST_F(WholeFile, WhatIsNotAFileIsNeverReplaced)
     EXPECT_TRUE(fs::is_fifo(folder / "pipe"));
     EXPECT_TRUE(fs::is_empty(folder / "a folder"));
     EXPECT_EQ(Entries(folder), (std::vector<std::string> { "a folder", "pipe" }));
+}
+
+// Where the folder cannot take the file, the error says why; a current folder deeper than the
+// longest path the system takes is no reason.
+TEST_F(WholeFile, TheCurrentFolderAndFoldersThatTakeNoFiles)
+{
+    EXPECT_EQ(WriteWholeFile("/proc/self/x.txt", "x").error, kFolderTakesNoFiles);
+    const fs::path before = fs::current_path();
+    fs::create_directory(folder / "gone");
+    fs::current_path(folder / "gone");
+    fs::remove(folder / "gone");
+    EXPECT_EQ(WriteWholeFile("x.txt", "x").error, kFolderDeleted);
+
+    fs::current_path(folder);
+    const std::string level(200, 'd');
+    const size_t depth = PATH_MAX / level.size() + 1;
+    for (size_t i = 0; i < depth; ++i) {
+        fs::create_directory(level);
+        fs::current_path(level);
+    }
+    const WholeFileResult deep = WriteWholeFile("n.png", "picture");
+    const std::string written = Bytes("n.png");
+    const std::vector<std::string> entries = Entries(".");
+    fs::remove("n.png");
+    for (size_t i = 0; i < depth; ++i) {
+        fs::current_path("..");
+        fs::remove(level);
+    }
+    fs::current_path(before);
+    EXPECT_EQ(deep.error, 0);
+    EXPECT_EQ(written, "picture");
+    EXPECT_EQ(entries, std::vector<std::string> { "n.png" });
 }
 
 // A write that stops part-way (here at the process's file size limit) leaves the old file whole.

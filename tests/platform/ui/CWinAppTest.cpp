@@ -1,5 +1,6 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/gdi/QtString.h"
+#include "platform/ui/CRecentFileList.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +43,37 @@ TEST(CWinAppProfile, PreviewPagesOutsideOneAndTwoReadAsNotChosen)
         EXPECT_EQ(app.m_nNumPreviewPages, c.pages) << c.stored;
         QFile::remove(fileName);
     }
+}
+
+void WriteFile(const QString& fileName, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(fileName).path());
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray ReadFile(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Two windows: the one that ends last keeps the files the other listed meanwhile, after its own.
+TEST(CWinAppProfile, SavingKeepsTheRecentFilesAnotherInstanceListedMeanwhile)
+{
+    CWinApp app(u"Two windows");
+    app.SetRegistryKey(u"应用程序向导生成的本地应用程序");
+    const QString fileName = app.OpenProfile()->fileName();
+    WriteFile(fileName, "[Recent%20File%20List]\nFile1=/tmp/a\nFile2=/tmp/gone\n");
+    app.LoadStdProfileSettings(4);
+    app.m_pRecentFileList->Remove(1); // this window dropped /tmp/gone
+    app.m_pRecentFileList->Add(u"/tmp/x");
+    WriteFile(fileName, "[Recent%20File%20List]\nFile1=/tmp/the-other-one\nFile2=/tmp/a\nFile3=/tmp/gone\n");
+
+    app.SaveStdProfileSettings();
+    EXPECT_EQ(ReadFile(fileName), "[Recent%20File%20List]\nFile1=/tmp/x\nFile2=/tmp/a\nFile3=/tmp/the-other-one\n");
+    QFile::remove(fileName);
 }
 
 } // namespace
