@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QToolButton>
 
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 
@@ -54,6 +55,12 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD, DWORD dwStyle, CRect, UINT nID)
     QMainWindow* window = GetDockingFrame()->GetWindow();
     m_pBar = new QToolBar(window);
     m_pBar->setObjectName(QStringLiteral("toolbar%1").arg(nID));
+    // The bar is named as the View menu's item that shows it; the name is the floating bar's caption.
+    m_pBar->setWindowTitle(GetDockingFrame()->GetCommandAction(nID)->iconText());
+    m_pBar->setAccessibleName(m_pBar->windowTitle());
+    // The button that shows the buttons a short bar has no room for.
+    if (auto* more = m_pBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral(u"更多按钮"));
     m_pBar->setMovable(false);
     m_pBar->setFloatable(false);
     m_pBar->setToolButtonStyle(Qt::ToolButtonIconOnly);

@@ -26,6 +26,7 @@ FloatingToolBar::FloatingToolBar(QToolBar* bar) :
     m_closeBox(new QToolButton(this))
 {
     setWindowTitle(bar->windowTitle());
+    setAccessibleName(bar->windowTitle());
     setMouseTracking(true);
     setContentsMargins(kBorder, kBorder + CaptionHeight(), kBorder, kBorder);
     int widest = 0;
@@ -46,6 +47,7 @@ FloatingToolBar::FloatingToolBar(QToolBar* bar) :
     setMinimumWidth(kBorder + widest + kBorder);
 
     m_closeBox->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, this));
+    m_closeBox->setAccessibleName(QStringLiteral(u"关闭"));
     m_closeBox->setAutoRaise(true);
     m_closeBox->setFocusPolicy(Qt::NoFocus);
     connect(m_closeBox, &QToolButton::clicked, this, &QWidget::hide);

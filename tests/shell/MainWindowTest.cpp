@@ -118,9 +118,9 @@ TEST_F(MainWindowTest, MenuBarHasTheFiveMenusWithTheirItemsInOrder)
 {
     const QStringList titles = { "文件(&F)", "编辑(&E)", "任务(&M)", "视图(&V)", "帮助(&H)" };
     const QList<QStringList> items = {
-        { "新建(&N)\tCtrl+N", "打开(&O)...\tCtrl+O", "保存(&S)\tCtrl+S", "另存为(&A)...", "", "打印(&P)...\tCtrl+P",
-            "打印预览(&V)", "打印设置(&R)...", "", "最近的文件", "", "退出(&X)" },
-        { "撤消(&U)\tCtrl+Z", "", "剪切(&T)\tCtrl+X", "复制(&C)\tCtrl+C", "粘贴(&P)\tCtrl+V" },
+        { "新建(&N)", "打开(&O)...", "保存(&S)", "另存为(&A)...", "", "打印(&P)...", "打印预览(&V)", "打印设置(&R)...", "",
+            "最近的文件", "", "退出(&X)" },
+        { "撤消(&U)", "", "剪切(&T)", "复制(&C)", "粘贴(&P)" },
         { "测试随机数分布", "拉斯维加斯算法着色" },
         { "工具栏(&T)", "状态栏(&S)" },
         { "关于 Dapplix(&A)..." },
@@ -135,6 +135,32 @@ TEST_F(MainWindowTest, MenuBarHasTheFiveMenusWithTheirItemsInOrder)
                 texts << (action->isSeparator() ? QString() : action->text());
         EXPECT_EQ(texts, items[i]) << titles[i].toStdString();
     }
+}
+
+// An item shows its command's keys from the accelerator table, and is named without its mnemonic,
+// key and ellipsis, as a screen reader and a tool button say it.
+TEST_F(MainWindowTest, MenuItemsShowTheirKeysAndNameTheirCommands)
+{
+    struct Case {
+        UINT nID;
+        QList<QKeySequence> keys;
+        QString name;
+    };
+    for (const Case& c : {
+             Case { ID_FILE_NEW, { QKeySequence("Ctrl+N") }, "新建" },
+             Case { ID_FILE_OPEN, { QKeySequence("Ctrl+O") }, "打开" },
+             Case { ID_FILE_SAVE_AS, {}, "另存为" },
+             Case { ID_EDIT_UNDO, { QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace") }, "撤消" },
+             Case { ID_EDIT_PASTE, { QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins") }, "粘贴" },
+             Case { ID_APP_ABOUT, {}, "关于 Dapplix" },
+             Case { ID_VIEW_TOOLBAR, {}, "工具栏" },
+         }) {
+        QAction* action = frame->GetCommandAction(c.nID);
+        EXPECT_EQ(action->shortcuts(), c.keys) << c.nID;
+        EXPECT_EQ(action->iconText(), c.name) << c.nID;
+    }
+    EXPECT_EQ(frame->GetToolBar().GetWidget()->windowTitle(), "工具栏");
+    EXPECT_EQ(Floating()->windowTitle(), "工具栏");
 }
 
 TEST_F(MainWindowTest, AltMOpensTheTasksMenu)
@@ -211,12 +237,16 @@ TEST_F(MainWindowTest, ThePictureSaysWhatItShowsInAToolTipAndToAScreenReader)
     EXPECT_TRUE(accessible->text(QAccessible::Description).startsWith("平均尝试次数 "));
 }
 
+// The key is the item's shortcut and runs the command once.
 TEST_F(MainWindowTest, CtrlNResetsTheDocumentAfterADemonstration)
 {
     frame->OnCommand(ID_TASK_LASVEGAS);
     ASSERT_EQ(Document()->m_nMode, MODE_COLORING);
     CDapplixDoc* document = Document();
+    int itemTriggered = 0;
+    QObject::connect(frame->GetCommandAction(ID_FILE_NEW), &QAction::triggered, [&itemTriggered] { ++itemTriggered; });
     QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(itemTriggered, 1);
     EXPECT_EQ(Document(), document);
     EXPECT_EQ(Document()->m_nMode, MODE_NONE);
     EXPECT_EQ(Document()->m_strCaption, CString(u"请在任务菜单中选择演示"));
