@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRubberBand>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -105,6 +106,36 @@ protected:
             counts.push_back(count);
         return counts;
     }
+    // A point of the docked bar that is no button: its grip.
+    QPoint Grip() const
+    {
+        QToolBar* bar = frame->GetToolBar().GetWidget();
+        const QPoint grip(2, bar->height() / 2);
+        EXPECT_EQ(bar->childAt(grip), nullptr);
+        return grip;
+    }
+    // Drags the docked bar by its grip until the mouse is at globalPos, where during runs, and
+    // lets go there.
+    void DragBarTo(const QPoint& globalPos, const std::function<void()>& during = {}) const
+    {
+        QToolBar* bar = frame->GetToolBar().GetWidget();
+        const QPoint grip = Grip();
+        QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(bar, bar->mapFromGlobal(globalPos));
+        if (during)
+            during();
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->mapFromGlobal(globalPos));
+    }
+    // A point just inside the view on the side of area, in the main window.
+    QPoint EdgeOfTheView(Qt::ToolBarArea area) const
+    {
+        const QRect inner = ViewWidget()->geometry();
+        const QPoint center = inner.center();
+        return area == Qt::LeftToolBarArea  ? QPoint(inner.left() + 2, center.y())
+            : area == Qt::RightToolBarArea  ? QPoint(inner.right() - 2, center.y())
+            : area == Qt::BottomToolBarArea ? QPoint(center.x(), inner.bottom() - 2)
+                                            : QPoint(center.x(), inner.top() + 2);
+    }
     // Drags the floating bar by its caption until the mouse is at globalPos, and lets go there.
     void DragCaptionTo(const QPoint& globalPos) const
     {
@@ -118,8 +149,8 @@ TEST_F(MainWindowTest, MenuBarHasTheFiveMenusWithTheirItemsInOrder)
 {
     const QStringList titles = { "文件(&F)", "编辑(&E)", "任务(&M)", "视图(&V)", "帮助(&H)" };
     const QList<QStringList> items = {
-        { "新建(&N)", "打开(&O)...", "保存(&S)", "另存为(&A)...", "", "打印(&P)...", "打印预览(&V)", "打印设置(&R)...", "",
-            "最近的文件", "", "退出(&X)" },
+        { "新建(&N)", "打开(&O)...", "保存(&S)", "另存为(&A)...", "", "打印(&P)...", "打印预览(&V)", "打印设置(&R)...",
+            "", "最近的文件", "", "退出(&X)" },
         { "撤消(&U)", "", "剪切(&T)", "复制(&C)", "粘贴(&P)" },
         { "测试随机数分布", "拉斯维加斯算法着色" },
         { "工具栏(&T)", "状态栏(&S)" },
@@ -434,20 +465,60 @@ TEST_F(MainWindowTest, ToolBarDocksOnEverySideAndFloats)
         EXPECT_TRUE(bar->isAreaAllowed(area)) << area;
 }
 
-// Qt floats the bar itself while it is dragged off the frame; where the drag ends, the bar's own
-// floating frame takes its place, and stays there.
-TEST_F(MainWindowTest, ToolBarLetGoOffTheFrameFloatsInItsOwnFrame)
+// The docked bar is taken by its grip, the part that is no button, and let go over the view: it
+// floats there in its own frame, with its caption under the mouse. Qt never drags it itself.
+TEST_F(MainWindowTest, DockedBarDraggedOverTheViewFloatsThere)
 {
     QToolBar* bar = frame->GetToolBar().GetWidget();
-    bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint); // as Qt's drag leaves it
-    bar->move(window->mapToGlobal(QPoint(40, 60)));
-    bar->show();
-    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(2, 2));
-    QTRY_VERIFY(Floating()->isVisible());
+    const QPoint target = ViewWidget()->mapToGlobal(ViewWidget()->rect().center());
+    DragBarTo(target);
+    EXPECT_TRUE(Floating()->isVisible());
     EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(bar->isFloating());
     EXPECT_TRUE(Floating()->isWindow());
-    EXPECT_EQ(Floating()->pos(), window->mapToGlobal(QPoint(40, 60)));
+    EXPECT_TRUE(Floating()->CaptionRect().contains(Floating()->mapFromGlobal(target)));
     EXPECT_EQ(ButtonsPerRow(), std::vector<int> { 8 });
+}
+
+// While the bar is dragged an outline shows where it goes: along the edge under the mouse, or the
+// floating frame; let go on an edge, the bar docks there.
+TEST_F(MainWindowTest, DockedBarDraggedToAnEdgeDocksThere)
+{
+    QToolBar* bar = frame->GetToolBar().GetWidget();
+    for (Qt::ToolBarArea area :
+        { Qt::LeftToolBarArea, Qt::BottomToolBarArea, Qt::RightToolBarArea, Qt::TopToolBarArea }) {
+        QCoreApplication::processEvents(); // the window lays out the last docking
+        const QPoint edge = window->mapToGlobal(EdgeOfTheView(area));
+        QRect outline;
+        QRect view;
+        DragBarTo(edge, [&outline, &view, this] {
+            auto* band = window->findChild<QRubberBand*>();
+            outline = band && band->isVisible() ? band->geometry() : QRect();
+            view = ViewWidget()->geometry();
+        });
+        EXPECT_FALSE(Floating()->isVisible()) << area;
+        EXPECT_TRUE(bar->isVisible()) << area;
+        EXPECT_EQ(window->toolBarArea(bar), area);
+        ASSERT_FALSE(outline.isEmpty()) << area;
+        const bool across = area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea;
+        EXPECT_EQ(across ? outline.width() : outline.height(), across ? view.width() : view.height()) << area;
+        EXPECT_TRUE(outline.contains(window->mapFromGlobal(edge))) << area;
+    }
+    EXPECT_FALSE(window->findChild<QRubberBand*>()->isVisible());
+}
+
+// A click on the grip, or a move shorter than a drag, leaves the bar where it is.
+TEST_F(MainWindowTest, ClickOnTheGripLeavesTheBarDocked)
+{
+    QToolBar* bar = frame->GetToolBar().GetWidget();
+    const QPoint grip = Grip();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, grip);
+    QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(bar, grip + QPoint(1, 1));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, grip + QPoint(1, 1));
+    EXPECT_FALSE(Floating()->isVisible());
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(window->toolBarArea(bar), Qt::TopToolBarArea);
 }
 
 // 8 buttons in three groups: one row when wide, two rows of four, or one column when narrow; the
@@ -544,12 +615,8 @@ TEST_F(MainWindowTest, FloatingToolBarDocksOnTheEdgeItIsDroppedOn)
     for (Qt::ToolBarArea area :
         { Qt::LeftToolBarArea, Qt::BottomToolBarArea, Qt::RightToolBarArea, Qt::TopToolBarArea }) {
         Float();
-        const QRect inner = ViewWidget()->geometry();
-        const QPoint center = inner.center();
-        const QPoint edge = area == Qt::LeftToolBarArea ? QPoint(inner.left() + 2, center.y())
-            : area == Qt::RightToolBarArea              ? QPoint(inner.right() - 2, center.y())
-            : area == Qt::BottomToolBarArea             ? QPoint(center.x(), inner.bottom() - 2)
-                                                        : QPoint(center.x(), inner.top() + 2);
+        const QPoint center = ViewWidget()->geometry().center();
+        const QPoint edge = EdgeOfTheView(area);
         DragCaptionTo(window->mapToGlobal(center));
         EXPECT_TRUE(Floating()->isVisible()) << area;
         DragCaptionTo(window->mapToGlobal(edge));
