@@ -38,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <vector>
@@ -52,6 +53,21 @@ void WhenModalOpens(std::function<void(QWidget*)> check)
         ASSERT_NE(modal, nullptr);
         check(modal);
     });
+}
+
+// The sum over the pixels of two images of one size of how far their colours lie apart.
+int Difference(const QImage& a, const QImage& b)
+{
+    const QImage first = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage second = b.convertToFormat(QImage::Format_ARGB32);
+    int sum = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x) {
+            const QRgb p = first.pixel(x, y), q = second.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q))
+                + std::abs(qAlpha(p) - qAlpha(q));
+        }
+    return sum;
 }
 
 class MainWindowTest : public RunningApp {
@@ -304,8 +320,8 @@ TEST_F(MainWindowTest, ToolBarHasTenItemsWithTheirToolTipsAndEditButtonsGrey)
 }
 
 // Each button shows the strip's own 16 x 15 image on an ordinary screen and the double-size
-// drawing (not the small one blown up) on a screen of twice the density.
-TEST_F(MainWindowTest, ToolBarButtonsHaveArtworkForBothPixelDensities)
+// drawing (not the small one blown up) on a screen of twice the density or between.
+TEST_F(MainWindowTest, ToolBarButtonsHaveArtworkForEveryPixelDensity)
 {
     const QImage doubleStrip(":/resources/toolbar128@2x.png");
     ASSERT_EQ(doubleStrip.size(), QSize(8 * 32, 30));
@@ -319,6 +335,14 @@ TEST_F(MainWindowTest, ToolBarButtonsHaveArtworkForBothPixelDensities)
         EXPECT_EQ(dense.size(), QSize(32, 30)) << button;
         EXPECT_EQ(dense.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
             doubleStrip.copy(button * 32, 0, 32, 30).convertToFormat(QImage::Format_ARGB32_Premultiplied))
+            << button;
+        // Between the two densities the double-size drawing is scaled down, not the small one up.
+        const QImage between = action->icon().pixmap(QSize(16, 15), 1.5).toImage();
+        const auto scaled = [&between](const QImage& art) {
+            return art.scaled(between.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        };
+        EXPECT_LT(Difference(between, scaled(doubleStrip.copy(button * 32, 0, 32, 30))),
+            Difference(between, scaled(normal.toImage())))
             << button;
         ++button;
     }
