@@ -80,7 +80,9 @@ bool ViewWidget::event(QEvent* event)
         QToolTip::hideText();
         event->ignore();
     } else {
-        QToolTip::showText(help->globalPos(), tip, this);
+        // The tip holds for the point it was asked for, so that it follows the mouse even where
+        // the next point has the same tip.
+        QToolTip::showText(help->globalPos(), tip, this, QRect(help->pos(), QSize(1, 1)));
     }
     return true;
 }

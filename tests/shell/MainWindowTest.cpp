@@ -284,6 +284,31 @@ TEST_F(MainWindowTest, ThePictureSaysWhatItShowsInAToolTipAndToAScreenReader)
     EXPECT_TRUE(accessible->text(QAccessible::Description).startsWith("平均尝试次数 "));
 }
 
+// Resting the mouse on another point of the picture with the same tip (the statistics, away from
+// any bar) moves the tip there, as moving from bar to bar does.
+TEST_F(MainWindowTest, TheStatisticsTipFollowsTheMouse)
+{
+    frame->OnCommand(ID_TASK_RANDOM_TEST);
+    auto* view = qobject_cast<QFrame*>(ViewWidget());
+    const QRect client = view->contentsRect();
+    QWidget* tip = nullptr;
+    std::vector<QPoint> shownAt;
+    // One above the other: the screen's edge, which moves a long tip aside, is no nearer to one.
+    for (const QPoint pos :
+        { client.topLeft() + QPoint(client.width() / 4, 40), client.topLeft() + QPoint(client.width() / 4, 90) }) {
+        QHelpEvent event(QEvent::ToolTip, pos, view->mapToGlobal(pos));
+        QApplication::sendEvent(view, &event);
+        ASSERT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), ToQString(PictureDescription(*Document())));
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (shown->inherits("QTipLabel") && shown->isVisible())
+                tip = shown;
+        ASSERT_NE(tip, nullptr);
+        shownAt.push_back(tip->pos() - view->mapToGlobal(pos));
+    }
+    EXPECT_EQ(shownAt[0], shownAt[1]) << "the tip stayed where it first appeared";
+}
+
 // The key is the item's shortcut and runs the command once.
 TEST_F(MainWindowTest, CtrlNResetsTheDocumentAfterADemonstration)
 {
