@@ -8,6 +8,7 @@
 #include <QRubberBand>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 #include <qdrawutil.h>
@@ -81,13 +82,16 @@ void FloatingToolBar::Float(const QPoint& topLeft)
     if (const Qt::ToolBarArea area = MainWindow()->toolBarArea(m_bar); area != Qt::NoToolBarArea)
         m_lastArea = area;
     m_bar->hide();
-    // Qt's drag leaves the bar's last picture in the strip between the menu bar and the view.
-    MainWindow()->update();
     m_floating = true;
     if (!testAttribute(Qt::WA_Resized))
         resize(sizeHint());
     move(topLeft);
     show();
+    // Weston resizes a window by its left edge from the width of its last frame but one, and takes
+    // a window that has shown one frame only as zero wide, moving it by its whole width: a second
+    // frame follows the first.
+    if (WindowSystemPlacesWindows())
+        QTimer::singleShot(100, this, qOverload<>(&QWidget::update));
 }
 
 void FloatingToolBar::Dock(Qt::ToolBarArea area)
