@@ -91,6 +91,20 @@ class Session:
                              env=self.env, capture_output=True, text=True, timeout=WAIT, check=True).stdout.split()
         self.env["DBUS_SESSION_BUS_ADDRESS"], self.bus_pid = out[0], int(out[1])
         self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], stderr=subprocess.DEVNULL)
+        # A program that starts before the accessibility registry is up is never read: a call
+        # starts the registry, and its answer says it is there.
+        address = wait_until(self._accessibility_bus, "the accessibility bus")
+        wait_until(lambda: "method return" in self._dbus(f"--bus={address}", "--dest=org.a11y.atspi.Registry",
+                                                         "/org/a11y/atspi/registry", "org.freedesktop.DBus.Peer.Ping"),
+                   "the accessibility registry")
+
+    def _dbus(self, *args):
+        return subprocess.run(["dbus-send", "--print-reply", *args], env=self.env, capture_output=True, text=True,
+                              timeout=WAIT).stdout
+
+    def _accessibility_bus(self):
+        reply = self._dbus("--session", "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress")
+        return reply.split('"')[1] if '"' in reply else None
 
     def _start_weston(self):
         socket = "dapplix-test"

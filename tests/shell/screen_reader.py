@@ -37,6 +37,9 @@ def main():
 
         app = wait_until(application, "the program on the accessibility bus")
         check("application name", app.name == "Dapplix", repr(app.name))
+        # The desktop ties the window to its entry, StartupWMClass=org.dapplix.Dapplix.
+        windows = session.xdotool("search", "--classname", "org.dapplix.Dapplix").split()
+        check("the window's WM_CLASS names the desktop entry", windows, "no window of that class")
 
         def find(root, role, name=None):
             """The first of root's descendants, breadth first, with that role (and name)."""
