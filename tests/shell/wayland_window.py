@@ -145,26 +145,32 @@ def main():
                     return window
             return None
 
+        def changed_from(before, what):
+            """The caption's place once it has left before and stopped moving."""
+            def settled():
+                first = screen.bounds(CAPTION)
+                time.sleep(0.2)
+                return first if first and first != before and first == screen.bounds(CAPTION) else None
+            return wait_until(settled, what)
+
         # Float: the docked bar taken by its grip and let go over the picture.
         bar_x, bar_y, bar_w, bar_h = extents(bar)
         drag(on_screen(bar_x + 3, bar_y + bar_h // 2), on_screen(view_x + view_w // 2, view_y + view_h // 2))
         wait_until(floating, "the bar floating")
         check("floated: the docked bar is gone", not showing(bar))
-        caption = wait_until(lambda: screen.bounds(CAPTION), "the floating caption on the screen")
+        caption = changed_from(None, "the floating caption on the screen")
 
         # Move: the caption dragged; the compositor moves the frame with the mouse.
         start = ((caption[0] + caption[2]) // 2, (caption[1] + caption[3]) // 2)
         drag(start, (start[0] - 120, start[1] + 80))
-        moved = wait_until(lambda: (lambda c: c if c and c != caption else None)(screen.bounds(CAPTION)),
-                           "the floating bar moved")
+        moved = changed_from(caption, "the floating bar moved")
         check("moved with the mouse", abs(moved[0] - caption[0] + 120) <= 3 and abs(moved[1] - caption[1] - 80) <= 3,
               f"{caption} -> {moved}")
 
         # Resize: the left edge dragged outwards widens the frame to the left.
         edge = (moved[0] - 3, moved[3] + 8)
         drag(edge, (edge[0] - 60, edge[1]))
-        wider = wait_until(lambda: (lambda c: c if c and c != moved else None)(screen.bounds(CAPTION)),
-                           "the floating bar resized")
+        wider = changed_from(moved, "the floating bar resized")
         check("widened to the left", abs(wider[0] - (moved[0] - 60)) <= 3 and abs(wider[2] - moved[2]) <= 1,
               f"{moved} -> {wider}")
 
