@@ -4,7 +4,8 @@
 // its left and right edges. Dropped on an edge of the main window, or double-clicked on its
 // caption, it docks the bar again. It also drags the docked bar by any part that is not a button:
 // an outline shows where the bar goes, docked on the edge under the mouse or floating.
-// Where the window system places windows itself (Wayland), the frame is moved and resized by it.
+// Where the window system places windows itself (Wayland), the frame is moved and resized by it;
+// the program then never learns where the frame is dropped, and the frame docks by the double click.
 #include <QRect>
 #include <QToolBar>
 #include <QWidget>
