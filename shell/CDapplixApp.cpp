@@ -10,6 +10,8 @@
 #include "shell/CMainFrame.h"
 #include "shell/Resource.h"
 
+#include <QGuiApplication>
+
 BEGIN_MESSAGE_MAP(CDapplixApp, CWinApp)
     ON_COMMAND(ID_APP_ABOUT, &CDapplixApp::OnAppAbout)
     ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
@@ -18,6 +20,20 @@ BEGIN_MESSAGE_MAP(CDapplixApp, CWinApp)
 END_MESSAGE_MAP()
 
 CDapplixApp theApp;
+
+namespace {
+
+// The desktop entry's name is the window's app id on Wayland and the WM_CLASS instance on X11, so
+// the desktop shows the launcher's icon and name beside the window.
+void TieWindowsToTheDesktopEntry()
+{
+    constexpr const char* desktopId = "org.dapplix.Dapplix";
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopId));
+    if (!qEnvironmentVariableIsSet("RESOURCE_NAME"))
+        qputenv("RESOURCE_NAME", desktopId);
+}
+
+} // namespace
 
 CDapplixApp::CDapplixApp() = default;
 
@@ -31,6 +47,7 @@ BOOL CDapplixApp::InitInstance()
     InitCommonControlsEx(&InitCtrls);
 
     CWinApp::InitInstance();
+    TieWindowsToTheDesktopEntry();
 
     if (!AfxOleInit()) {
         AfxMessageBox(IDP_OLE_INIT_FAILED, MB_OK);

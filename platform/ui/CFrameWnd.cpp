@@ -5,20 +5,24 @@
 #include "platform/core/StandardIds.h"
 #include "platform/gdi/QtString.h"
 #include "platform/ui/ActionCmdUI.h"
+#include "platform/ui/BarPartAccessible.h"
 #include "platform/ui/CControlBar.h"
 #include "platform/ui/CStatusBar.h"
 #include "platform/ui/CToolBar.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/LockKeys.h"
+#include "platform/ui/MenuItemAccessible.h"
 #include "platform/ui/MenuStyle.h"
 #include "platform/ui/ResourceScript.h"
 #include "platform/ui/ViewWidget.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
@@ -62,6 +66,12 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd*, CCreate
     m_dwExStyle = cs.dwExStyle;
     m_strTitle = ResourceScript::Get().StringField(nIDResource, 0);
 
+    // What assistive technology reads of the menus and bars, where Qt's own reading falls short.
+    [[maybe_unused]] static const bool accessible = [] {
+        QAccessible::installFactory(MenuItemAccessible::Factory);
+        QAccessible::installFactory(BarPartAccessible::Factory);
+        return true;
+    }();
     m_pWindow = std::make_unique<FrameWindow>(*this);
     SetHost(m_pWindow.get());
     m_pWindow->setWindowIcon(ResourceScript::Get().Icon(nIDResource));
@@ -103,8 +113,10 @@ BOOL CFrameWnd::LoadMenuBar(UINT nIDResource)
     const auto menu = ResourceScript::Get().Menu(nIDResource);
     if (!menu)
         return FALSE;
+    m_pWindow->menuBar()->setAccessibleName(QStringLiteral(u"菜单栏"));
     for (const PopupMenuResource& popup : *menu) {
         QMenu* qmenu = m_pWindow->menuBar()->addMenu(popup.text);
+        qmenu->setAccessibleName(CommandName(popup.text));
         auto* style = new MenuStyle;
         style->setParent(qmenu);
         qmenu->setStyle(style);
@@ -123,7 +135,9 @@ BOOL CFrameWnd::LoadMenuBar(UINT nIDResource)
                 continue;
             }
             QAction* action = GetCommandAction(item.nID);
-            action->setText(item.text);
+            // The text after a tab names the item's key, which the accelerator table gives the action.
+            action->setText(item.text.section(u'\t', 0, 0));
+            action->setIconText(CommandName(action->text()));
             action->setEnabled(!item.bGrayed);
             qmenu->addAction(action);
         }
@@ -132,15 +146,21 @@ BOOL CFrameWnd::LoadMenuBar(UINT nIDResource)
 }
 
 // The keys of the accelerator table run their command through the same update check as the menu,
-// so a key whose command has no handler does nothing.
+// so a key whose command has no handler does nothing. A command with a menu item takes its keys as
+// the item's shortcuts: the item shows them, assistive technology reads them, and the enabled state
+// that the idle update keeps current decides whether they run.
 BOOL CFrameWnd::LoadAccelerators(UINT nIDResource)
 {
     const auto table = ResourceScript::Get().Accelerators(nIDResource);
     if (!table)
         return FALSE;
     for (const AcceleratorResource& entry : *table) {
-        auto* shortcut = new QShortcut(entry.keys, m_pWindow.get());
         const UINT nID = entry.nID;
+        if (auto it = m_actions.find(nID); it != m_actions.end()) {
+            it->second->setShortcuts(it->second->shortcuts() << entry.keys);
+            continue;
+        }
+        auto* shortcut = new QShortcut(entry.keys, m_pWindow.get());
         QObject::connect(shortcut, &QShortcut::activated, shortcut, [this, nID] { OnCommand(nID); });
     }
     return TRUE;
@@ -165,6 +185,14 @@ QAction* CFrameWnd::NewCommandAction(UINT nID)
     action->setToolTip(ResourceScript::Get().StringField(nID, 1));
     QObject::connect(action, &QAction::triggered, action, [this, nID] { OnCommand(nID); });
     return action;
+}
+
+// The command's name as a screen reader says it: no mnemonic, no key, no ellipsis.
+QString CFrameWnd::CommandName(QString menuText)
+{
+    static const QRegularExpression mnemonic(QStringLiteral(u"\\(&.\\)$"));
+    menuText = menuText.section(u'\t', 0, 0).remove(QStringLiteral("...")).remove(mnemonic).remove(u'&');
+    return menuText.trimmed();
 }
 
 // The placeholder stands for an empty list and carries the first entry's command, so the update
@@ -303,10 +331,18 @@ BOOL CFrameWnd::OnCommand(UINT nID)
     return OnCmdMsg(nID, CN_COMMAND, nullptr, nullptr);
 }
 
+// Menu items follow too, so that assistive technology reads a command's state before its menu
+// opens. The recent-file items are brought up to date when their menu opens.
 void CFrameWnd::OnIdleUpdateCmdUI()
 {
     if (!m_pWindow)
         return;
+    for (const auto& [nID, action] : m_actions) {
+        if (!action->isVisible() || (nID >= ID_FILE_MRU_FILE1 && nID <= ID_FILE_MRU_FILE16))
+            continue;
+        ActionCmdUI item(action, nID);
+        item.DoUpdate(this, TRUE);
+    }
     for (CControlBar* bar : m_controlBars)
         bar->OnUpdateCmdUI(this, TRUE);
     OnUpdateFrameTitle(TRUE);

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QSizeGrip>
 
 IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 
@@ -26,6 +27,7 @@ public:
     {
         CCmdUI::Enable(bOn);
         m_bar.SetPaneText(m_nIndex, bOn ? m_text : QString());
+        m_bar.EnablePane(m_nIndex, bOn);
     }
 
 private:
@@ -42,6 +44,9 @@ BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
         return FALSE;
     QMainWindow* window = GetDockingFrame()->GetWindow();
     m_pBar = new QStatusBar(window);
+    m_pBar->setAccessibleName(GetDockingFrame()->GetCommandAction(nID)->iconText());
+    if (auto* grip = m_pBar->findChild<QSizeGrip*>())
+        grip->setAccessibleName(QStringLiteral(u"调整窗口大小"));
     window->setStatusBar(m_pBar);
     m_pBar->setVisible(dwStyle & WS_VISIBLE);
     return TRUE;
@@ -71,6 +76,8 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
             m_pBar->addWidget(pane.label, 1);
             continue;
         }
+        // A screen reader hears the indicator's name, and "unavailable" while it is off.
+        pane.label->setAccessibleName(pane.text);
         pane.label->setAlignment(Qt::AlignCenter);
         pane.label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         pane.label->setMinimumWidth(pane.label->fontMetrics().horizontalAdvance(pane.text) + 8);
@@ -87,6 +94,11 @@ QString CStatusBar::GetPaneText(int nIndex) const
 void CStatusBar::SetPaneText(int nIndex, const QString& text)
 {
     m_panes.at(nIndex).label->setText(text);
+}
+
+void CStatusBar::EnablePane(int nIndex, bool bOn)
+{
+    m_panes.at(nIndex).label->setEnabled(bOn);
 }
 
 UINT CStatusBar::GetItemID(int nIndex) const

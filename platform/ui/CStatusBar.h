@@ -21,6 +21,8 @@ public:
 
     QString GetPaneText(int nIndex) const;
     void SetPaneText(int nIndex, const QString& text);
+    // An indicator pane is enabled while its indicator is on.
+    void EnablePane(int nIndex, bool bOn);
     UINT GetItemID(int nIndex) const;
     int GetCount() const { return static_cast<int>(m_panes.size()); }
 

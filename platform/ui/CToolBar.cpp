@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QToolButton>
 
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 
@@ -31,16 +32,20 @@ QPixmap ButtonImage(const QPixmap& strip, int index, QSize size)
     return image;
 }
 
-// The button's image at its own size and, where the double-size strip has it, at twice the size:
-// the icon picks the one that fits the screen's pixel density.
+// The button's image at its own size and, where the double-size strip has it, at twice the size
+// and at the densities between, scaled down from the double size: the icon picks the one that fits
+// the screen's pixel density, so that no density gets the small image blown up.
 QIcon ButtonIcon(const QPixmap& strip, const QPixmap& doubleStrip, int index, QSize size)
 {
     QIcon icon(ButtonImage(strip, index, size));
     const QSize doubleSize = size * 2;
-    if (doubleStrip.width() >= (index + 1) * doubleSize.width() && doubleStrip.height() >= doubleSize.height()) {
-        QPixmap image = doubleStrip.copy(index * doubleSize.width(), 0, doubleSize.width(), doubleSize.height());
-        image.setDevicePixelRatio(2);
-        icon.addPixmap(image);
+    if (doubleStrip.width() < (index + 1) * doubleSize.width() || doubleStrip.height() < doubleSize.height())
+        return icon;
+    const QPixmap image = doubleStrip.copy(index * doubleSize.width(), 0, doubleSize.width(), doubleSize.height());
+    for (const qreal ratio : { 1.25, 1.5, 1.75, 2.0 }) {
+        QPixmap scaled = image.scaled((QSizeF(size) * ratio).toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(ratio);
+        icon.addPixmap(scaled);
     }
     return icon;
 }
@@ -54,6 +59,12 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD, DWORD dwStyle, CRect, UINT nID)
     QMainWindow* window = GetDockingFrame()->GetWindow();
     m_pBar = new QToolBar(window);
     m_pBar->setObjectName(QStringLiteral("toolbar%1").arg(nID));
+    // The bar is named as the View menu's item that shows it; the name is the floating bar's caption.
+    m_pBar->setWindowTitle(GetDockingFrame()->GetCommandAction(nID)->iconText());
+    m_pBar->setAccessibleName(m_pBar->windowTitle());
+    // The button that shows the buttons a short bar has no room for.
+    if (auto* more = m_pBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral(u"更多按钮"));
     m_pBar->setMovable(false);
     m_pBar->setFloatable(false);
     m_pBar->setToolButtonStyle(Qt::ToolButtonIconOnly);

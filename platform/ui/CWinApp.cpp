@@ -57,6 +57,8 @@ void CWinApp::SetCommandLine(const QStringList& arguments)
     m_strExeName = FromQString(QFileInfo(arguments.value(0)).completeBaseName());
     if (m_strAppName.IsEmpty())
         m_strAppName = FromQString(ResourceScript::Get().String(AFX_IDS_APP_TITLE).value_or(ToQString(m_strExeName)));
+    // Assistive technology and the window system's class name know the program by this name.
+    QCoreApplication::setApplicationName(ToQString(m_strAppName));
     m_arguments = arguments.mid(1);
 }
 

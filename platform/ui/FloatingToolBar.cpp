@@ -1,13 +1,16 @@
 #include "platform/ui/FloatingToolBar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRubberBand>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <qdrawutil.h>
 
 #include <algorithm>
@@ -23,10 +26,14 @@ constexpr int kBorder = 4;
 FloatingToolBar::FloatingToolBar(QToolBar* bar) :
     QWidget(bar->parentWidget(), Qt::Tool | Qt::FramelessWindowHint),
     m_bar(bar),
+    m_outline(new QRubberBand(QRubberBand::Rectangle, bar->parentWidget())),
     m_closeBox(new QToolButton(this))
 {
     setWindowTitle(bar->windowTitle());
+    setAccessibleName(bar->windowTitle());
     setMouseTracking(true);
+    // The name Qt gives its own rubber bands keeps the outline out of what assistive technology reads.
+    m_outline->setObjectName(QStringLiteral("qt_rubberband"));
     setContentsMargins(kBorder, kBorder + CaptionHeight(), kBorder, kBorder);
     int widest = 0;
     for (QAction* action : bar->actions()) {
@@ -45,13 +52,13 @@ FloatingToolBar::FloatingToolBar(QToolBar* bar) :
     }
     setMinimumWidth(kBorder + widest + kBorder);
 
-    m_closeBox->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, this));
+    m_closeBox->setAccessibleName(QStringLiteral(u"关闭"));
     m_closeBox->setAutoRaise(true);
     m_closeBox->setFocusPolicy(Qt::NoFocus);
     connect(m_closeBox, &QToolButton::clicked, this, &QWidget::hide);
 
-    // Qt floats the bar itself while it is dragged off; once the drag ends with the bar still
-    // afloat, this frame takes its place.
+    // The docked bar is dragged by this frame, not by Qt, which grabs the mouse for it and leaves
+    // the bar afloat where it can dock.
     bar->installEventFilter(this);
 }
 
@@ -75,19 +82,20 @@ void FloatingToolBar::Float(const QPoint& topLeft)
     if (const Qt::ToolBarArea area = MainWindow()->toolBarArea(m_bar); area != Qt::NoToolBarArea)
         m_lastArea = area;
     m_bar->hide();
-    // Qt's drag leaves the bar's last picture in the strip between the menu bar and the view.
-    MainWindow()->update();
     m_floating = true;
     if (!testAttribute(Qt::WA_Resized))
         resize(sizeHint());
     move(topLeft);
     show();
+    // Weston resizes a window by its left edge from the width of its last frame but one, and takes
+    // a window that has shown one frame only as zero wide, moving it by its whole width: a second
+    // frame follows the first.
+    if (WindowSystemPlacesWindows())
+        QTimer::singleShot(100, this, qOverload<>(&QWidget::update));
 }
 
 void FloatingToolBar::Dock(Qt::ToolBarArea area)
 {
-    if (!m_floating)
-        return;
     m_floating = false;
     hide();
     MainWindow()->addToolBar(area, m_bar);
@@ -150,8 +158,27 @@ void FloatingToolBar::resizeEvent(QResizeEvent*)
     const int height = Flow(width(), true);
     const int box = CaptionHeight();
     m_closeBox->setGeometry(width() - kBorder - box, kBorder, box, box);
+    UpdateCloseGlyph();
     if (height != this->height())
         resize(width(), height);
+}
+
+// The close box's cross in the caption's text colour, drawn at the screen's pixel density.
+void FloatingToolBar::UpdateCloseGlyph()
+{
+    const qreal ratio = devicePixelRatioF();
+    const int box = CaptionHeight();
+    QPixmap glyph(QSize(box, box) * ratio);
+    glyph.setDevicePixelRatio(ratio);
+    glyph.fill(Qt::transparent);
+    QPainter painter(&glyph);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(QPalette::HighlightedText), 1.5, Qt::SolidLine, Qt::RoundCap));
+    const qreal inset = box * 0.3;
+    painter.drawLine(QPointF(inset, inset), QPointF(box - inset, box - inset));
+    painter.drawLine(QPointF(box - inset, inset), QPointF(inset, box - inset));
+    m_closeBox->setIconSize(QSize(box, box));
+    m_closeBox->setIcon(QIcon(glyph));
 }
 
 void FloatingToolBar::paintEvent(QPaintEvent*)
@@ -189,6 +216,29 @@ void FloatingToolBar::mousePressEvent(QMouseEvent* event)
     m_drag = DragAt(event->position().toPoint());
     m_dragStart = event->globalPosition().toPoint();
     m_startGeometry = geometry();
+    if (m_drag != Drag::None && StartSystemDrag(m_drag))
+        m_drag = Drag::None;
+}
+
+// Under Wayland a program neither places its windows nor learns where they are: the compositor
+// moves and resizes them, and it grabs the mouse for that itself.
+bool FloatingToolBar::WindowSystemPlacesWindows()
+{
+    return QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+}
+
+bool FloatingToolBar::StartSystemDrag(Drag drag)
+{
+    QWindow* window = windowHandle();
+    if (!window || !WindowSystemPlacesWindows())
+        return false;
+    switch (drag) {
+    case Drag::Move: return window->startSystemMove();
+    case Drag::LeftEdge: return window->startSystemResize(Qt::LeftEdge);
+    case Drag::RightEdge: return window->startSystemResize(Qt::RightEdge);
+    case Drag::None: break;
+    }
+    return false;
 }
 
 void FloatingToolBar::mouseMoveEvent(QMouseEvent* event)
@@ -205,7 +255,11 @@ void FloatingToolBar::mouseMoveEvent(QMouseEvent* event)
     const int dx = event->globalPosition().toPoint().x() - m_dragStart.x();
     const QRect start = m_startGeometry;
     switch (m_drag) {
-    case Drag::Move: move(start.topLeft() + event->globalPosition().toPoint() - m_dragStart); break;
+    case Drag::Move:
+        move(start.topLeft() + event->globalPosition().toPoint() - m_dragStart);
+        ShowOutline(
+            DockAreaAt(event->globalPosition().toPoint()) ? OutlineAt(event->globalPosition().toPoint(), {}) : QRect());
+        break;
     case Drag::RightEdge: resize(std::max(minimumWidth(), start.width() + dx), height()); break;
     case Drag::LeftEdge: {
         const int width = std::max(minimumWidth(), start.width() - dx);
@@ -219,6 +273,7 @@ void FloatingToolBar::mouseMoveEvent(QMouseEvent* event)
 void FloatingToolBar::mouseReleaseEvent(QMouseEvent* event)
 {
     const Drag drag = std::exchange(m_drag, Drag::None);
+    ShowOutline(QRect());
     const bool moved = event->globalPosition().toPoint() != m_dragStart;
     if (event->button() != Qt::LeftButton || drag != Drag::Move || !moved)
         return;
@@ -254,12 +309,85 @@ std::optional<Qt::ToolBarArea> FloatingToolBar::DockAreaAt(const QPoint& globalP
     return area;
 }
 
+// The outline of the bar docked on the edge under globalPos; where no edge is, the outline of
+// this frame with its top-left corner at topLeft, unless the window system decides where the frame
+// goes.
+QRect FloatingToolBar::OutlineAt(const QPoint& globalPos, const QPoint& topLeft) const
+{
+    const QMainWindow* window = MainWindow();
+    const QWidget* middle = window->centralWidget();
+    const QRect inner = middle ? middle->geometry() : window->rect();
+    const int depth = m_bar->orientation() == Qt::Horizontal ? m_bar->height() : m_bar->width();
+    QRect docked;
+    switch (DockAreaAt(globalPos).value_or(Qt::NoToolBarArea)) {
+    case Qt::TopToolBarArea: docked = QRect(inner.left(), inner.top(), inner.width(), depth); break;
+    case Qt::BottomToolBarArea: docked = QRect(inner.left(), inner.bottom() + 1 - depth, inner.width(), depth); break;
+    case Qt::LeftToolBarArea: docked = QRect(inner.left(), inner.top(), depth, inner.height()); break;
+    case Qt::RightToolBarArea: docked = QRect(inner.right() + 1 - depth, inner.top(), depth, inner.height()); break;
+    default:
+        if (WindowSystemPlacesWindows())
+            return QRect();
+        return QRect(topLeft, testAttribute(Qt::WA_Resized) ? size() : sizeHint());
+    }
+    return QRect(window->mapToGlobal(docked.topLeft()), docked.size());
+}
+
+// The outline is drawn in the main window, the one window whose place the program knows everywhere.
+void FloatingToolBar::ShowOutline(const QRect& globalRect)
+{
+    if (globalRect.isEmpty()) {
+        m_outline->hide();
+        return;
+    }
+    m_outline->setGeometry(QRect(MainWindow()->mapFromGlobal(globalRect.topLeft()), globalRect.size()));
+    m_outline->raise();
+    m_outline->show();
+}
+
+// Pressing the bar between its buttons and moving the mouse drags it: let go on an edge, it docks
+// there; anywhere else, it floats with the point it was taken by under the mouse.
+bool FloatingToolBar::DragDockedBar(QMouseEvent* event)
+{
+    const QPoint globalPos = event->globalPosition().toPoint();
+    const QPoint topLeft = globalPos - QPoint(kBorder + CaptionHeight(), kBorder + CaptionHeight() / 2);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        m_barPressed = event->button() == Qt::LeftButton;
+        m_barDragged = false;
+        m_dragStart = globalPos;
+        return true;
+    case QEvent::MouseMove:
+        if (!m_barPressed)
+            return false;
+        m_barDragged = m_barDragged || (globalPos - m_dragStart).manhattanLength() >= QApplication::startDragDistance();
+        if (m_barDragged)
+            ShowOutline(OutlineAt(globalPos, topLeft));
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (!std::exchange(m_barPressed, false) || event->button() != Qt::LeftButton)
+            return true;
+        ShowOutline(QRect());
+        if (!m_barDragged)
+            return true;
+        if (const auto area = DockAreaAt(globalPos))
+            Dock(*area);
+        else
+            Float(topLeft);
+        return true;
+    default: return false;
+    }
+}
+
 bool FloatingToolBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_bar && event->type() == QEvent::MouseButtonRelease)
-        QTimer::singleShot(0, this, [this] {
-            if (m_bar->isFloating() && m_bar->isVisible())
-                Float(m_bar->pos());
-        });
-    return QWidget::eventFilter(watched, event);
+    if (watched != m_bar)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease: return DragDockedBar(static_cast<QMouseEvent*>(event));
+    default: return QWidget::eventFilter(watched, event);
+    }
 }

@@ -2,7 +2,10 @@
 // The small frame a tool bar floats in once dragged off the main window: a caption to drag it by,
 // with a close box, and the bar's buttons in rows as wide as the frame, which the user resizes by
 // its left and right edges. Dropped on an edge of the main window, or double-clicked on its
-// caption, it docks the bar again.
+// caption, it docks the bar again. It also drags the docked bar by any part that is not a button:
+// an outline shows where the bar goes, docked on the edge under the mouse or floating.
+// Where the window system places windows itself (Wayland), the frame is moved and resized by it;
+// the program then never learns where the frame is dropped, and the frame docks by the double click.
 #include <QRect>
 #include <QToolBar>
 #include <QWidget>
@@ -11,6 +14,8 @@
 #include <vector>
 
 class QMainWindow;
+class QMouseEvent;
+class QRubberBand;
 class QToolButton;
 
 class FloatingToolBar : public QWidget {
@@ -22,7 +27,7 @@ public:
     bool IsFloating() const { return m_floating; }
     // Hides the bar and shows this frame instead, its top-left corner at topLeft.
     void Float(const QPoint& topLeft);
-    // Docks the bar on area and hides this frame.
+    // Docks the bar on area, from wherever it is, and hides this frame.
     void Dock(Qt::ToolBarArea area);
 
     QSize sizeHint() const override;
@@ -48,8 +53,20 @@ private:
     int Flow(int width, bool place);
     // The side of the main window whose edge globalPos lies on, if the bar may dock there.
     std::optional<Qt::ToolBarArea> DockAreaAt(const QPoint& globalPos) const;
+    // Where the bar would go if let go at globalPos: on that edge or, with topLeft, floating.
+    QRect OutlineAt(const QPoint& globalPos, const QPoint& topLeft) const;
+    void ShowOutline(const QRect& globalRect);
+    // The docked bar's own mouse events; true when they drag it.
+    bool DragDockedBar(QMouseEvent* event);
+    static bool WindowSystemPlacesWindows();
+    // Hands the move or resize to the window system where it places windows itself.
+    bool StartSystemDrag(Drag drag);
+    void UpdateCloseGlyph();
 
     QToolBar* m_bar;
+    QRubberBand* m_outline;
+    bool m_barPressed = false;
+    bool m_barDragged = false;
     std::vector<QToolButton*> m_buttons; // null where the bar has a separator
     std::vector<QRect> m_separators;
     QToolButton* m_closeBox;

@@ -9,8 +9,12 @@
 #include <QHelpEvent>
 #include <QLayout>
 #include <QPainter>
+#include <QRegion>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolTip>
 
+#include <cmath>
 #include <exception>
 #include <new>
 
@@ -76,7 +80,9 @@ bool ViewWidget::event(QEvent* event)
         QToolTip::hideText();
         event->ignore();
     } else {
-        QToolTip::showText(help->globalPos(), tip, this);
+        // The tip holds for the point it was asked for, so that it follows the mouse even where
+        // the next point has the same tip.
+        QToolTip::showText(help->globalPos(), tip, this, QRect(help->pos(), QSize(1, 1)));
     }
     return true;
 }
@@ -115,10 +121,35 @@ void ViewWidget::paintEvent(QPaintEvent*)
     }
     m_picture.setDevicePixelRatio(devicePixelRatio());
     QPainter painter(this);
-    drawFrame(&painter);
+    // The picture and the frame's line meet inside device pixels where a pixel is not a whole number
+    // of them: the edge is filled with the window colour first, and the frame is drawn last, in
+    // device pixels along the widget's edge, so that no device pixel is left unpainted and the
+    // picture never covers the line.
+    for (const QRect& strip : QRegion(rect()).subtracted(client.marginsRemoved(QMargins(1, 1, 1, 1))))
+        painter.fillRect(strip, palette().window());
     if (m_picture.size() != pixels)
         painter.fillRect(client, palette().window());
     painter.drawImage(client.topLeft(), m_picture, QRect(QPoint(0, 0), pixels));
+    DrawFrameInDevicePixels(painter);
+}
+
+// The widget may start and end inside device pixels: the line runs along the whole device pixels
+// it covers.
+void ViewWidget::DrawFrameInDevicePixels(QPainter& painter)
+{
+    const qreal ratio = devicePixelRatio();
+    const QPointF topLeft = QPointF(mapTo(window(), QPoint(0, 0))) * ratio;
+    const QPointF bottomRight = topLeft + QPointF(width(), height()) * ratio;
+    const QPointF first(std::ceil(topLeft.x()), std::ceil(topLeft.y()));
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    option.rect
+        = QRect(0, 0, int(std::floor(bottomRight.x()) - first.x()), int(std::floor(bottomRight.y()) - first.y()));
+    painter.save();
+    painter.scale(1 / ratio, 1 / ratio);
+    painter.translate(first - topLeft);
+    style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, this);
+    painter.restore();
 }
 
 // A view that handles WM_ERASEBKGND decides about the background itself; any other view gets it

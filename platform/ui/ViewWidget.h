@@ -12,6 +12,8 @@
 
 #include <memory>
 
+class QPainter;
+
 class ViewWidget : public QFrame, public CViewHost {
 public:
     ViewWidget(std::unique_ptr<CView> pView, QWidget* parent);
@@ -36,6 +38,8 @@ private:
     void Compose(QSize size);
     // A size in this widget's coordinates, in device pixels.
     QSize DevicePixels(QSize size) const;
+    // The frame's line one device pixel wide along the widget's edge, whatever the pixel density.
+    void DrawFrameInDevicePixels(QPainter& painter);
 
     std::unique_ptr<CView> m_pView;
     ViewPrinter m_printer;

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 class HiDpiTest : public RunningApp {
@@ -64,6 +66,32 @@ TEST_F(HiDpiTest, TheViewShowsTheSamePixelsAsAnExportAtTheScreensScale)
         const QImage exported = ExportAtTheScreensScale(task, client);
         ASSERT_EQ(exported.size(), client * ratio);
         EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_RGB32), exported) << command;
+    }
+}
+
+// Where the frame's line and the picture meet inside a device pixel, the window colour fills the
+// gap: across each side of the view's edge the device pixels are the frame's line, the window
+// colour and the picture, none left unpainted (black), and the line shows on all four sides.
+TEST_F(HiDpiTest, TheViewsEdgeHasItsLineOnEverySideAndNoUnpaintedPixel)
+{
+    const QImage shown = View()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor line = shown.pixelColor(0, shown.height() / 2);
+    const int depth = int(std::ceil(View()->frameWidth() * ratio)) + 2;
+    const int w = shown.width(), h = shown.height();
+    struct Side {
+        const char* name;
+        QPoint outer; // the edge's outermost device pixel, half-way along the side
+        QPoint inward;
+    };
+    for (const Side& side : { Side { "left", { 0, h / 2 }, { 1, 0 } }, Side { "top", { w / 2, 0 }, { 0, 1 } },
+             Side { "right", { w - 1, h / 2 }, { -1, 0 } }, Side { "bottom", { w / 2, h - 1 }, { 0, -1 } } }) {
+        bool lineShown = false;
+        for (int i = 0; i < depth; ++i) {
+            const QColor pixel = shown.pixelColor(side.outer + side.inward * i);
+            EXPECT_NE(pixel, QColor(Qt::black)) << side.name << " " << i;
+            lineShown = lineShown || pixel == line;
+        }
+        EXPECT_TRUE(lineShown) << side.name;
     }
 }
 

@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRubberBand>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -37,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <vector>
@@ -51,6 +53,21 @@ void WhenModalOpens(std::function<void(QWidget*)> check)
         ASSERT_NE(modal, nullptr);
         check(modal);
     });
+}
+
+// The sum over the pixels of two images of one size of how far their colours lie apart.
+int Difference(const QImage& a, const QImage& b)
+{
+    const QImage first = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage second = b.convertToFormat(QImage::Format_ARGB32);
+    int sum = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x) {
+            const QRgb p = first.pixel(x, y), q = second.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q))
+                + std::abs(qAlpha(p) - qAlpha(q));
+        }
+    return sum;
 }
 
 class MainWindowTest : public RunningApp {
@@ -105,6 +122,36 @@ protected:
             counts.push_back(count);
         return counts;
     }
+    // A point of the docked bar that is no button: its grip.
+    QPoint Grip() const
+    {
+        QToolBar* bar = frame->GetToolBar().GetWidget();
+        const QPoint grip(2, bar->height() / 2);
+        EXPECT_EQ(bar->childAt(grip), nullptr);
+        return grip;
+    }
+    // Drags the docked bar by its grip until the mouse is at globalPos, where during runs, and
+    // lets go there.
+    void DragBarTo(const QPoint& globalPos, const std::function<void()>& during = {}) const
+    {
+        QToolBar* bar = frame->GetToolBar().GetWidget();
+        const QPoint grip = Grip();
+        QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(bar, bar->mapFromGlobal(globalPos));
+        if (during)
+            during();
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->mapFromGlobal(globalPos));
+    }
+    // A point just inside the view on the side of area, in the main window.
+    QPoint EdgeOfTheView(Qt::ToolBarArea area) const
+    {
+        const QRect inner = ViewWidget()->geometry();
+        const QPoint center = inner.center();
+        return area == Qt::LeftToolBarArea  ? QPoint(inner.left() + 2, center.y())
+            : area == Qt::RightToolBarArea  ? QPoint(inner.right() - 2, center.y())
+            : area == Qt::BottomToolBarArea ? QPoint(center.x(), inner.bottom() - 2)
+                                            : QPoint(center.x(), inner.top() + 2);
+    }
     // Drags the floating bar by its caption until the mouse is at globalPos, and lets go there.
     void DragCaptionTo(const QPoint& globalPos) const
     {
@@ -118,9 +165,9 @@ TEST_F(MainWindowTest, MenuBarHasTheFiveMenusWithTheirItemsInOrder)
 {
     const QStringList titles = { "文件(&F)", "编辑(&E)", "任务(&M)", "视图(&V)", "帮助(&H)" };
     const QList<QStringList> items = {
-        { "新建(&N)\tCtrl+N", "打开(&O)...\tCtrl+O", "保存(&S)\tCtrl+S", "另存为(&A)...", "", "打印(&P)...\tCtrl+P",
-            "打印预览(&V)", "打印设置(&R)...", "", "最近的文件", "", "退出(&X)" },
-        { "撤消(&U)\tCtrl+Z", "", "剪切(&T)\tCtrl+X", "复制(&C)\tCtrl+C", "粘贴(&P)\tCtrl+V" },
+        { "新建(&N)", "打开(&O)...", "保存(&S)", "另存为(&A)...", "", "打印(&P)...", "打印预览(&V)", "打印设置(&R)...",
+            "", "最近的文件", "", "退出(&X)" },
+        { "撤消(&U)", "", "剪切(&T)", "复制(&C)", "粘贴(&P)" },
         { "测试随机数分布", "拉斯维加斯算法着色" },
         { "工具栏(&T)", "状态栏(&S)" },
         { "关于 Dapplix(&A)..." },
@@ -135,6 +182,32 @@ TEST_F(MainWindowTest, MenuBarHasTheFiveMenusWithTheirItemsInOrder)
                 texts << (action->isSeparator() ? QString() : action->text());
         EXPECT_EQ(texts, items[i]) << titles[i].toStdString();
     }
+}
+
+// An item shows its command's keys from the accelerator table, and is named without its mnemonic,
+// key and ellipsis, as a screen reader and a tool button say it.
+TEST_F(MainWindowTest, MenuItemsShowTheirKeysAndNameTheirCommands)
+{
+    struct Case {
+        UINT nID;
+        QList<QKeySequence> keys;
+        QString name;
+    };
+    for (const Case& c : {
+             Case { ID_FILE_NEW, { QKeySequence("Ctrl+N") }, "新建" },
+             Case { ID_FILE_OPEN, { QKeySequence("Ctrl+O") }, "打开" },
+             Case { ID_FILE_SAVE_AS, {}, "另存为" },
+             Case { ID_EDIT_UNDO, { QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace") }, "撤消" },
+             Case { ID_EDIT_PASTE, { QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins") }, "粘贴" },
+             Case { ID_APP_ABOUT, {}, "关于 Dapplix" },
+             Case { ID_VIEW_TOOLBAR, {}, "工具栏" },
+         }) {
+        QAction* action = frame->GetCommandAction(c.nID);
+        EXPECT_EQ(action->shortcuts(), c.keys) << c.nID;
+        EXPECT_EQ(action->iconText(), c.name) << c.nID;
+    }
+    EXPECT_EQ(frame->GetToolBar().GetWidget()->windowTitle(), "工具栏");
+    EXPECT_EQ(Floating()->windowTitle(), "工具栏");
 }
 
 TEST_F(MainWindowTest, AltMOpensTheTasksMenu)
@@ -211,12 +284,41 @@ TEST_F(MainWindowTest, ThePictureSaysWhatItShowsInAToolTipAndToAScreenReader)
     EXPECT_TRUE(accessible->text(QAccessible::Description).startsWith("平均尝试次数 "));
 }
 
+// Resting the mouse on another point of the picture with the same tip (the statistics, away from
+// any bar) moves the tip there, as moving from bar to bar does.
+TEST_F(MainWindowTest, TheStatisticsTipFollowsTheMouse)
+{
+    frame->OnCommand(ID_TASK_RANDOM_TEST);
+    auto* view = qobject_cast<QFrame*>(ViewWidget());
+    const QRect client = view->contentsRect();
+    QWidget* tip = nullptr;
+    std::vector<QPoint> shownAt;
+    // One above the other: the screen's edge, which moves a long tip aside, is no nearer to one.
+    for (const QPoint pos :
+        { client.topLeft() + QPoint(client.width() / 4, 40), client.topLeft() + QPoint(client.width() / 4, 90) }) {
+        QHelpEvent event(QEvent::ToolTip, pos, view->mapToGlobal(pos));
+        QApplication::sendEvent(view, &event);
+        ASSERT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), ToQString(PictureDescription(*Document())));
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (shown->inherits("QTipLabel") && shown->isVisible())
+                tip = shown;
+        ASSERT_NE(tip, nullptr);
+        shownAt.push_back(tip->pos() - view->mapToGlobal(pos));
+    }
+    EXPECT_EQ(shownAt[0], shownAt[1]) << "the tip stayed where it first appeared";
+}
+
+// The key is the item's shortcut and runs the command once.
 TEST_F(MainWindowTest, CtrlNResetsTheDocumentAfterADemonstration)
 {
     frame->OnCommand(ID_TASK_LASVEGAS);
     ASSERT_EQ(Document()->m_nMode, MODE_COLORING);
     CDapplixDoc* document = Document();
+    int itemTriggered = 0;
+    QObject::connect(frame->GetCommandAction(ID_FILE_NEW), &QAction::triggered, [&itemTriggered] { ++itemTriggered; });
     QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(itemTriggered, 1);
     EXPECT_EQ(Document(), document);
     EXPECT_EQ(Document()->m_nMode, MODE_NONE);
     EXPECT_EQ(Document()->m_strCaption, CString(u"请在任务菜单中选择演示"));
@@ -243,8 +345,8 @@ TEST_F(MainWindowTest, ToolBarHasTenItemsWithTheirToolTipsAndEditButtonsGrey)
 }
 
 // Each button shows the strip's own 16 x 15 image on an ordinary screen and the double-size
-// drawing (not the small one blown up) on a screen of twice the density.
-TEST_F(MainWindowTest, ToolBarButtonsHaveArtworkForBothPixelDensities)
+// drawing (not the small one blown up) on a screen of twice the density or between.
+TEST_F(MainWindowTest, ToolBarButtonsHaveArtworkForEveryPixelDensity)
 {
     const QImage doubleStrip(":/resources/toolbar128@2x.png");
     ASSERT_EQ(doubleStrip.size(), QSize(8 * 32, 30));
@@ -258,6 +360,14 @@ TEST_F(MainWindowTest, ToolBarButtonsHaveArtworkForBothPixelDensities)
         EXPECT_EQ(dense.size(), QSize(32, 30)) << button;
         EXPECT_EQ(dense.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
             doubleStrip.copy(button * 32, 0, 32, 30).convertToFormat(QImage::Format_ARGB32_Premultiplied))
+            << button;
+        // Between the two densities the double-size drawing is scaled down, not the small one up.
+        const QImage between = action->icon().pixmap(QSize(16, 15), 1.5).toImage();
+        const auto scaled = [&between](const QImage& art) {
+            return art.scaled(between.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        };
+        EXPECT_LT(Difference(between, scaled(doubleStrip.copy(button * 32, 0, 32, 30))),
+            Difference(between, scaled(normal.toImage())))
             << button;
         ++button;
     }
@@ -404,20 +514,60 @@ TEST_F(MainWindowTest, ToolBarDocksOnEverySideAndFloats)
         EXPECT_TRUE(bar->isAreaAllowed(area)) << area;
 }
 
-// Qt floats the bar itself while it is dragged off the frame; where the drag ends, the bar's own
-// floating frame takes its place, and stays there.
-TEST_F(MainWindowTest, ToolBarLetGoOffTheFrameFloatsInItsOwnFrame)
+// The docked bar is taken by its grip, the part that is no button, and let go over the view: it
+// floats there in its own frame, with its caption under the mouse. Qt never drags it itself.
+TEST_F(MainWindowTest, DockedBarDraggedOverTheViewFloatsThere)
 {
     QToolBar* bar = frame->GetToolBar().GetWidget();
-    bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint); // as Qt's drag leaves it
-    bar->move(window->mapToGlobal(QPoint(40, 60)));
-    bar->show();
-    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(2, 2));
-    QTRY_VERIFY(Floating()->isVisible());
+    const QPoint target = ViewWidget()->mapToGlobal(ViewWidget()->rect().center());
+    DragBarTo(target);
+    EXPECT_TRUE(Floating()->isVisible());
     EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(bar->isFloating());
     EXPECT_TRUE(Floating()->isWindow());
-    EXPECT_EQ(Floating()->pos(), window->mapToGlobal(QPoint(40, 60)));
+    EXPECT_TRUE(Floating()->CaptionRect().contains(Floating()->mapFromGlobal(target)));
     EXPECT_EQ(ButtonsPerRow(), std::vector<int> { 8 });
+}
+
+// While the bar is dragged an outline shows where it goes: along the edge under the mouse, or the
+// floating frame; let go on an edge, the bar docks there.
+TEST_F(MainWindowTest, DockedBarDraggedToAnEdgeDocksThere)
+{
+    QToolBar* bar = frame->GetToolBar().GetWidget();
+    for (Qt::ToolBarArea area :
+        { Qt::LeftToolBarArea, Qt::BottomToolBarArea, Qt::RightToolBarArea, Qt::TopToolBarArea }) {
+        QCoreApplication::processEvents(); // the window lays out the last docking
+        const QPoint edge = window->mapToGlobal(EdgeOfTheView(area));
+        QRect outline;
+        QRect view;
+        DragBarTo(edge, [&outline, &view, this] {
+            auto* band = window->findChild<QRubberBand*>();
+            outline = band && band->isVisible() ? band->geometry() : QRect();
+            view = ViewWidget()->geometry();
+        });
+        EXPECT_FALSE(Floating()->isVisible()) << area;
+        EXPECT_TRUE(bar->isVisible()) << area;
+        EXPECT_EQ(window->toolBarArea(bar), area);
+        ASSERT_FALSE(outline.isEmpty()) << area;
+        const bool across = area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea;
+        EXPECT_EQ(across ? outline.width() : outline.height(), across ? view.width() : view.height()) << area;
+        EXPECT_TRUE(outline.contains(window->mapFromGlobal(edge))) << area;
+    }
+    EXPECT_FALSE(window->findChild<QRubberBand*>()->isVisible());
+}
+
+// A click on the grip, or a move shorter than a drag, leaves the bar where it is.
+TEST_F(MainWindowTest, ClickOnTheGripLeavesTheBarDocked)
+{
+    QToolBar* bar = frame->GetToolBar().GetWidget();
+    const QPoint grip = Grip();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, grip);
+    QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(bar, grip + QPoint(1, 1));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, grip + QPoint(1, 1));
+    EXPECT_FALSE(Floating()->isVisible());
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(window->toolBarArea(bar), Qt::TopToolBarArea);
 }
 
 // 8 buttons in three groups: one row when wide, two rows of four, or one column when narrow; the
@@ -514,12 +664,8 @@ TEST_F(MainWindowTest, FloatingToolBarDocksOnTheEdgeItIsDroppedOn)
     for (Qt::ToolBarArea area :
         { Qt::LeftToolBarArea, Qt::BottomToolBarArea, Qt::RightToolBarArea, Qt::TopToolBarArea }) {
         Float();
-        const QRect inner = ViewWidget()->geometry();
-        const QPoint center = inner.center();
-        const QPoint edge = area == Qt::LeftToolBarArea ? QPoint(inner.left() + 2, center.y())
-            : area == Qt::RightToolBarArea              ? QPoint(inner.right() - 2, center.y())
-            : area == Qt::BottomToolBarArea             ? QPoint(center.x(), inner.bottom() - 2)
-                                                        : QPoint(center.x(), inner.top() + 2);
+        const QPoint center = ViewWidget()->geometry().center();
+        const QPoint edge = EdgeOfTheView(area);
         DragCaptionTo(window->mapToGlobal(center));
         EXPECT_TRUE(Floating()->isVisible()) << area;
         DragCaptionTo(window->mapToGlobal(edge));

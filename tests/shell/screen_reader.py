@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""The window as a screen reader reads it over AT-SPI: the program runs in a private X server with
+a private session bus and accessibility bus, and the tree is read with pyatspi. Names, roles and
+states of the menus, bars and panes; commands' keys; the picture's name and description after
+each demonstration; a dialog opened by an action that answers at once."""
+import os
+import sys
+import time
+import traceback
+
+from desktop_session import Session, wait_until
+
+DAPPLIX = sys.argv[1]
+
+failures = []
+
+
+def check(name, condition, detail=""):
+    if not condition:
+        failures.append(f"{name}: {detail}")
+
+
+def main():
+    with Session() as session:
+        os.environ.update(session.env)
+        import pyatspi  # reads the session bus from the environment when it is imported
+
+        session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        program = session.start([DAPPLIX])
+        desktop = pyatspi.Registry.getDesktop(0)
+
+        def application():
+            for app in desktop:
+                if app is not None and app.get_process_id() == program.pid and app.childCount > 0:
+                    return app
+            return None
+
+        app = wait_until(application, "the program on the accessibility bus")
+        check("application name", app.name == "Dapplix", repr(app.name))
+        # The desktop ties the window to its entry, StartupWMClass=org.dapplix.Dapplix.
+        windows = session.xdotool("search", "--classname", "org.dapplix.Dapplix").split()
+        check("the window's WM_CLASS names the desktop entry", windows, "no window of that class")
+
+        def find(root, role, name=None):
+            """The first of root's descendants, breadth first, with that role (and name)."""
+            level = [root]
+            while level:
+                below = []
+                for acc in level:
+                    for child in acc:
+                        if child is None:
+                            continue
+                        if child.getRole() == role and (name is None or child.name == name):
+                            return child
+                        below.append(child)
+                level = below
+            return None
+
+        def states(acc):
+            return acc.getState()
+
+        frame = wait_until(lambda: find(app, pyatspi.ROLE_FRAME), "the main window")
+        menu_bar = find(frame, pyatspi.ROLE_MENU_BAR)
+        check("menu bar is named", menu_bar is not None and menu_bar.name == "菜单栏",
+              menu_bar.name if menu_bar else "no menu bar")
+        tool_bar = find(frame, pyatspi.ROLE_TOOL_BAR)
+        check("tool bar is named", tool_bar is not None and tool_bar.name == "工具栏",
+              tool_bar.name if tool_bar else "no tool bar")
+        status_bar = find(frame, pyatspi.ROLE_STATUS_BAR)
+        check("status bar is named", status_bar is not None and status_bar.name == "状态栏",
+              status_bar.name if status_bar else "no status bar")
+
+        # Every control of the bars has a name; what is no control has no place in the tree.
+        for bar in (tool_bar, status_bar):
+            for child in bar or []:
+                showing = states(child).contains(pyatspi.STATE_SHOWING)
+                check("bar parts are named", not showing or child.name or child.getRole() == pyatspi.ROLE_SEPARATOR,
+                      f"{child.getRoleName()} in {bar.name}")
+                check("bar parts have a role", child.getRole() != pyatspi.ROLE_UNKNOWN, f"{child.name}")
+        grip = find(status_bar, pyatspi.ROLE_UNKNOWN) if status_bar else None
+        check("size grip has a role", grip is None, grip.name if grip else "")
+
+        for name in ("CAP", "NUM", "SCRL"):
+            pane = find(status_bar, pyatspi.ROLE_LABEL, name) if status_bar else None
+            check(f"{name} pane is named while off", pane is not None, "no such pane")
+
+        # Menu items: plain names, the key as the key binding, state right before any menu opens.
+        cases = [
+            ("文件", "新建", "Ctrl+N", True),
+            ("文件", "打开", "Ctrl+O", True),
+            ("编辑", "撤消", "Ctrl+Z", False),
+            ("编辑", "复制", "Ctrl+C", False),
+            ("任务", "测试随机数分布", "", True),
+            ("帮助", "关于 Dapplix", "", True),
+        ]
+        for menu_name, item_name, key, enabled in cases:
+            menu = find(menu_bar, pyatspi.ROLE_POPUP_MENU, menu_name)
+            item = find(menu, pyatspi.ROLE_MENU_ITEM, item_name) if menu else None
+            check(f"menu item {item_name}", item is not None, f"not found in {menu_name}")
+            if item is None:
+                continue
+            action = item.queryAction()
+            binding = action.getKeyBinding(0)
+            check(f"{item_name}'s key", (key in binding.split(";")) if key else ";Ctrl" not in binding, repr(binding))
+            check(f"{item_name} enabled", states(item).contains(pyatspi.STATE_ENABLED) == enabled,
+                  "enabled" if not enabled else "disabled")
+
+        button = find(tool_bar, pyatspi.ROLE_PUSH_BUTTON, "新建") if tool_bar else None
+        check("tool button named by its command", button is not None,
+              [c.name for c in tool_bar] if tool_bar else "")
+
+        # The picture says what it shows after each demonstration.
+        picture = find(frame, pyatspi.ROLE_IMAGE)
+        check("the picture is an image", picture is not None, "no image")
+        tasks = find(menu_bar, pyatspi.ROLE_POPUP_MENU, "任务")
+        for item_name, caption, sentence in (("测试随机数分布", "分布", "卡方"),
+                                             ("拉斯维加斯算法着色", "拉斯维加斯", "平均尝试次数")):
+            item = find(tasks, pyatspi.ROLE_MENU_ITEM, item_name)
+            item.queryAction().doAction(0)
+            wait_until(lambda: sentence in picture.description, f"the picture after {item_name}")
+            check(f"picture name after {item_name}", caption in picture.name, repr(picture.name))
+
+        # A command that opens a dialog answers at once; the dialog then comes up.
+        about = find(find(menu_bar, pyatspi.ROLE_POPUP_MENU, "帮助"), pyatspi.ROLE_MENU_ITEM, "关于 Dapplix")
+        started = time.monotonic()
+        about.queryAction().doAction(0)
+        check("the About action answers at once", time.monotonic() - started < 2,
+              f"{time.monotonic() - started:.1f} s")
+        dialog = wait_until(lambda: find(app, pyatspi.ROLE_DIALOG), "the About box")
+        check("the About box is named", dialog.name == "关于 Dapplix", repr(dialog.name))
+        ok = find(dialog, pyatspi.ROLE_PUSH_BUTTON, "确定")
+        ok.queryAction().doAction(0)
+        wait_until(lambda: find(app, pyatspi.ROLE_DIALOG) is None, "the About box to close")
+
+        # File › Exit ends the program as the user would.
+        exit_item = find(find(menu_bar, pyatspi.ROLE_POPUP_MENU, "文件"), pyatspi.ROLE_MENU_ITEM, "退出")
+        exit_item.queryAction().doAction(0)
+        check("Exit ends the program", program.wait(20) == 0, f"status {program.returncode}")
+
+
+try:
+    main()
+except Exception:  # a part of the tree that is missing stops the reading
+    traceback.print_exc()
+    failures.append("the reading stopped")
+for failure in failures:
+    print("FAIL", failure)
+sys.exit(1 if failures else 0)

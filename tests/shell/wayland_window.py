@@ -1,0 +1,207 @@
+#!/usr/bin/env python3
+"""The window under a Wayland compositor (weston, in an X server of the test's own), driven with the
+mouse through xdotool and read over AT-SPI: start, both demonstrations, a dialog, the tool bar
+floated, moved, resized and docked by dragging, and Exit. A Wayland client learns nothing of where
+its windows are, so where they are on the screen is read from the screen's pixels."""
+import os
+import sys
+import time
+import traceback
+
+from Xlib import X, display as xdisplay
+
+from desktop_session import Session, wait_until
+
+DAPPLIX = sys.argv[1]
+CAPTION = (0x30, 0x8C, 0xC6)  # the floating bar's caption: the style's highlight colour
+PICTURE_TOP = (0x09, 0x50, 0xA8)  # the top band of the picture's background
+
+failures = []
+
+
+def check(name, condition, detail=""):
+    if not condition:
+        failures.append(f"{name}: {detail}")
+
+
+class Screen:
+    """The X server's pixels, in which weston shows its output."""
+
+    def __init__(self, name):
+        self.display = xdisplay.Display(name)
+        root = self.display.screen().root
+        geometry = root.get_geometry()
+        self.root, self.width, self.height = root, geometry.width, geometry.height
+
+    def bounds(self, rgb):
+        """The smallest rectangle (left, top, right, bottom) holding every pixel of colour rgb."""
+        image = self.root.get_image(0, 0, self.width, self.height, X.ZPixmap, 0xFFFFFFFF).data
+        pixel = bytes((rgb[2], rgb[1], rgb[0]))  # 32 bits a pixel: blue, green, red, unused
+        stride = self.width * 4
+        left = top = right = bottom = None
+        for y in range(self.height):
+            row = image[y * stride:(y + 1) * stride]
+            at = row.find(pixel)
+            while at >= 0 and at % 4:
+                at = row.find(pixel, at + 1)
+            if at < 0:
+                continue
+            last = row.rfind(pixel)
+            while last % 4:
+                last = row.rfind(pixel, 0, last)
+            left = at // 4 if left is None else min(left, at // 4)
+            right = last // 4 if right is None else max(right, last // 4)
+            top = y if top is None else top
+            bottom = y
+        return None if left is None else (left, top, right, bottom)
+
+
+def main():
+    with Session(wayland=True) as session:
+        os.environ.update(session.env)
+        import pyatspi  # reads the session bus from the environment when it is imported
+
+        session.env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", WAYLAND_DEBUG="client")
+        said = os.path.join(session.root, "stderr")
+        with open(said, "w") as stderr:
+            program = session.start([DAPPLIX], stderr=stderr)
+        screen = Screen(session.env["DISPLAY"])
+
+        def application():
+            for app in pyatspi.Registry.getDesktop(0):
+                if app is not None and app.get_process_id() == program.pid and app.childCount > 0:
+                    return app
+            return None
+
+        app = wait_until(application, "the program on the accessibility bus")
+
+        def find(root, role, name=None):
+            """The first of root's descendants, breadth first, with that role (and name)."""
+            level = [root]
+            while level:
+                below = []
+                for acc in level:
+                    for child in acc:
+                        if child is None:
+                            continue
+                        if child.getRole() == role and (name is None or child.name == name):
+                            return child
+                        below.append(child)
+                level = below
+            return None
+
+        def showing(acc):
+            return acc.getState().contains(pyatspi.STATE_SHOWING)
+
+        def extents(acc):  # in the window's own coordinates, all a Wayland client knows
+            box = acc.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+            return box.x, box.y, box.width, box.height
+
+        def command(menu, item):
+            popup = find(app, pyatspi.ROLE_POPUP_MENU, menu)
+            find(popup, pyatspi.ROLE_MENU_ITEM, item).queryAction().doAction(0)
+
+        frame = wait_until(lambda: find(app, pyatspi.ROLE_FRAME), "the main window")
+        picture = wait_until(lambda: find(frame, pyatspi.ROLE_IMAGE), "the picture")
+        bar = find(frame, pyatspi.ROLE_TOOL_BAR, "工具栏")
+        wait_until(lambda: showing(picture) and showing(bar), "the window shown")
+
+        for item, sentence in (("测试随机数分布", "卡方"), ("拉斯维加斯算法着色", "平均尝试次数")):
+            command("任务", item)
+            wait_until(lambda: sentence in picture.description, f"the picture after {item}")
+
+        command("帮助", "关于 Dapplix")
+        dialog = wait_until(lambda: find(app, pyatspi.ROLE_DIALOG), "the About box")
+        find(dialog, pyatspi.ROLE_PUSH_BUTTON, "确定").queryAction().doAction(0)
+        wait_until(lambda: find(app, pyatspi.ROLE_DIALOG) is None, "the About box to close")
+
+        # Where the window's contents begin on the screen: the picture's top band lies one pixel
+        # inside the view's edge.
+        band = wait_until(lambda: screen.bounds(PICTURE_TOP), "the picture on the screen")
+        view_x, view_y, view_w, view_h = extents(picture)
+        origin = (band[0] - view_x - 1, band[1] - view_y - 1)
+
+        def on_screen(x, y):
+            return origin[0] + x, origin[1] + y
+
+        def drag(start, end, steps=8):
+            # The pointer leaves weston's output and comes back, so that weston follows it.
+            session.xdotool("mousemove", screen.width - 2, screen.height - 2)
+            time.sleep(0.2)
+            session.xdotool("mousemove", *start)
+            time.sleep(0.3)
+            session.xdotool("mousedown", 1)
+            time.sleep(0.2)
+            for i in range(1, steps + 1):
+                session.xdotool("mousemove", start[0] + (end[0] - start[0]) * i // steps,
+                                start[1] + (end[1] - start[1]) * i // steps)
+                time.sleep(0.1)
+            time.sleep(0.2)
+            session.xdotool("mouseup", 1)
+
+        def floating():
+            for window in app:
+                if window is not None and window.name == "工具栏" and showing(window):
+                    return window
+            return None
+
+        def changed_from(before, what):
+            """The caption's place once it has left before and stopped moving."""
+            def settled():
+                first = screen.bounds(CAPTION)
+                time.sleep(0.2)
+                return first if first and first != before and first == screen.bounds(CAPTION) else None
+            return wait_until(settled, what)
+
+        # Float: the docked bar taken by its grip and let go over the picture.
+        bar_x, bar_y, bar_w, bar_h = extents(bar)
+        drag(on_screen(bar_x + 3, bar_y + bar_h // 2), on_screen(view_x + view_w // 2, view_y + view_h // 2))
+        wait_until(floating, "the bar floating")
+        check("floated: the docked bar is gone", not showing(bar))
+        caption = changed_from(None, "the floating caption on the screen")
+
+        # Move: the caption dragged; the compositor moves the frame with the mouse.
+        start = ((caption[0] + caption[2]) // 2, (caption[1] + caption[3]) // 2)
+        drag(start, (start[0] - 120, start[1] + 80))
+        moved = changed_from(caption, "the floating bar moved")
+        check("moved with the mouse", abs(moved[0] - caption[0] + 120) <= 3 and abs(moved[1] - caption[1] - 80) <= 3,
+              f"{caption} -> {moved}")
+
+        # Resize: the left edge dragged outwards widens the frame to the left.
+        edge = (moved[0] - 3, moved[3] + 8)
+        drag(edge, (edge[0] - 60, edge[1]))
+        wider = changed_from(moved, "the floating bar resized")
+        check("widened to the left", abs(wider[0] - (moved[0] - 60)) <= 3 and abs(wider[2] - moved[2]) <= 1,
+              f"{moved} -> {wider}")
+
+        # Dock: a double click on the caption docks the bar where it was; dragged by its grip to the
+        # picture's left edge, it docks there.
+        session.xdotool("mousemove", (wider[0] + wider[2]) // 2, (wider[1] + wider[3]) // 2)
+        time.sleep(0.3)
+        session.xdotool("click", "--repeat", 2, "--delay", 80, 1)
+        wait_until(lambda: showing(bar) and not floating(), "the bar docked again")
+        bar_x, bar_y, bar_w, bar_h = extents(bar)
+        view_x, view_y, view_w, view_h = extents(picture)
+        drag(on_screen(bar_x + 3, bar_y + bar_h // 2), on_screen(view_x + 3, view_y + view_h // 2))
+        wait_until(lambda: (lambda e: e[3] > e[2])(extents(bar)), "the bar docked on the left")
+        check("docked, not floating", showing(bar) and not floating())
+
+        command("文件", "退出")
+        status = program.wait(20)
+        with open(said, encoding="utf-8", errors="replace") as stderr:
+            text = stderr.read()
+        messages = [line for line in text.splitlines() if not line.startswith("[")]  # not the protocol
+        check("Exit ends the program", status == 0, f"status {status}: {messages[-20:]}")
+        check("the window's app id is the desktop entry's name", 'set_app_id("org.dapplix.Dapplix")' in text)
+        check("no mouse grab refused", "grabbing the mouse" not in text,
+              [line for line in text.splitlines() if "grabbing" in line][:2])
+
+
+try:
+    main()
+except Exception:  # a step that never came stops the run
+    traceback.print_exc()
+    failures.append("the run stopped")
+for failure in failures:
+    print("FAIL", failure)
+sys.exit(1 if failures else 0)
