@@ -194,6 +194,9 @@ BOOL CWinApp::DoPromptFileName(CString& fileName, BOOL bOpenFileDialog)
     dialog.setNameFilter("All Files (*.*) (*)");
     if (!fileName.IsEmpty())
         dialog.selectFile(ToQString(fileName));
+    // Wide and tall enough for the size, type and date columns to read whole beside the names.
+    const QFontMetrics metrics = dialog.fontMetrics();
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(metrics.averageCharWidth() * 120, metrics.height() * 30)));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return FALSE;
     fileName = FromQString(dialog.selectedFiles().constFirst());

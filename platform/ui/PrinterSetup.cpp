@@ -2,15 +2,13 @@
 
 #include "platform/gdi/QtString.h"
 #include "platform/ui/AfxMessageBox.h"
+#include "platform/ui/PrintSetupDialog.h"
 
 #include <QCoreApplication>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QPageSize>
-#include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrinter>
-#include <QPushButton>
 
 #include <cups/cups.h>
 
@@ -96,34 +94,24 @@ QPrinter& PrinterSetup::GetPrinter()
     return *printer;
 }
 
-// The print dialog in a setup role: the printer (or a PDF file), and through its properties the
-// paper and orientation. It prints nothing, so its accepting button says OK. The properties write
-// the page into the printer at once; Cancel puts the page and the output back as they were.
 BOOL PrinterSetup::DoPrintSetup(QWidget* pParent)
 {
     Connect();
     QPrinter& printer = GetPrinter();
-    const QPageLayout page = printer.pageLayout();
-    const QPrinter::OutputFormat format = printer.outputFormat();
-    const QString printerName = printer.printerName();
-    const QString file = printer.outputFileName();
-    // The PDF choice needs a file name to be accepted: the one an untitled document prints to.
-    if (file.isEmpty())
+    const QString printerBefore = printer.printerName();
+    const QPageLayout pageBefore = printer.pageLayout();
+    QStringList printers;
+    for (const std::string& name : KnownQueues().names)
+        printers << QString::fromStdString(name);
+    PrintSetupDialog dialog(printer, printers, pParent);
+    if (dialog.exec() != QDialog::Accepted)
+        return FALSE;
+    // The PDF choice needs a file name: the one an untitled document prints to.
+    if (printer.outputFileName().isEmpty())
         printer.setOutputFileName(QDir::current().absoluteFilePath(QStringLiteral("Untitled.pdf")));
-    QPrintDialog dialog(&printer, pParent);
-    dialog.setWindowTitle(QStringLiteral("Print Setup"));
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
-        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
-            ok->setText(QStringLiteral("OK"));
-    if (dialog.exec() == QDialog::Accepted) {
-        AdoptChosenPrinter(printerName, page);
-        return TRUE;
-    }
-    printer.setOutputFileName(file);
-    printer.setOutputFormat(format);
-    printer.setPageLayout(page);
-    return FALSE;
+    dialog.Apply();
+    AdoptChosenPrinter(printerBefore, pageBefore);
+    return TRUE;
 }
 
 BOOL PrinterSetup::SelectPrinter(const CString& printerName)

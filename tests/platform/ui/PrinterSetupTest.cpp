@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -22,66 +23,48 @@ protected:
     void TearDown() override { PrinterSetup::Reset(); }
 };
 
-// The user picks Landscape in the printer's properties, then leaves Print Setup with OK or Cancel.
-TEST_F(PrintSetup, ChoosesThePrinterAndThroughItsPropertiesThePageOrientation)
+// Print Setup shows the printer, the paper and the orientation up front; OK keeps the choice,
+// Cancel keeps what was there. Without a spooler the one printer is a PDF file.
+TEST_F(PrintSetup, ChoosesThePrinterPaperAndOrientationUpFront)
 {
     struct Case {
         bool accept;
-        QPageLayout::Orientation kept;
+        QPageSize::PageSizeId paper;
+        QPageLayout::Orientation orientation;
     };
-    for (const Case c : { Case { true, QPageLayout::Landscape }, Case { false, QPageLayout::Portrait } }) {
+    for (const Case c : { Case { true, QPageSize::A5, QPageLayout::Landscape },
+             Case { false, QPageSize::A4, QPageLayout::Portrait } }) {
         PrinterSetup::Reset();
-        ASSERT_EQ(PrinterSetup::GetPrinter().pageLayout().orientation(), QPageLayout::Portrait);
-        QStringList choices;
+        ASSERT_EQ(PrinterSetup::GetPrinter().pageLayout().pageSize().id(), QPageSize::A4);
+        QStringList printers;
         QString title;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             title = dialog->windowTitle();
-            auto* printers = dialog->findChild<QComboBox*>("printers");
-            auto* properties = dialog->findChild<QPushButton*>("properties");
-            if (!printers || !properties) {
-                ADD_FAILURE() << "no printer chooser in " << dialog->metaObject()->className();
+            auto* printerChoice = dialog->findChild<QComboBox*>("printers");
+            auto* papers = dialog->findChild<QComboBox*>("papers");
+            auto* landscape = dialog->findChild<QRadioButton*>("landscape");
+            if (!printerChoice || !papers || !landscape) {
+                ADD_FAILURE() << "no printer, paper or orientation in " << dialog->metaObject()->className();
                 dialog->reject();
                 return;
             }
-            for (int i = 0; i < printers->count(); ++i)
-                choices << printers->itemText(i);
-            QTimer::singleShot(0, [&, dialog] {
-                auto* page = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-                ASSERT_NE(page, dialog);
-                page->findChild<QRadioButton*>("landscape")->click();
-                page->accept();
-                QTimer::singleShot(0, dialog, [&, dialog] {
-                    // Nothing stands between the user and OK: no question, no complaint about the file.
-                    QTimer::singleShot(0, dialog, [dialog] {
-                        if (QWidget* question = QApplication::activeModalWidget(); question && question != dialog) {
-                            ADD_FAILURE()
-                                << "asked: " << question->findChild<QLabel*>("qt_msgbox_label")->text().toStdString();
-                            question->close();
-                            dialog->reject();
-                        }
-                    });
-                    dialog->findChild<QDialogButtonBox*>()
-                        ->button(c.accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
-                        ->click();
-                });
-            });
-            properties->click();
+            for (int i = 0; i < printerChoice->count(); ++i)
+                printers << printerChoice->itemText(i);
+            papers->setCurrentIndex(papers->findText(QPageSize(QPageSize::A5).name()));
+            landscape->click();
+            dialog->findChild<QDialogButtonBox*>()
+                ->button(c.accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
+                ->click();
         });
-        testing::internal::CaptureStderr();
         EXPECT_EQ(PrinterSetup::DoPrintSetup(nullptr), c.accept ? TRUE : FALSE);
-        const std::string said = testing::internal::GetCapturedStderr();
 
-        EXPECT_EQ(said.find("Cannot be used"), std::string::npos) << said;
         EXPECT_EQ(title, "Print Setup");
-        for (const QString& name : QPrinterInfo::availablePrinterNames())
-            EXPECT_TRUE(choices.contains(name)) << name.toStdString();
-        EXPECT_TRUE(choices.contains("Print to File (PDF)")) << choices.join(", ").toStdString();
-        EXPECT_EQ(PrinterSetup::GetPrinter().pageLayout().orientation(), c.kept) << c.accept;
-        if (!c.accept) {
-            EXPECT_EQ(PrinterSetup::GetPrinter().outputFileName(), "");
-        }
+        EXPECT_EQ(printers, QStringList { "Print to File (PDF)" });
+        const QPageLayout page = PrinterSetup::GetPrinter().pageLayout();
+        EXPECT_EQ(page.pageSize().id(), c.paper) << c.accept;
+        EXPECT_EQ(page.orientation(), c.orientation) << c.accept;
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLocalServer>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QProcess>
@@ -295,6 +296,41 @@ TEST_F(SpoolerPrinting, ThePreviewsPrintButtonPrintsAsFilePrintDoes)
     ASSERT_EQ(page.images.size(), 1u);
     EXPECT_NE(page.images[0].encoding, "jpeg");
     EXPECT_TRUE(HasTheViewsPixels(page.picture));
+}
+
+} // namespace
+
+namespace {
+
+// The printer chosen in Print Setup brings its paper, and Print uses it: one choice for all.
+TEST_F(SpoolerPrinting, PrintSetupChoosesThePrinterThatPrintThenUses)
+{
+    int paperShown = -1;
+    WhenShown<QDialog>([&](QDialog* setup) {
+        auto* printers = setup->findChild<QComboBox*>("printers");
+        ASSERT_NE(printers, nullptr);
+        printers->setCurrentIndex(printers->findText("Letter"));
+        paperShown = setup->findChild<QComboBox*>("papers")->currentData().toInt();
+        setup->accept();
+    });
+    ASSERT_TRUE(PrinterSetup::DoPrintSetup(nullptr));
+    EXPECT_EQ(paperShown, int(QPageSize::Letter));
+
+    QString printerShown;
+    WhenShown<QPrintDialog>([&](QPrintDialog* dialog) {
+        printerShown = dialog->findChild<QComboBox*>("printers")->currentText();
+        dialog->accept();
+    });
+    const auto [made, said] = PrintDocument(FALSE);
+    EXPECT_TRUE(made) << said;
+    EXPECT_EQ(printerShown, "Letter");
+    const std::vector<PrivateSpooler::Job> jobs = spooler.Jobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].queue, "Letter");
+    const PrintedPage page = Printed(jobs[0]);
+    EXPECT_NEAR(page.paper.width(), 612, 0.5);
+    ASSERT_EQ(page.images.size(), 1u);
+    EXPECT_EQ(page.images[0].ppi, 150);
 }
 
 } // namespace
