@@ -88,7 +88,9 @@ int RunRange(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::o
 
     const double total = double(last - first) + 1;
     std::optional<ProgressBar> bar;
-    if (ProgressBar::IsTerminal(err))
+    // Lines going to the same terminal would break into the bar.
+    const bool linesOnTerminal = options.json && !options.summary && ProgressBar::IsTerminal(out);
+    if (ProgressBar::IsTerminal(err) && !linesOnTerminal)
         bar.emplace(err, total);
     const std::function<void(std::uint64_t)> progress = [&bar](std::uint64_t done) {
         if (bar)
