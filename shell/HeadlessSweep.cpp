@@ -70,7 +70,9 @@ int RunRange(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::o
     const std::uint64_t first = *options.seed;
     const std::uint64_t last = *options.lastSeed;
     std::vector<std::unique_ptr<SeedRun>> runs;
-    std::vector<SweepSummary> summaries(ThreadsFor(options));
+    // Each thread's summary on cache lines of its own: it changes with every seed.
+    struct alignas(64) ThreadSummary : SweepSummary {};
+    std::vector<ThreadSummary> summaries(ThreadsFor(options));
     std::vector<SeedWork> works;
     for (SweepSummary& summary : summaries) {
         SeedRun& run = *runs.emplace_back(makeRun());

@@ -33,16 +33,22 @@ std::optional<RunFailure> SeedRun::Run(std::optional<std::uint64_t> seed)
         }
         if (!m_document.OnCmdMsg(step.command, CN_COMMAND, nullptr, nullptr))
             return RunFailure { 1, "command " + std::to_string(step.command) + " has no handler" };
-        const int* data = m_document.m_nData;
-        if (step.command == ID_TASK_RANDOM_TEST) {
-            m_counts.emplace();
-            std::copy(data, data + kBuckets, m_counts->begin());
-        } else if (step.command == ID_TASK_LASVEGAS) {
-            m_colouring = LasVegasOutcome { {}, data[CDapplixDoc::kTotalIndex], data[CDapplixDoc::kFewestIndex],
-                data[CDapplixDoc::kMostIndex] };
-        }
+        if (m_options.summary)
+            KeepForTheSummary(step.command);
     }
     return std::nullopt;
+}
+
+void SeedRun::KeepForTheSummary(UINT command)
+{
+    const int* data = m_document.m_nData;
+    if (command == ID_TASK_RANDOM_TEST) {
+        m_counts.emplace();
+        std::copy(data, data + kBuckets, m_counts->begin());
+    } else if (command == ID_TASK_LASVEGAS) {
+        m_colouring = LasVegasOutcome { {}, data[CDapplixDoc::kTotalIndex], data[CDapplixDoc::kFewestIndex],
+            data[CDapplixDoc::kMostIndex] };
+    }
 }
 
 std::string SeedRun::JsonLine() const

@@ -39,6 +39,8 @@ public:
     void AddTo(SweepSummary& summary) const;
 
 private:
+    void KeepForTheSummary(UINT command);
+
     const HeadlessOptions& m_options;
     Exporter m_exporter;
     CDapplixDoc m_document;
