@@ -1,6 +1,6 @@
 #pragma once
 // A range of seeds on several threads, with every seed's output written in seed order: each thread
-// takes the next block of seeds, and a finished block waits for the blocks before it to be written.
+// takes the next block of seeds, and a finished block is written once the blocks before it are.
 #include "shell/SeedRun.h"
 
 #include <atomic>
