@@ -65,14 +65,13 @@ int RunOnce(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::os
     return 0;
 }
 
-int RunRange(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::ostream& out, std::ostream& err)
+// Each thread's summary on cache lines of its own: it changes with every seed.
+struct alignas(64) ThreadSummary : SweepSummary {};
+
+// One work per thread, each with a run of its own; a summary's results go to the thread's summary.
+std::vector<SeedWork> MakeWorks(const HeadlessOptions& options, const SeedRunMaker& makeRun,
+    std::vector<std::unique_ptr<SeedRun>>& runs, std::vector<ThreadSummary>& summaries)
 {
-    const std::uint64_t first = *options.seed;
-    const std::uint64_t last = *options.lastSeed;
-    std::vector<std::unique_ptr<SeedRun>> runs;
-    // Each thread's summary on cache lines of its own: it changes with every seed.
-    struct alignas(64) ThreadSummary : SweepSummary {};
-    std::vector<ThreadSummary> summaries(ThreadsFor(options));
     std::vector<SeedWork> works;
     for (SweepSummary& summary : summaries) {
         SeedRun& run = *runs.emplace_back(makeRun());
@@ -87,13 +86,28 @@ int RunRange(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::o
             return failure;
         });
     }
+    return works;
+}
 
-    const double total = double(last - first) + 1;
-    std::optional<ProgressBar> bar;
-    // Lines going to the same terminal would break into the bar.
+// A bar on a terminal's standard error, unless the lines themselves go to that terminal and would
+// break into it.
+std::optional<ProgressBar> BarFor(const HeadlessOptions& options, std::ostream& out, std::ostream& err, double total)
+{
     const bool linesOnTerminal = options.json && !options.summary && ProgressBar::IsTerminal(out);
-    if (ProgressBar::IsTerminal(err) && !linesOnTerminal)
-        bar.emplace(err, total);
+    if (!ProgressBar::IsTerminal(err) || linesOnTerminal)
+        return std::nullopt;
+    return std::optional<ProgressBar>(std::in_place, err, total);
+}
+
+int RunRange(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::ostream& out, std::ostream& err)
+{
+    const std::uint64_t first = *options.seed;
+    const std::uint64_t last = *options.lastSeed;
+    std::vector<std::unique_ptr<SeedRun>> runs;
+    std::vector<ThreadSummary> summaries(ThreadsFor(options));
+    std::vector<SeedWork> works = MakeWorks(options, makeRun, runs, summaries);
+
+    std::optional<ProgressBar> bar = BarFor(options, out, err, double(last - first) + 1);
     const std::function<void(std::uint64_t)> progress = [&bar](std::uint64_t done) {
         if (bar)
             bar->Update(done);
@@ -113,14 +127,13 @@ int RunRange(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::o
             summaries.front().Merge(summaries[i]);
         out << SummaryJsonLine(summaries.front(), first, first + end.done - 1);
     }
-    if (interrupted && end.done - 1 != last - first) {
-        if (end.done == 0)
-            err << "dapplix: interrupted before the first seed was done\n";
-        else
-            err << "dapplix: interrupted: the output holds the seeds " << first << ".." << first + end.done - 1 << "\n";
-        return 130;
-    }
-    return 0;
+    if (!interrupted || end.done - 1 == last - first)
+        return 0;
+    if (end.done == 0)
+        err << "dapplix: interrupted before the first seed was done\n";
+    else
+        err << "dapplix: interrupted: the output holds the seeds " << first << ".." << first + end.done - 1 << "\n";
+    return 130;
 }
 
 } // namespace
