@@ -27,13 +27,6 @@
 
 namespace {
 
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The view's picture at width x height, drawn into `picture`; the image shares the bitmap's pixels.
 QImage DrawPicture(CDapplixView& view, CBitmap& picture, int width, int height)
 {
@@ -134,16 +127,6 @@ std::unique_ptr<QGuiApplication> EnsureGuiApplication()
              "QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR_ROUNDING_POLICY" })
         qunsetenv(setting);
     return std::make_unique<QGuiApplication>(argc, argv);
-}
-
-PictureFormat PictureFormatOf(const std::string& path)
-{
-    const std::string lower = Lower(path);
-    if (lower.size() > 4 && lower.ends_with(".png"))
-        return PictureFormat::Png;
-    if (lower.size() > 4 && lower.ends_with(".pdf"))
-        return PictureFormat::Pdf;
-    return PictureFormat::None;
 }
 
 std::string ExportPicture(CDapplixView& view, const std::string& path, int width, int height, double scale)
