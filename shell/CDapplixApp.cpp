@@ -58,11 +58,8 @@ BOOL CDapplixApp::InitInstance()
     SetRegistryKey(u"应用程序向导生成的本地应用程序");
     LoadStdProfileSettings(4);
 
-    CSingleDocTemplate* pDocTemplate = new CSingleDocTemplate(
-        IDR_MAINFRAME, RUNTIME_CLASS(CDapplixDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CDapplixView));
-    if (!pDocTemplate)
-        return FALSE;
-    AddDocTemplate(pDocTemplate);
+    AddDocTemplate(new CSingleDocTemplate(
+        IDR_MAINFRAME, RUNTIME_CLASS(CDapplixDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CDapplixView)));
 
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
