@@ -159,7 +159,7 @@ std::string ExportPicture(CDapplixView& view, const std::string& path, int width
 
     const QByteArray& bytes = encoded.data();
     const std::filesystem::path target(path);
-    const int error = WriteWholeFile(target, std::string_view(bytes.constData(), size_t(bytes.size()))).error;
+    const int error = WriteWholeFile(target, std::string_view(bytes.constData(), size_t(bytes.size()))).Error();
     if (error != 0)
         return "--export: cannot write " + QuotedArgument(path) + ": " + WriteErrorOf(target, error);
     return {};
