@@ -84,9 +84,9 @@ int main(int argc, char* argv[])
                   << " is not valid UTF-8; the program cannot open, print or save under such a name\n";
         return 2;
     }
-    const std::string whyNoWindow = AfxWhyNoWindow(argc, argv);
+    const std::string whyNoWindow = WhyNoWindow(argc, argv);
     if (!whyNoWindow.empty() && NeedsNoWindow(args)) {
-        AfxRunWithoutWindow(argc, argv);
+        RunWithoutWindow(argc, argv);
     } else if (!whyNoWindow.empty()) {
         std::cerr << "dapplix: " << whyNoWindow << "\n";
         return 1;

@@ -113,7 +113,7 @@ TEST_F(FileMenu, SaveAsksBeforeReplacingAFileAnotherProgramChanged)
     other.write("another program's words\n");
     other.close();
 
-    AfxReportToStandardError(FALSE); // the question is a box the user answers
+    ReportToStandardError(FALSE); // the question is a box the user answers
     for (const QMessageBox::StandardButton answer : { QMessageBox::No, QMessageBox::Yes }) {
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
