@@ -1,7 +1,7 @@
 #include "engine/CDapplixDoc.h"
 #include "engine/Commands.h"
 #include "platform/core/CArchive.h"
-#include "platform/core/CView.h"
+#include "tests/support/CountingView.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,6 @@
 #include <sstream>
 
 namespace {
-
-class CountingView : public CView {
-public:
-    void OnDraw(CDC*) override {}
-    void OnUpdate(CView*, LPARAM, CObject*) override { ++updates; }
-    int updates = 0;
-};
 
 // A fresh document with a view, reset as File › New does, whose clock reads `seed`.
 struct Fixture {

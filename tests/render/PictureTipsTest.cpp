@@ -1,7 +1,7 @@
 #include "render/PictureTips.h"
 
 #include "render/Painters.h"
-#include "tests/render/RecordingSurface.h"
+#include "tests/support/RecordingSurface.h"
 
 #include <gtest/gtest.h>
 

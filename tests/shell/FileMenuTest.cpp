@@ -1,6 +1,6 @@
 // The File menu of the running program: the recent-file entries as the menu shows them, their
 // life through the settings file, and File › New after a demonstration.
-#include "RunningApp.h"
+#include "tests/support/RunningApp.h"
 
 #include "shell/Resource.h"
 

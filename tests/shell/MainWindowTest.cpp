@@ -1,6 +1,5 @@
 // The program's window as a user meets it: menus, keys, tool bar, status bar, About box, the
 // frame's title and failure path, and a demonstration from the menu to the screen.
-#include "RunningApp.h"
 #include "engine/CDapplixDoc.h"
 #include "platform/ui/LockKeys.h"
 #include "platform/ui/ResourceScript.h"
@@ -10,6 +9,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/Resource.h"
 #include "shell/Version.h"
+#include "tests/support/RunningApp.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -1,7 +1,7 @@
 // Start-up by command line, for the lines that open the window: nothing, the automation marks and
 // "/dde" give the first empty document; a file name opens that file; a file that cannot be opened
 // ends start-up. Printing from the command line runs here too, to see that no window is ever shown.
-#include "RunningApp.h"
+#include "tests/support/RunningApp.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "platform/gdi/PainterDC.h"
-#include "tests/platform/gdi/SurfaceFixture.h"
+#include "tests/support/SurfaceFixture.h"
 
 #include <QImage>
 #include <QPainter>
