@@ -6,8 +6,9 @@ import math
 import random
 from decimal import Decimal, localcontext
 from fractions import Fraction
-import subprocess
 import sys
+
+from checks import check, finish, run
 
 DAPPLIX = sys.argv[1]
 RESET_CAPTION = "请在任务菜单中选择演示"
@@ -94,43 +95,35 @@ def close(actual, expected, relative):
     return all(abs(actual[key] - value) <= abs(value) * relative for key, value in expected.items())
 
 
-def run(*args):
-    return subprocess.run([DAPPLIX, *args], capture_output=True, text=True, timeout=120)
-
-
-failures = []
-passes = []
-
-
-def check(condition, message):
-    (passes if condition else failures).append(message)
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
+def dapplix(*args):
+    return run([DAPPLIX, *args], capture_output=True, text=True)
 
 
 def check_run(tasks, seed):
     args = [a for task in tasks for a in ("--run", task)] + ["--seed", str(seed), "--json"]
-    result = run(*args)
-    check(result.returncode == 0, f"{args}: exit {result.returncode}, {result.stderr}")
-    check(result.stdout.endswith("}\n") and result.stdout.count("\n") == 1, f"{args}: not one line")
+    name = " ".join(args)
+    result = dapplix(*args)
+    if not check(f"{name}: exit status", result.returncode == 0, f"{result.returncode}, {result.stderr}"):
+        return
+    check(f"{name}: one line", result.stdout.endswith("}\n") and result.stdout.count("\n") == 1, result.stdout)
     expected = Document()
     for task in tasks:
         (expected.random_test if task == "random" else expected.las_vegas)(seed)
     actual = json.loads(result.stdout)
-    check(list(actual) == ["mode", "caption", "maxCount", "data", "seeds", "statistics"], f"{args}: keys {list(actual)}")
-    statistics = actual.pop("statistics", None)
-    check(actual == expected.json([seed] * len(tasks)), f"{args}: differs from the reference")
-    check(list(statistics) == list(expected.statistics()), f"{args}: statistics keys {list(statistics)}")
-    check(close(statistics, expected.statistics(), 1e-9), f"{args}: statistics {statistics}")
+    check(f"{name}: keys", list(actual) == ["mode", "caption", "maxCount", "data", "seeds", "statistics"], list(actual))
+    statistics = actual.pop("statistics", {})
+    check(f"{name}: document", actual == expected.json([seed] * len(tasks)), "differs from the reference")
+    check(f"{name}: statistics keys", list(statistics) == list(expected.statistics()), list(statistics))
+    check(f"{name}: statistics", close(statistics, expected.statistics(), 1e-9), statistics)
 
 
 def check_error(args, needle):
-    result = run(*args)
-    check(result.returncode == 2, f"{args}: exit {result.returncode}")
-    check(result.stdout == "", f"{args}: wrote to standard output: {result.stdout!r}")
+    name = " ".join(args)
+    result = dapplix(*args)
+    check(f"{name}: exit status", result.returncode == 2, result.returncode)
+    check(f"{name}: standard output", result.stdout == "", repr(result.stdout))
     lines = result.stderr.splitlines()
-    check(len(lines) == 1 and needle in lines[0], f"{args}: stderr {result.stderr!r}")
+    check(f"{name}: one line naming {needle}", len(lines) == 1 and needle in lines[0], repr(result.stderr))
 
 
 rng = random.Random(20261216)
@@ -140,8 +133,8 @@ for seed in [0, 1497635] + [rng.randrange(1 << 32) for _ in range(2)]:
     check_run(["lasvegas"], seed)
 check_run(["random", "lasvegas", "random"], rng.randrange(1 << 32))
 
-reset = json.loads(run("--json").stdout)
-check(reset == dict(Document().json([]), statistics={}), f"--json alone: {reset}")
+reset = json.loads(dapplix("--json").stdout)
+check("--json alone", reset == dict(Document().json([]), statistics={}), reset)
 
 for args, needle in [
     (["--frobnicate"], "--frobnicate"),
@@ -159,10 +152,12 @@ for args, needle in [
 ]:
     check_error(args, needle)
 
-result = run("--seed", "18446744073709551615", "--run", "random", "--json")
-check(result.returncode == 0 and json.loads(result.stdout)["seeds"] == [18446744073709551615], "largest seed")
-check(run("--version").stdout == "Dapplix 1.0.0.1\n", "--version")
-check(run("--help").returncode == 0 and "--run" in run("--help").stdout, "--help")
+result = dapplix("--seed", "18446744073709551615", "--run", "random", "--json")
+check("largest seed", result.returncode == 0 and json.loads(result.stdout)["seeds"] == [18446744073709551615],
+      result.stderr)
+version = dapplix("--version")
+check("--version", version.stdout == "Dapplix 1.0.0.1\n", repr(version.stdout))
+usage = dapplix("--help")
+check("--help", usage.returncode == 0 and "--run" in usage.stdout, repr(usage.stdout))
 
-print(f"{len(passes)} passed, {len(failures)} failed")
-sys.exit(1 if failures else 0)
+finish("headless_reference")
