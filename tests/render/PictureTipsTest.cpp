@@ -1,4 +1,5 @@
 #include "render/PictureTips.h"
+#include "tests/support/PrintCString.h"
 
 #include "render/Painters.h"
 #include "tests/support/RecordingSurface.h"

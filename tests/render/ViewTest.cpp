@@ -4,6 +4,7 @@
 #include "render/CDapplixView.h"
 #include "render/Painters.h"
 #include "tests/support/HandleQuota.h"
+#include "tests/support/PrintQString.h"
 #include "tests/support/RecordingSurface.h"
 
 #include <QImage>

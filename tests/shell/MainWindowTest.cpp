@@ -9,6 +9,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/Resource.h"
 #include "shell/Version.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/RunningApp.h"
 
 #include <QAbstractButton>
@@ -565,7 +566,8 @@ TEST_P(AboutBoxTest, ShowsDialog100AndClosesBackToTheMainWindow)
     EXPECT_TRUE(window->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Closers, AboutBoxTest, ::testing::Values("ok", "escape", "closeBox"));
+INSTANTIATE_TEST_SUITE_P(Closers, AboutBoxTest, ::testing::Values("ok", "escape", "closeBox"),
+    [](const testing::TestParamInfo<const char*>& info) { return CaseName(info.param); });
 
 TEST_F(MainWindowTest, AboutBoxMeasures235By55DialogUnits)
 {

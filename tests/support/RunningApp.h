@@ -12,6 +12,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/PictureExport.h"
 #include "tests/support/MessagesToStandardError.h"
+#include "tests/support/PrintQString.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,5 +1,6 @@
 #include "platform/gdi/CDC.h"
 #include "tests/support/HandleQuota.h"
+#include "tests/support/PrintCString.h"
 #include "tests/support/SurfaceFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "platform/gdi/PainterDC.h"
+#include "tests/support/PrintQString.h"
 #include "tests/support/SurfaceFixture.h"
 
 #include <QImage>

@@ -2,6 +2,7 @@
 #include "platform/core/StandardIds.h"
 #include "platform/ui/WindowStyles.h"
 #include "tests/support/MessagesToStandardError.h"
+#include "tests/support/PrintQString.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,6 +1,7 @@
 // The frame a tool bar floats in, and the drags that float and dock the bar: a main window of the
 // test's own, with a view in its middle and a bar of eight buttons in three groups docked on top.
 #include "platform/ui/FloatingToolBar.h"
+#include "tests/support/PrintQString.h"
 
 #include <QAction>
 #include <QApplication>

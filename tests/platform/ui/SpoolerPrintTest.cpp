@@ -7,8 +7,9 @@
 #include "platform/ui/PrinterSetup.h"
 #include "platform/ui/ViewWidget.h"
 #include "tests/support/MessagesToStandardError.h"
-#include "tests/support/TwoColourView.h"
+#include "tests/support/PrintQString.h"
 #include "tests/support/PrivateSpooler.h"
+#include "tests/support/TwoColourView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -9,6 +9,7 @@
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/PrinterSetup.h"
 #include "tests/support/MessagesToStandardError.h"
+#include "tests/support/PrintQString.h"
 #include "tests/support/TwoColourView.h"
 
 #include <QApplication>

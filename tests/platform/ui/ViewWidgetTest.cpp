@@ -1,6 +1,7 @@
 #include "platform/ui/ViewWidget.h"
 #include "platform/core/CView.h"
 #include "platform/gdi/CDC.h"
+#include "tests/support/PrintQString.h"
 #include "tests/support/TwoColourView.h"
 
 #include <QAccessible>
