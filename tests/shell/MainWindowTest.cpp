@@ -232,6 +232,8 @@ TEST_F(MainWindowTest, ThePictureSaysWhatItShowsInAToolTipAndToAScreenReader)
 // any bar) moves the tip there, as moving from bar to bar does.
 TEST_F(MainWindowTest, TheStatisticsTipFollowsTheMouse)
 {
+    // A clock of its own: with another second's values a tall bar may reach either point.
+    Document()->SetClock([] { return std::uint64_t { 0 }; });
     frame->OnCommand(ID_TASK_RANDOM_TEST);
     auto* view = qobject_cast<QFrame*>(ViewWidget());
     const QRect client = view->contentsRect();
