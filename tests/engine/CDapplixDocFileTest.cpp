@@ -1,6 +1,7 @@
 #include "engine/CDapplixDoc.h"
 #include "engine/Commands.h"
 #include "platform/core/StandardIds.h"
+#include "tests/support/PrintCString.h"
 
 #include <gtest/gtest.h>
 

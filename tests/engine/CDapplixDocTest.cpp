@@ -1,7 +1,8 @@
 #include "engine/CDapplixDoc.h"
 #include "engine/Commands.h"
 #include "platform/core/CArchive.h"
-#include "platform/core/CView.h"
+#include "tests/support/CountingView.h"
+#include "tests/support/PrintCString.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,6 @@
 #include <sstream>
 
 namespace {
-
-class CountingView : public CView {
-public:
-    void OnDraw(CDC*) override {}
-    void OnUpdate(CView*, LPARAM, CObject*) override { ++updates; }
-    int updates = 0;
-};
 
 // A fresh document with a view, reset as File › New does, whose clock reads `seed`.
 struct Fixture {
@@ -104,7 +98,8 @@ TEST_P(DistributionTest, WorkedSeedRightAfterReset)
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DistributionTest,
     testing::Values(DistributionCase { 0, 133, 73, 32, { 56, 57, 63, 33, 50, 46, 46, 50, 37, 57 } },
-        DistributionCase { 1000000000, 121, 68, 34, { 47, 64, 44, 49, 56, 52, 50, 48, 40, 51 } }));
+        DistributionCase { 1000000000, 121, 68, 34, { 47, 64, 44, 49, 56, 52, 50, 48, 40, 51 } }),
+    [](const testing::TestParamInfo<DistributionCase>& info) { return "Seed" + std::to_string(info.param.seed); });
 
 TEST(CDapplixDoc, DistributionEmptiestBucketsOfSeed1000000000)
 {

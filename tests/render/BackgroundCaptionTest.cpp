@@ -1,6 +1,6 @@
 #include "render/CDapplixView.h"
 #include "render/Painters.h"
-#include "tests/render/RecordingSurface.h"
+#include "tests/support/RecordingSurface.h"
 
 #include <gtest/gtest.h>
 

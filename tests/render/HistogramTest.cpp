@@ -1,7 +1,7 @@
 #include "engine/CDapplixDoc.h"
 #include "render/Painters.h"
-#include "tests/platform/gdi/HandleQuota.h"
-#include "tests/render/RecordingSurface.h"
+#include "tests/support/HandleQuota.h"
+#include "tests/support/RecordingSurface.h"
 
 #include <gtest/gtest.h>
 

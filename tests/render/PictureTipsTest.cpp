@@ -1,7 +1,8 @@
 #include "render/PictureTips.h"
+#include "tests/support/PrintCString.h"
 
 #include "render/Painters.h"
-#include "tests/render/RecordingSurface.h"
+#include "tests/support/RecordingSurface.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,9 @@
 #include "platform/gdi/PainterDC.h"
 #include "render/CDapplixView.h"
 #include "render/Painters.h"
-#include "tests/platform/gdi/HandleQuota.h"
-#include "tests/render/RecordingSurface.h"
+#include "tests/support/HandleQuota.h"
+#include "tests/support/PrintQString.h"
+#include "tests/support/RecordingSurface.h"
 
 #include <QImage>
 #include <QPainter>

@@ -3,6 +3,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CGdiObject.h"
 #include "render/Painters.h"
+#include "tests/support/PrintQString.h"
 #include "tests/support/PrivateSpooler.h"
 
 #include <QDir>

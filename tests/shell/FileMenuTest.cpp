@@ -1,6 +1,7 @@
 // The File menu of the running program: the recent-file entries as the menu shows them, their
 // life through the settings file, and File › New after a demonstration.
-#include "RunningApp.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/RunningApp.h"
 
 #include "shell/Resource.h"
 
@@ -289,7 +290,8 @@ TEST_P(NewAfterADemonstration, KeepsDocumentAndFrameAndBringsBackTheGradient)
 
 INSTANTIATE_TEST_SUITE_P(Demonstrations, NewAfterADemonstration,
     testing::Values(NewAfter { ID_TASK_RANDOM_TEST, NewBy::Menu }, NewAfter { ID_TASK_LASVEGAS, NewBy::Menu },
-        NewAfter { ID_TASK_RANDOM_TEST, NewBy::Key }, NewAfter { ID_TASK_LASVEGAS, NewBy::Key }));
+        NewAfter { ID_TASK_RANDOM_TEST, NewBy::Key }, NewAfter { ID_TASK_LASVEGAS, NewBy::Key }),
+    [](const testing::TestParamInfo<NewAfter>& info) { return CaseName(testing::PrintToString(info.param)); });
 
 } // namespace
 

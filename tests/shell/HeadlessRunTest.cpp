@@ -1,4 +1,5 @@
 #include "shell/HeadlessRun.h"
+#include "tests/support/PrintQString.h"
 
 #include <QDir>
 #include <QFile>

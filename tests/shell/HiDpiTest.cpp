@@ -1,9 +1,9 @@
 // The window on a high-density screen (this program runs with QT_SCALE_FACTOR at 2 and at 1.5):
 // the view shows its picture composed in device pixels, the same picture an export at that scale
 // makes.
-#include "RunningApp.h"
 #include "engine/Commands.h"
 #include "render/Painters.h"
+#include "tests/support/RunningApp.h"
 
 #include <QFrame>
 #include <QHelpEvent>

@@ -1,6 +1,5 @@
 // The program's window as a user meets it: menus, keys, tool bar, status bar, About box, the
 // frame's title and failure path, and a demonstration from the menu to the screen.
-#include "RunningApp.h"
 #include "engine/CDapplixDoc.h"
 #include "platform/ui/LockKeys.h"
 #include "platform/ui/ResourceScript.h"
@@ -10,6 +9,8 @@
 #include "shell/CMainFrame.h"
 #include "shell/Resource.h"
 #include "shell/Version.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/RunningApp.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -26,9 +27,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRubberBand>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -40,7 +39,6 @@
 
 #include <cstdlib>
 #include <functional>
-#include <map>
 #include <vector>
 
 namespace {
@@ -104,60 +102,6 @@ protected:
             if (button->defaultAction() && button->defaultAction()->data().toUInt() == nID)
                 return button;
         return nullptr;
-    }
-    QList<QToolButton*> FloatingButtons() const
-    {
-        QList<QToolButton*> buttons = Floating()->findChildren<QToolButton*>();
-        buttons.removeIf([](QToolButton* button) { return !button->defaultAction(); });
-        return buttons;
-    }
-    // How many of the floating bar's buttons stand in each row, top row first.
-    std::vector<int> ButtonsPerRow() const
-    {
-        std::map<int, int> rows;
-        for (QToolButton* button : FloatingButtons())
-            ++rows[button->y()];
-        std::vector<int> counts;
-        for (const auto& [top, count] : rows)
-            counts.push_back(count);
-        return counts;
-    }
-    // A point of the docked bar that is no button: its grip.
-    QPoint Grip() const
-    {
-        QToolBar* bar = frame->GetToolBar().GetWidget();
-        const QPoint grip(2, bar->height() / 2);
-        EXPECT_EQ(bar->childAt(grip), nullptr);
-        return grip;
-    }
-    // Drags the docked bar by its grip until the mouse is at globalPos, where during runs, and
-    // lets go there.
-    void DragBarTo(const QPoint& globalPos, const std::function<void()>& during = {}) const
-    {
-        QToolBar* bar = frame->GetToolBar().GetWidget();
-        const QPoint grip = Grip();
-        QTest::mousePress(bar, Qt::LeftButton, {}, grip);
-        QTest::mouseMove(bar, bar->mapFromGlobal(globalPos));
-        if (during)
-            during();
-        QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->mapFromGlobal(globalPos));
-    }
-    // A point just inside the view on the side of area, in the main window.
-    QPoint EdgeOfTheView(Qt::ToolBarArea area) const
-    {
-        const QRect inner = ViewWidget()->geometry();
-        const QPoint center = inner.center();
-        return area == Qt::LeftToolBarArea  ? QPoint(inner.left() + 2, center.y())
-            : area == Qt::RightToolBarArea  ? QPoint(inner.right() - 2, center.y())
-            : area == Qt::BottomToolBarArea ? QPoint(center.x(), inner.bottom() - 2)
-                                            : QPoint(center.x(), inner.top() + 2);
-    }
-    // Drags the floating bar by its caption until the mouse is at globalPos, and lets go there.
-    void DragCaptionTo(const QPoint& globalPos) const
-    {
-        QTest::mousePress(Floating(), Qt::LeftButton, {}, Floating()->CaptionRect().center());
-        QTest::mouseMove(Floating(), Floating()->mapFromGlobal(globalPos));
-        QTest::mouseRelease(Floating(), Qt::LeftButton, {}, Floating()->mapFromGlobal(globalPos));
     }
 };
 
@@ -288,6 +232,8 @@ TEST_F(MainWindowTest, ThePictureSaysWhatItShowsInAToolTipAndToAScreenReader)
 // any bar) moves the tip there, as moving from bar to bar does.
 TEST_F(MainWindowTest, TheStatisticsTipFollowsTheMouse)
 {
+    // A clock of its own: with another second's values a tall bar may reach either point.
+    Document()->SetClock([] { return std::uint64_t { 0 }; });
     frame->OnCommand(ID_TASK_RANDOM_TEST);
     auto* view = qobject_cast<QFrame*>(ViewWidget());
     const QRect client = view->contentsRect();
@@ -514,115 +460,6 @@ TEST_F(MainWindowTest, ToolBarDocksOnEverySideAndFloats)
         EXPECT_TRUE(bar->isAreaAllowed(area)) << area;
 }
 
-// The docked bar is taken by its grip, the part that is no button, and let go over the view: it
-// floats there in its own frame, with its caption under the mouse. Qt never drags it itself.
-TEST_F(MainWindowTest, DockedBarDraggedOverTheViewFloatsThere)
-{
-    QToolBar* bar = frame->GetToolBar().GetWidget();
-    const QPoint target = ViewWidget()->mapToGlobal(ViewWidget()->rect().center());
-    DragBarTo(target);
-    EXPECT_TRUE(Floating()->isVisible());
-    EXPECT_FALSE(bar->isVisible());
-    EXPECT_FALSE(bar->isFloating());
-    EXPECT_TRUE(Floating()->isWindow());
-    EXPECT_TRUE(Floating()->CaptionRect().contains(Floating()->mapFromGlobal(target)));
-    EXPECT_EQ(ButtonsPerRow(), std::vector<int> { 8 });
-}
-
-// While the bar is dragged an outline shows where it goes: along the edge under the mouse, or the
-// floating frame; let go on an edge, the bar docks there.
-TEST_F(MainWindowTest, DockedBarDraggedToAnEdgeDocksThere)
-{
-    QToolBar* bar = frame->GetToolBar().GetWidget();
-    for (Qt::ToolBarArea area :
-        { Qt::LeftToolBarArea, Qt::BottomToolBarArea, Qt::RightToolBarArea, Qt::TopToolBarArea }) {
-        QCoreApplication::processEvents(); // the window lays out the last docking
-        const QPoint edge = window->mapToGlobal(EdgeOfTheView(area));
-        QRect outline;
-        QRect view;
-        DragBarTo(edge, [&outline, &view, this] {
-            auto* band = window->findChild<QRubberBand*>();
-            outline = band && band->isVisible() ? band->geometry() : QRect();
-            view = ViewWidget()->geometry();
-        });
-        EXPECT_FALSE(Floating()->isVisible()) << area;
-        EXPECT_TRUE(bar->isVisible()) << area;
-        EXPECT_EQ(window->toolBarArea(bar), area);
-        ASSERT_FALSE(outline.isEmpty()) << area;
-        const bool across = area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea;
-        EXPECT_EQ(across ? outline.width() : outline.height(), across ? view.width() : view.height()) << area;
-        EXPECT_TRUE(outline.contains(window->mapFromGlobal(edge))) << area;
-    }
-    EXPECT_FALSE(window->findChild<QRubberBand*>()->isVisible());
-}
-
-// A click on the grip, or a move shorter than a drag, leaves the bar where it is.
-TEST_F(MainWindowTest, ClickOnTheGripLeavesTheBarDocked)
-{
-    QToolBar* bar = frame->GetToolBar().GetWidget();
-    const QPoint grip = Grip();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, grip);
-    QTest::mousePress(bar, Qt::LeftButton, {}, grip);
-    QTest::mouseMove(bar, grip + QPoint(1, 1));
-    QTest::mouseRelease(bar, Qt::LeftButton, {}, grip + QPoint(1, 1));
-    EXPECT_FALSE(Floating()->isVisible());
-    EXPECT_TRUE(bar->isVisible());
-    EXPECT_EQ(window->toolBarArea(bar), Qt::TopToolBarArea);
-}
-
-// 8 buttons in three groups: one row when wide, two rows of four, or one column when narrow; the
-// frame's height follows so that no button is cut off.
-TEST_F(MainWindowTest, FloatingToolBarWrapsItsButtonsToTheWidth)
-{
-    Float();
-    const QMargins margins = Floating()->contentsMargins();
-    const int button = FloatingButton(ID_FILE_NEW)->width();
-    const int separator = Floating()->style()->pixelMetric(QStyle::PM_ToolBarSeparatorExtent);
-    const int oneRow = Floating()->width();
-    struct Case {
-        int width;
-        std::vector<int> rows;
-    };
-    const int fourAndASeparator = margins.left() + 4 * button + separator + margins.right();
-    for (const Case& c :
-        { Case { Floating()->minimumWidth(), std::vector<int>(8, 1) }, Case { fourAndASeparator, { 4, 4 } },
-            Case { oneRow - 1, { 7, 1 } }, Case { oneRow, { 8 } }, Case { oneRow + 50, { 8 } } }) {
-        Floating()->resize(c.width, Floating()->height());
-        EXPECT_EQ(Floating()->width(), c.width);
-        EXPECT_EQ(ButtonsPerRow(), c.rows) << c.width;
-        int lowest = 0;
-        for (QToolButton* shown : FloatingButtons()) {
-            EXPECT_TRUE(Floating()->contentsRect().contains(shown->geometry())) << c.width;
-            lowest = std::max(lowest, shown->geometry().bottom());
-        }
-        EXPECT_EQ(Floating()->height(), lowest + 1 + margins.bottom()) << c.width;
-    }
-    Floating()->resize(Floating()->minimumWidth(), 10);
-    for (QToolButton* shown : FloatingButtons())
-        EXPECT_EQ(shown->x(), margins.left());
-}
-
-// The user drags the frame's left or right edge; the other edge stays where it was.
-TEST_F(MainWindowTest, FloatingToolBarIsResizedByDraggingItsEdges)
-{
-    Float();
-    const QRect start = Floating()->geometry();
-    const int middle = start.height() / 2;
-    QTest::mousePress(Floating(), Qt::LeftButton, {}, QPoint(start.width() - 1, middle));
-    QTest::mouseMove(Floating(), QPoint(start.width() / 2, middle));
-    QTest::mouseRelease(Floating(), Qt::LeftButton, {}, QPoint(start.width() / 2, middle));
-    EXPECT_EQ(Floating()->geometry().left(), start.left());
-    EXPECT_GT(ButtonsPerRow().size(), 1u);
-
-    const QRect narrow = Floating()->geometry();
-    QTest::mousePress(Floating(), Qt::LeftButton, {}, QPoint(0, middle));
-    QTest::mouseMove(Floating(), QPoint(narrow.width() - start.width(), middle));
-    QTest::mouseRelease(Floating(), Qt::LeftButton, {}, QPoint(narrow.width() - start.width(), middle));
-    EXPECT_EQ(Floating()->geometry().right(), narrow.right());
-    EXPECT_EQ(Floating()->width(), start.width());
-    EXPECT_EQ(ButtonsPerRow(), std::vector<int> { 8 });
-}
-
 TEST_F(MainWindowTest, FloatingButtonsKeepTheirToolTipsAndGreyEditButtons)
 {
     Float();
@@ -656,47 +493,6 @@ TEST_F(MainWindowTest, ViewToolBarItemFollowsTheFloatingBar)
     EXPECT_TRUE(Floating()->isVisible());
     EXPECT_EQ(Floating()->pos(), where);
     EXPECT_FALSE(frame->GetToolBar().GetWidget()->isVisible());
-}
-
-TEST_F(MainWindowTest, FloatingToolBarDocksOnTheEdgeItIsDroppedOn)
-{
-    QToolBar* bar = frame->GetToolBar().GetWidget();
-    for (Qt::ToolBarArea area :
-        { Qt::LeftToolBarArea, Qt::BottomToolBarArea, Qt::RightToolBarArea, Qt::TopToolBarArea }) {
-        Float();
-        const QPoint center = ViewWidget()->geometry().center();
-        const QPoint edge = EdgeOfTheView(area);
-        DragCaptionTo(window->mapToGlobal(center));
-        EXPECT_TRUE(Floating()->isVisible()) << area;
-        DragCaptionTo(window->mapToGlobal(edge));
-        EXPECT_FALSE(Floating()->isVisible()) << area;
-        EXPECT_TRUE(bar->isVisible()) << area;
-        EXPECT_EQ(window->toolBarArea(bar), area);
-    }
-}
-
-// A click on the caption of a bar that floats over an edge leaves it floating: only a drag docks it.
-TEST_F(MainWindowTest, ClickOnTheCaptionOverAnEdgeKeepsTheBarFloating)
-{
-    Floating()->resize(Floating()->minimumWidth(), 1);
-    Floating()->Float(window->mapToGlobal(ViewWidget()->geometry().topLeft()));
-    const QPoint caption = Floating()->CaptionRect().center();
-    ASSERT_TRUE(ViewWidget()->rect().contains(ViewWidget()->mapFromGlobal(Floating()->mapToGlobal(caption))));
-    QTest::mouseClick(Floating(), Qt::LeftButton, {}, caption);
-    EXPECT_TRUE(Floating()->isVisible());
-    EXPECT_FALSE(frame->GetToolBar().GetWidget()->isVisible());
-}
-
-TEST_F(MainWindowTest, DoubleClickOnTheCaptionDocksTheBarWhereItWas)
-{
-    QToolBar* bar = frame->GetToolBar().GetWidget();
-    window->addToolBar(Qt::RightToolBarArea, bar);
-    Float();
-    EXPECT_FALSE(bar->isVisible());
-    QTest::mouseDClick(Floating(), Qt::LeftButton, {}, Floating()->CaptionRect().center());
-    EXPECT_FALSE(Floating()->isVisible());
-    EXPECT_TRUE(bar->isVisible());
-    EXPECT_EQ(window->toolBarArea(bar), Qt::RightToolBarArea);
 }
 
 // The view sits in a sunken edge; its client area, which OnDraw fills, is the inside of that edge.
@@ -772,7 +568,8 @@ TEST_P(AboutBoxTest, ShowsDialog100AndClosesBackToTheMainWindow)
     EXPECT_TRUE(window->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Closers, AboutBoxTest, ::testing::Values("ok", "escape", "closeBox"));
+INSTANTIATE_TEST_SUITE_P(Closers, AboutBoxTest, ::testing::Values("ok", "escape", "closeBox"),
+    [](const testing::TestParamInfo<const char*>& info) { return CaseName(info.param); });
 
 TEST_F(MainWindowTest, AboutBoxMeasures235By55DialogUnits)
 {

@@ -1,6 +1,7 @@
 #include "shell/PictureExport.h"
 #include "engine/CDapplixDoc.h"
 #include "render/CDapplixView.h"
+#include "tests/support/PrintQString.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,4 +1,5 @@
 #include "shell/PngWriter.h"
+#include "tests/support/PrintQString.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,7 +1,8 @@
 // Start-up by command line, for the lines that open the window: nothing, the automation marks and
 // "/dde" give the first empty document; a file name opens that file; a file that cannot be opened
 // ends start-up. Printing from the command line runs here too, to see that no window is ever shown.
-#include "RunningApp.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/RunningApp.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -11,6 +12,14 @@
 namespace {
 
 const QByteArray kContents = "a file the program opens but never reads\n";
+
+std::string NameAfterTheArguments(const testing::TestParamInfo<QStringList>& info)
+{
+    std::vector<std::string> arguments;
+    for (const QString& argument : info.param)
+        arguments.push_back(argument.toStdString());
+    return CommandLineName(arguments);
+}
 
 // Counts every top-level window that is shown.
 class ShowCounter : public QObject {
@@ -66,7 +75,8 @@ TEST_P(StartsWithTheFirstEmptyDocument, ShownWithItsFrameAndUntitled)
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, StartsWithTheFirstEmptyDocument,
     testing::Values(QStringList {}, QStringList { "/Embedding" }, QStringList { "/Automation" },
-        QStringList { "-embedding" }, QStringList { "/dde" }, QStringList { "-DDE", "/Automation" }));
+        QStringList { "-embedding" }, QStringList { "/dde" }, QStringList { "-DDE", "/Automation" }),
+    NameAfterTheArguments);
 
 class StartsWithAFile : public StartUp, public testing::WithParamInterface<QStringList> {};
 
@@ -89,7 +99,8 @@ TEST_P(StartsWithAFile, OpensItIntoTheDocumentWithoutReadingIt)
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, StartsWithAFile,
     testing::Values(QStringList { "FILE" }, QStringList { "/Embedding", "FILE" }, QStringList { "FILE", "-automation" },
-        QStringList { "FILE", "second" }));
+        QStringList { "FILE", "second" }),
+    NameAfterTheArguments);
 
 struct Unopenable {
     const char* name; // under the test's folder
@@ -117,7 +128,8 @@ TEST_P(StartsWithAFileThatCannotBeOpened, EndsStartUpWithThePlatformsMessageAndA
 
 INSTANTIATE_TEST_SUITE_P(Files, StartsWithAFileThatCannotBeOpened,
     testing::Values(Unopenable { "gone.txt", " was not found." }, Unopenable { "a folder", "Is a directory" },
-        Unopenable { "notes.txt/inside", " contains an invalid path." }));
+        Unopenable { "notes.txt/inside", " contains an invalid path." }),
+    [](const testing::TestParamInfo<Unopenable>& info) { return CaseName(info.param.name); });
 
 class PrintsFromTheCommandLine : public StartUp, public testing::WithParamInterface<const char*> {};
 
@@ -136,6 +148,7 @@ TEST_P(PrintsFromTheCommandLine, NeverShowsTheWindowAndEndsWithSuccess)
     EXPECT_EQ(FileContents(), kContents);
 }
 
-INSTANTIATE_TEST_SUITE_P(Switches, PrintsFromTheCommandLine, testing::Values("/p", "-p", "/P"));
+INSTANTIATE_TEST_SUITE_P(Switches, PrintsFromTheCommandLine, testing::Values("/p", "-p", "/P"),
+    [](const testing::TestParamInfo<const char*>& info) { return CommandLineName({ info.param }); });
 
 } // namespace

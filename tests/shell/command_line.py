@@ -10,19 +10,12 @@ import subprocess
 import sys
 import tempfile
 
+from checks import check, finish, run
 from pictures import gradient_bands, read_png
 
 DAPPLIX = sys.argv[1]
 ORGANIZATION = "应用程序向导生成的本地应用程序"
 CONTENTS = b"a file the program only opens, never reads\n"
-
-failures = []
-passes = []
-
-
-def check(name, condition, detail=""):
-    (passes if condition else failures).append(name if condition else f"{name}: {detail}")
-
 
 class Sandbox:
     """A folder with a home, a settings folder and a document for one run of the program."""
@@ -58,11 +51,7 @@ class Sandbox:
                 env[key] = value
         if "stdout" not in options:
             options["capture_output"] = True
-        try:
-            return subprocess.run([DAPPLIX, *args], cwd=self.work, env=env, errors="backslashreplace", timeout=120,
-                                  **options)
-        except subprocess.TimeoutExpired as expired:
-            return subprocess.CompletedProcess(expired.cmd, None, "", "did not end within 120 s")
+        return run([DAPPLIX, *args], cwd=self.work, env=env, errors="backslashreplace", **options)
 
     def files_under(self, folder):
         return sorted(os.path.relpath(os.path.join(d, f), folder) for d, _, fs in os.walk(folder) for f in fs)
@@ -93,13 +82,13 @@ def check_printed_picture(name, sandbox, pdf):
     """One page; at 1200 dpi (the printer's resolution) the page shows, from the top-left of its
     printable area, the gradient alone, pixel for pixel, on white paper: the picture of a document
     that was opened from a file and ran no demonstration."""
-    info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True)
+    info = run(["pdfinfo", pdf], capture_output=True, text=True)
     pages = [line.split()[-1] for line in info.stdout.splitlines() if line.startswith("Pages:")]
     check(f"{name}: one page", pages == ["1"], info.stdout + info.stderr)
 
     page = os.path.join(sandbox.root, "page")
-    subprocess.run(["pdftoppm", "-r", "1200", "-png", "-singlefile", "-x", "0", "-y", "0", "-W", "1000", "-H", "900",
-                    pdf, page], check=True)
+    run(["pdftoppm", "-r", "1200", "-png", "-singlefile", "-x", "0", "-y", "0", "-W", "1000", "-H", "900", pdf, page],
+        check=True)
     width, height, rows = read_png(page + ".png")
     inked = [(x, y) for y in range(0, height, 4) for x in range(0, width, 4) if rows[y][x] != WHITE]
     if not inked:
@@ -169,12 +158,10 @@ def file_rows():
     sandbox = Sandbox()
     pipe = os.path.join(sandbox.work, "pipe")
     os.mkfifo(pipe)
-    try:
-        result = sandbox.run("/p", "pipe")
-        check("/p pipe: non-zero exit", result.returncode != 0, result.returncode)
-        check("/p pipe: says it cannot open it", "pipe is not a regular file." in result.stderr, result.stderr)
-    except subprocess.TimeoutExpired:
-        check("/p pipe: returns", False, "waited for a writer")
+    result = sandbox.run("/p", "pipe")
+    check("/p pipe: returns", result.returncode is not None, "waited for a writer")
+    check("/p pipe: non-zero exit", result.returncode != 0, result.returncode)
+    check("/p pipe: says it cannot open it", "pipe is not a regular file." in result.stderr, result.stderr)
     check("/p pipe: no PDF", sandbox.files_under(sandbox.work) == ["picture notes", "pipe"],
           sandbox.files_under(sandbox.work))
     os.remove(pipe)
@@ -591,7 +578,4 @@ unregister_rows()
 marks_and_dde_rows()
 long_options_beside_switches()
 
-for failure in failures:
-    print("FAIL", failure)
-print(f"{len(passes)} checks passed, {len(failures)} failed")
-sys.exit(1 if failures else 0)
+finish("command_line")

@@ -3,22 +3,17 @@
 from the description of the gradient, the histogram and the colouring grid, and checks the export's
 errors. Text is not rendered here: in the rows where text may lie (caption, labels, statistics)
 every channel must be at least the expected one, since white text only brightens what is below it."""
+import json
 import math
 import os
 import re
-import subprocess
 import sys
 import tempfile
 
+from checks import check, finish, run
 from pictures import f32, gradient_bands, read_png
 
 DAPPLIX = sys.argv[1]
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
 
 
 def expected_picture(w, h, mode, data, max_count):
@@ -103,8 +98,8 @@ def expected_picture(w, h, mode, data, max_count):
     return pic, text_rows
 
 
-def run(*args):
-    return subprocess.run([DAPPLIX, *args], capture_output=True, text=True)
+def dapplix(*args, **options):
+    return run([DAPPLIX, *args], capture_output=True, text=True, **options)
 
 
 def check_png(runs, seed, size, folder):
@@ -114,32 +109,32 @@ def check_png(runs, seed, size, folder):
     args = [a for task in runs for a in ("--run", task)] + seeded + ["--json", "--export", out]
     if size != (800, 600):
         args += ["--size", f"{w}x{h}"]
-    p = run(*args)
-    name = f"{runs} seed {seed} {w}x{h}"
-    check(p.returncode == 0 and p.stderr.strip() == "", f"{name}: status {p.returncode}, {p.stderr!r}")
-    if p.returncode != 0:
+    p = dapplix(*args)
+    name = f"{' '.join(runs) or 'reset'} seed {seed} {w}x{h}"
+    if not check(f"{name}: status", p.returncode == 0 and p.stderr.strip() == "", f"{p.returncode}, {p.stderr!r}"):
         return
-    import json
     doc = json.loads(p.stdout)
     pw, ph, rows = read_png(out, with_alpha=True)
-    check((pw, ph) == (w, h), f"{name}: PNG is {pw}x{ph}")
+    check(f"{name}: size", (pw, ph) == (w, h), f"PNG is {pw}x{ph}")
     expected, text_rows = expected_picture(w, h, doc["mode"], doc["data"], doc["maxCount"])
     wrong = 0
+    first = None
     for y in range(h):
         for x in range(w):
             got, want = rows[y][x], expected[y][x]
             if got[3] != 255:
-                wrong += 1
+                differs = True
             elif y in text_rows:
-                wrong += any(g < e for g, e in zip(got[:3], want))
+                differs = any(g < e for g, e in zip(got[:3], want))
             else:
-                wrong += got[:3] != want
-            if wrong == 1 and (got[:3] != want):
+                differs = got[:3] != want
+            if differs and first is None:
                 first = (x, y, got, want)
-    check(wrong == 0, f"{name}: {wrong} pixels differ" + (f", first {first}" if wrong else ""))
+            wrong += differs
+    check(f"{name}: pixels", wrong == 0, f"{wrong} differ, first {first}")
     # Outside the text rows nothing but the computed picture: the text really is confined to them.
     lit = sum(1 for y in text_rows if y < h for x in range(w) if rows[y][x][:3] != expected[y][x])
-    check(lit > 0 or w < 20 or h < 20, f"{name}: no text drawn")
+    check(f"{name}: text", lit > 0 or w < 20 or h < 20, "no text drawn")
     os.remove(out)
 
 
@@ -166,82 +161,87 @@ def check_errors(folder):
     os.mkdir(os.path.join(folder, "dir.png"))
     for args, named in cases:
         before = sorted(os.listdir(folder))
-        p = subprocess.run([DAPPLIX, "--run", "random", *args], capture_output=True, text=True, cwd=folder)
+        p = dapplix("--run", "random", *args, cwd=folder)
         lines = p.stderr.splitlines()
-        check(p.returncode == 2, f"{args}: status {p.returncode}")
-        check(len(lines) == 1 and named in lines[0], f"{args}: stderr {p.stderr!r}")
-        check(p.stdout == "", f"{args}: stdout {p.stdout!r}")
-        check(sorted(os.listdir(folder)) == before, f"{args}: left {sorted(os.listdir(folder))}")
+        name = " ".join(args)
+        check(f"{name}: status", p.returncode == 2, p.returncode)
+        check(f"{name}: one line naming {named}", len(lines) == 1 and named in lines[0], repr(p.stderr))
+        check(f"{name}: standard output", p.stdout == "", repr(p.stdout))
+        check(f"{name}: leaves nothing", sorted(os.listdir(folder)) == before, sorted(os.listdir(folder)))
     os.rmdir(os.path.join(folder, "dir.png"))
 
 
 def check_pdf(folder):
     out = os.path.join(folder, "Picture.PDF")
-    p = run("--run", "lasvegas", "--seed", "0", "--export", out, "--size", "640x480")
-    check(p.returncode == 0, f"pdf: status {p.returncode} {p.stderr!r}")
+    p = dapplix("--run", "lasvegas", "--seed", "0", "--export", out, "--size", "640x480")
+    if not check("pdf: status", p.returncode == 0, f"{p.returncode} {p.stderr!r}"):
+        return
     data = open(out, "rb").read()
-    check(data.startswith(b"%PDF"), "pdf: not a PDF")
+    check("pdf: a PDF", data.startswith(b"%PDF"), data[:8])
     pages = re.findall(rb"/Type\s*/Page\b(?!s)", data)
-    check(len(pages) == 1, f"pdf: {len(pages)} pages")
+    check("pdf: one page", len(pages) == 1, f"{len(pages)} pages")
     box = re.search(rb"/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\]", data)
-    check(box and abs(float(box.group(1)) - 480) < 1 and abs(float(box.group(2)) - 360) < 1,
-          f"pdf: media box {box.groups() if box else None}")
-    check(sorted(os.listdir(folder)) == ["Picture.PDF"], f"pdf: folder holds {os.listdir(folder)}")
+    check("pdf: media box", box and abs(float(box.group(1)) - 480) < 1 and abs(float(box.group(2)) - 360) < 1,
+          box.groups() if box else None)
+    check("pdf: nothing else written", sorted(os.listdir(folder)) == ["Picture.PDF"], os.listdir(folder))
     os.remove(out)
 
 
 def check_scale(folder):
     """A scaled PNG has that many more pixels; a scaled PDF keeps its page and draws more finely."""
     out = os.path.join(folder, "scaled.png")
-    p = run("--run", "random", "--seed", "0", "--export", out, "--size", "201x101", "--scale", "1.5")
-    check(p.returncode == 0, f"scale: status {p.returncode} {p.stderr!r}")
-    w, h, _ = read_png(out)
-    check((w, h) == (302, 152), f"scale: {w}x{h}, not 302x152")
-    os.remove(out)
+    p = dapplix("--run", "random", "--seed", "0", "--export", out, "--size", "201x101", "--scale", "1.5")
+    if check("scaled png: status", p.returncode == 0, f"{p.returncode} {p.stderr!r}"):
+        w, h, _ = read_png(out)
+        check("scaled png: size", (w, h) == (302, 152), f"{w}x{h}, not 302x152")
+        os.remove(out)
     out = os.path.join(folder, "scaled.pdf")
-    p = run("--run", "lasvegas", "--seed", "0", "--export", out, "--size", "640x480", "--scale", "2")
-    check(p.returncode == 0, f"scaled pdf: status {p.returncode} {p.stderr!r}")
-    box = re.search(rb"/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\]", open(out, "rb").read())
-    check(box and abs(float(box.group(1)) - 480) < 1 and abs(float(box.group(2)) - 360) < 1,
-          f"scaled pdf: media box {box.groups() if box else None}")
-    os.remove(out)
+    p = dapplix("--run", "lasvegas", "--seed", "0", "--export", out, "--size", "640x480", "--scale", "2")
+    if check("scaled pdf: status", p.returncode == 0, f"{p.returncode} {p.stderr!r}"):
+        box = re.search(rb"/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\]", open(out, "rb").read())
+        check("scaled pdf: media box",
+              box and abs(float(box.group(1)) - 480) < 1 and abs(float(box.group(2)) - 360) < 1,
+              box.groups() if box else None)
+        os.remove(out)
 
 
 def check_files(folder):
     """Exact names as bytes, kept modes, links replaced, and a full disk that keeps the old file."""
     base = os.fsencode(folder)
     for name in (b"\xff.png", b"bad\xfe.PDF"):
-        p = subprocess.run([DAPPLIX, b"--export", os.path.join(base, name), b"--size", b"20x20"], capture_output=True)
-        check(p.returncode == 0, f"{name}: status {p.returncode} {p.stderr!r}")
-    check(sorted(os.listdir(base)) == [b"bad\xfe.PDF", b"\xff.png"], f"exact names: {sorted(os.listdir(base))}")
+        p = run([DAPPLIX, b"--export", os.path.join(base, name), b"--size", b"20x20"], capture_output=True)
+        check(f"{name}: status", p.returncode == 0, f"{p.returncode} {p.stderr!r}")
+    check("exact names", sorted(os.listdir(base)) == [b"bad\xfe.PDF", b"\xff.png"], sorted(os.listdir(base)))
 
     private = os.path.join(folder, "private.png")
     os.replace(os.path.join(base, b"\xff.png"), private)
     os.chmod(private, 0o600)
     os.symlink("private.png", os.path.join(folder, "link.pdf"))
     for name in ("private.png", "link.pdf"):
-        p = run("--export", os.path.join(folder, name), "--size", "30x30")
-        check(p.returncode == 0, f"{name}: status {p.returncode} {p.stderr!r}")
-    check(os.stat(private).st_mode & 0o777 == 0o600, f"private.png: mode {os.stat(private).st_mode:o}")
-    check(not os.path.islink(os.path.join(folder, "link.pdf")), "link.pdf: still a link")
-    check(open(private, "rb").read().startswith(b"\x89PNG"), "link.pdf: wrote through the link")
+        p = dapplix("--export", os.path.join(folder, name), "--size", "30x30")
+        check(f"{name}: status", p.returncode == 0, f"{p.returncode} {p.stderr!r}")
+    check("private.png: mode kept", os.stat(private).st_mode & 0o777 == 0o600, f"{os.stat(private).st_mode:o}")
+    check("link.pdf: replaced", not os.path.islink(os.path.join(folder, "link.pdf")), "still a link")
+    check("link.pdf: its target untouched", open(private, "rb").read().startswith(b"\x89PNG"),
+          "wrote through the link")
 
     disk = os.path.join(folder, "disk")
     os.mkdir(disk)
-    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=16k", "tmpfs", disk], capture_output=True).returncode != 0:
+    if run(["mount", "-t", "tmpfs", "-o", "size=16k", "tmpfs", disk], capture_output=True).returncode != 0:
         print("export_reference: no small file system to fill (mounting needs root); full-disk rows skipped")
     else:
         try:
             good = os.path.join(disk, "good.png")
-            run("--export", good, "--size", "40x30")
+            dapplix("--export", good, "--size", "40x30")
             before = open(good, "rb").read()
-            p = run("--run", "lasvegas", "--export", good, "--size", "4000x3000")
-            check(p.returncode == 2, f"full disk: status {p.returncode}")
-            check(p.stderr.count("\n") == 1 and "No space left on device" in p.stderr, f"full disk: {p.stderr!r}")
-            check(open(good, "rb").read() == before, "full disk: the good file changed")
-            check(os.listdir(disk) == ["good.png"], f"full disk: left {os.listdir(disk)}")
+            p = dapplix("--run", "lasvegas", "--export", good, "--size", "4000x3000")
+            check("full disk: status", p.returncode == 2, p.returncode)
+            check("full disk: one line", p.stderr.count("\n") == 1 and "No space left on device" in p.stderr,
+                  repr(p.stderr))
+            check("full disk: the good file kept", open(good, "rb").read() == before, "it changed")
+            check("full disk: nothing left", os.listdir(disk) == ["good.png"], os.listdir(disk))
         finally:
-            subprocess.run(["umount", disk])
+            run(["umount", disk])
     for name in os.listdir(base):
         path = os.path.join(base, name)
         os.rmdir(path) if os.path.isdir(path) else os.remove(path)
@@ -268,7 +268,4 @@ with tempfile.TemporaryDirectory() as folder:
     check_scale(folder)
     check_files(folder)
 
-for failure in failures:
-    print("FAIL:", failure)
-print("export_reference:", "FAILED" if failures else "all checks passed")
-sys.exit(1 if failures else 0)
+finish("export_reference")

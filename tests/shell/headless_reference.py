@@ -7,9 +7,10 @@ import random
 from decimal import Decimal, localcontext
 from fractions import Fraction
 import os
-import subprocess
 import sys
 import tempfile
+
+from checks import check, finish, run
 
 DAPPLIX = sys.argv[1]
 RESET_CAPTION = "请在任务菜单中选择演示"
@@ -96,43 +97,35 @@ def close(actual, expected, relative):
     return all(abs(actual[key] - value) <= abs(value) * relative for key, value in expected.items())
 
 
-def run(*args):
-    return subprocess.run([DAPPLIX, *args], capture_output=True, text=True, timeout=120)
-
-
-failures = []
-passes = []
-
-
-def check(condition, message):
-    (passes if condition else failures).append(message)
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
+def dapplix(*args):
+    return run([DAPPLIX, *args], capture_output=True, text=True)
 
 
 def check_run(tasks, seed):
     args = [a for task in tasks for a in ("--run", task)] + ["--seed", str(seed), "--json"]
-    result = run(*args)
-    check(result.returncode == 0, f"{args}: exit {result.returncode}, {result.stderr}")
-    check(result.stdout.endswith("}\n") and result.stdout.count("\n") == 1, f"{args}: not one line")
+    name = " ".join(args)
+    result = dapplix(*args)
+    if not check(f"{name}: exit status", result.returncode == 0, f"{result.returncode}, {result.stderr}"):
+        return
+    check(f"{name}: one line", result.stdout.endswith("}\n") and result.stdout.count("\n") == 1, result.stdout)
     expected = Document()
     for task in tasks:
         (expected.random_test if task == "random" else expected.las_vegas)(seed)
     actual = json.loads(result.stdout)
-    check(list(actual) == ["mode", "caption", "maxCount", "data", "seeds", "statistics"], f"{args}: keys {list(actual)}")
-    statistics = actual.pop("statistics", None)
-    check(actual == expected.json([seed] * len(tasks)), f"{args}: differs from the reference")
-    check(list(statistics) == list(expected.statistics()), f"{args}: statistics keys {list(statistics)}")
-    check(close(statistics, expected.statistics(), 1e-9), f"{args}: statistics {statistics}")
+    check(f"{name}: keys", list(actual) == ["mode", "caption", "maxCount", "data", "seeds", "statistics"], list(actual))
+    statistics = actual.pop("statistics", {})
+    check(f"{name}: document", actual == expected.json([seed] * len(tasks)), "differs from the reference")
+    check(f"{name}: statistics keys", list(statistics) == list(expected.statistics()), list(statistics))
+    check(f"{name}: statistics", close(statistics, expected.statistics(), 1e-9), statistics)
 
 
 def check_error(args, needle):
-    result = run(*args)
-    check(result.returncode == 2, f"{args}: exit {result.returncode}")
-    check(result.stdout == "", f"{args}: wrote to standard output: {result.stdout!r}")
+    name = " ".join(args)
+    result = dapplix(*args)
+    check(f"{name}: exit status", result.returncode == 2, result.returncode)
+    check(f"{name}: standard output", result.stdout == "", repr(result.stdout))
     lines = result.stderr.splitlines()
-    check(len(lines) == 1 and needle in lines[0], f"{args}: stderr {result.stderr!r}")
+    check(f"{name}: one line naming {needle}", len(lines) == 1 and needle in lines[0], repr(result.stderr))
 
 
 rng = random.Random(20261216)
@@ -142,8 +135,8 @@ for seed in [0, 1497635] + [rng.randrange(1 << 32) for _ in range(2)]:
     check_run(["lasvegas"], seed)
 check_run(["random", "lasvegas", "random"], rng.randrange(1 << 32))
 
-reset = json.loads(run("--json").stdout)
-check(reset == dict(Document().json([]), statistics={}), f"--json alone: {reset}")
+reset = json.loads(dapplix("--json").stdout)
+check("--json alone", reset == dict(Document().json([]), statistics={}), reset)
 
 for args, needle in [
     (["--frobnicate"], "--frobnicate"),
@@ -161,21 +154,25 @@ for args, needle in [
 ]:
     check_error(args, needle)
 
-result = run("--seed", "18446744073709551615", "--run", "random", "--json")
-check(result.returncode == 0 and json.loads(result.stdout)["seeds"] == [18446744073709551615], "largest seed")
-# A run that draws nothing loads no window libraries; one that draws does.
+result = dapplix("--seed", "18446744073709551615", "--run", "random", "--json")
+check("largest seed", result.returncode == 0 and json.loads(result.stdout)["seeds"] == [18446744073709551615],
+      result.stderr)
+
+
 def loads_qt(*args):
-    result = subprocess.run([DAPPLIX, *args], capture_output=True, text=True, timeout=120,
-                            env=dict(os.environ, LD_DEBUG="libs"))
-    return "libQt6Gui" in result.stderr
+    """Whether a run loads the window libraries: one that draws nothing does not."""
+    return "libQt6Gui" in run([DAPPLIX, *args], capture_output=True, text=True,
+                              env=dict(os.environ, LD_DEBUG="libs")).stderr
 
 
-check(not loads_qt("--run", "random", "--seed", "0..3", "--json"), "a sweep to JSON loaded the window libraries")
+check("a sweep to JSON loads no window libraries", not loads_qt("--run", "random", "--seed", "0..3", "--json"))
 with tempfile.TemporaryDirectory() as folder:
-    check(loads_qt("--run", "random", "--export", os.path.join(folder, "r.png")), "an export did not load the window libraries")
+    check("an export loads the window libraries", loads_qt("--run", "random", "--export", os.path.join(folder, "r.png")))
 
-check(run("--version").stdout == "Dapplix 1.0.0.1\n", "--version")
-check(run("--help").returncode == 0 and "--run" in run("--help").stdout, "--help")
+version = dapplix("--version")
+check("--version", version.stdout == "Dapplix 1.0.0.1
+", repr(version.stdout))
+usage = dapplix("--help")
+check("--help", usage.returncode == 0 and "--run" in usage.stdout, repr(usage.stdout))
 
-print(f"{len(passes)} passed, {len(failures)} failed")
-sys.exit(1 if failures else 0)
+finish("headless_reference")

@@ -8,16 +8,10 @@ import sys
 import time
 import traceback
 
+from checks import check, finish
 from desktop_session import Session, wait_until
 
 DAPPLIX = sys.argv[1]
-
-failures = []
-
-
-def check(name, condition, detail=""):
-    if not condition:
-        failures.append(f"{name}: {detail}")
 
 
 def main():
@@ -142,7 +136,5 @@ try:
     main()
 except Exception:  # a part of the tree that is missing stops the reading
     traceback.print_exc()
-    failures.append("the reading stopped")
-for failure in failures:
-    print("FAIL", failure)
-sys.exit(1 if failures else 0)
+    check("the reading stopped", False)
+finish("screen_reader")

@@ -10,18 +10,12 @@ import traceback
 
 from Xlib import X, display as xdisplay
 
+from checks import check, finish
 from desktop_session import Session, wait_until
 
 DAPPLIX = sys.argv[1]
 CAPTION = (0x30, 0x8C, 0xC6)  # the floating bar's caption: the style's highlight colour
 PICTURE_TOP = (0x09, 0x50, 0xA8)  # the top band of the picture's background
-
-failures = []
-
-
-def check(name, condition, detail=""):
-    if not condition:
-        failures.append(f"{name}: {detail}")
 
 
 class Screen:
@@ -201,7 +195,5 @@ try:
     main()
 except Exception:  # a step that never came stops the run
     traceback.print_exc()
-    failures.append("the run stopped")
-for failure in failures:
-    print("FAIL", failure)
-sys.exit(1 if failures else 0)
+    check("the run stopped", False)
+finish("wayland_window")

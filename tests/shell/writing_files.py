@@ -10,16 +10,11 @@ import subprocess
 import sys
 import tempfile
 
+from checks import check, finish, run
+
 DAPPLIX = sys.argv[1]
 NOBODY = 65534
 IS_ROOT = os.geteuid() == 0
-
-failures = []
-passes = []
-
-
-def check(name, condition, detail=""):
-    (passes if condition else failures).append(name if condition else f"{name}: {detail}")
 
 
 def skip(name, reason):
@@ -107,15 +102,15 @@ def owner_and_acl_rows():
     folder = shared_folder()
     path = os.path.join(folder, "theirs.png")
     make_file(path, NOBODY, 0o664)
-    subprocess.run(["setfacl", "-m", "u:1234:rw", path], check=True)
-    acl = subprocess.run(["getfacl", "-cp", path], capture_output=True, text=True, check=True).stdout
+    run(["setfacl", "-m", "u:1234:rw", path], check=True)
+    acl = run(["getfacl", "-cp", path], capture_output=True, text=True, check=True).stdout
     result = export(folder, "theirs.png")
     after = os.stat(path)
     check("theirs.png: written", result.returncode == 0 and open(path, "rb").read(8) == b"\x89PNG\r\n\x1a\n",
           result.stderr)
     check("theirs.png: owner and mode kept", (after.st_uid, after.st_gid, after.st_mode & 0o7777)
           == (NOBODY, NOBODY, 0o664), after)
-    check("theirs.png: ACL kept", subprocess.run(["getfacl", "-cp", path], capture_output=True, text=True).stdout
+    check("theirs.png: ACL kept", run(["getfacl", "-cp", path], capture_output=True, text=True).stdout
           == acl, acl)
     result = export(folder, "theirs.png", user=True)
     check("theirs.png: its owner can still write it", result.returncode == 0, result.stderr)
@@ -124,7 +119,7 @@ def owner_and_acl_rows():
 
 def strace_works():
     try:
-        return subprocess.run(["strace", "-o", "/dev/null", "true"], capture_output=True).returncode == 0
+        return run(["strace", "-o", "/dev/null", "true"], capture_output=True).returncode == 0
     except FileNotFoundError:
         return False
 
@@ -228,7 +223,4 @@ size_limit_rows()
 if USER_FOLDER:
     shutil.rmtree(USER_FOLDER)
 
-for failure in failures:
-    print("FAIL", failure)
-print(f"{len(passes)} checks passed, {len(failures)} failed")
-sys.exit(1 if failures else 0)
+finish("writing_files")

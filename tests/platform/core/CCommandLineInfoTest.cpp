@@ -1,4 +1,6 @@
 #include "platform/core/CCommandLineInfo.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/PrintCString.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +21,18 @@ struct Row {
     BOOL automated;
 };
 
+std::vector<std::string> Arguments(const Row& row)
+{
+    std::vector<std::string> arguments;
+    for (const CString& arg : row.args)
+        arguments.push_back(std::filesystem::path(arg.str()).string());
+    return arguments;
+}
+
 void PrintTo(const Row& row, std::ostream* os)
 {
-    for (const CString& arg : row.args)
-        *os << std::filesystem::path(arg.str()).string() << ' ';
+    for (const std::string& argument : Arguments(row))
+        *os << argument << ' ';
 }
 
 class CommandLine : public testing::TestWithParam<Row> {};
@@ -76,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, CommandLine,
         Row { { u"/p", u"--", u"--json" }, C::FilePrint, u"--json", u"", u"", u"", FALSE, FALSE },
         Row { { u"-pt", u"a.txt", u"--", u"-Laser", u"/drv", u"--port" }, C::FilePrintTo, u"a.txt", u"-Laser", u"/drv",
             u"--port", FALSE, FALSE },
-        Row { { u"--" }, C::FileNew, u"", u"", u"", u"", FALSE, FALSE }));
+        Row { { u"--" }, C::FileNew, u"", u"", u"", u"", FALSE, FALSE }),
+    [](const testing::TestParamInfo<Row>& info) { return CommandLineName(Arguments(info.param)); });
 
 TEST(CommandLineSwitches, TheFirstUnknownSwitchIsKeptAsWritten)
 {

@@ -4,6 +4,7 @@
 #include "platform/core/FileName.h"
 #include "platform/core/StandardIds.h"
 #include "platform/core/WholeFile.h"
+#include "tests/support/PrintCString.h"
 
 #include <gtest/gtest.h>
 

@@ -1,28 +1,13 @@
 #include "platform/core/CDocument.h"
 #include "platform/core/CArchive.h"
 #include "platform/core/CView.h"
+#include "tests/support/CountingView.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 namespace {
-
-class CountingView : public CView {
-public:
-    void OnDraw(CDC*) override {}
-    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override
-    {
-        ++updates;
-        lastSender = sender;
-        lastHint = hint;
-        lastHintObject = hintObject;
-    }
-    int updates = 0;
-    CView* lastSender = nullptr;
-    LPARAM lastHint = -1;
-    CObject* lastHintObject = nullptr;
-};
 
 class ResettingDocument : public CDocument {
 public:

@@ -1,4 +1,5 @@
 #include "platform/core/FileName.h"
+#include "tests/support/PrintCString.h"
 
 #include <gtest/gtest.h>
 

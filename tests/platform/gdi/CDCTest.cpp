@@ -1,6 +1,7 @@
 #include "platform/gdi/CDC.h"
-#include "tests/platform/gdi/HandleQuota.h"
-#include "tests/platform/gdi/SurfaceFixture.h"
+#include "tests/support/HandleQuota.h"
+#include "tests/support/PrintCString.h"
+#include "tests/support/SurfaceFixture.h"
 
 #include <gtest/gtest.h>
 

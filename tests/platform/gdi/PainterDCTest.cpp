@@ -1,5 +1,6 @@
 #include "platform/gdi/PainterDC.h"
-#include "tests/platform/gdi/SurfaceFixture.h"
+#include "tests/support/PrintQString.h"
+#include "tests/support/SurfaceFixture.h"
 
 #include <QImage>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // a pixel belongs to the shape when its centre lies inside it; the 1-pixel outline is made of the
 // shape's pixels that have a 4-neighbour outside it.
 #include "platform/gdi/CDC.h"
-#include "tests/platform/gdi/SurfaceFixture.h"
+#include "tests/support/SurfaceFixture.h"
 
 #include <gtest/gtest.h>
 

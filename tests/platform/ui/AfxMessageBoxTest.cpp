@@ -1,7 +1,8 @@
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/core/StandardIds.h"
 #include "platform/ui/WindowStyles.h"
-#include "tests/platform/ui/MessagesToStandardError.h"
+#include "tests/support/MessagesToStandardError.h"
+#include "tests/support/PrintQString.h"
 
 #include <QApplication>
 #include <QMessageBox>

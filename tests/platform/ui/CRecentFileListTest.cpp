@@ -1,5 +1,7 @@
 #include "platform/ui/CRecentFileList.h"
 #include "platform/gdi/QtString.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/PrintQString.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, AbbreviateName,
         Shortening { u"/averyveryveryverylongfolder/x.txt", u"x.txt" },
         Shortening { u"/home/li/a-file-name-longer-than-thirty-characters.txt",
             u"a-file-name-longer-than-thirty-characters.txt" },
-        Shortening { u"/home/li/twenty-six-characters-long.txt", u"twenty-six-characters-long.txt" }));
+        Shortening { u"/home/li/twenty-six-characters-long.txt", u"twenty-six-characters-long.txt" }),
+    [](const testing::TestParamInfo<Shortening>& info) { return CaseName(ToQString(info.param.path).toStdString()); });
 
 TEST(AbbreviateName, WithoutAtLeastNameATooLongNameGivesNothing)
 {

@@ -1,6 +1,7 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/gdi/QtString.h"
 #include "platform/ui/CRecentFileList.h"
+#include "tests/support/PrintQString.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,6 +6,7 @@
 #include "platform/core/StandardIds.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/ResourceScript.h"
+#include "tests/support/PrintQString.h"
 
 #include <QAction>
 #include <QApplication>

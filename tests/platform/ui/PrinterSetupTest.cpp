@@ -1,4 +1,5 @@
 #include "platform/ui/PrinterSetup.h"
+#include "tests/support/PrintQString.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -6,9 +6,10 @@
 #include "platform/gdi/QtString.h"
 #include "platform/ui/PrinterSetup.h"
 #include "platform/ui/ViewWidget.h"
-#include "tests/platform/ui/MessagesToStandardError.h"
-#include "tests/platform/ui/TwoColourView.h"
+#include "tests/support/MessagesToStandardError.h"
+#include "tests/support/PrintQString.h"
 #include "tests/support/PrivateSpooler.h"
+#include "tests/support/TwoColourView.h"
 
 #include <QAction>
 #include <QApplication>

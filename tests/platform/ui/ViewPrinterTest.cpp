@@ -8,8 +8,9 @@
 #include "platform/gdi/QtString.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/PrinterSetup.h"
-#include "tests/platform/ui/MessagesToStandardError.h"
-#include "tests/platform/ui/TwoColourView.h"
+#include "tests/support/MessagesToStandardError.h"
+#include "tests/support/PrintQString.h"
+#include "tests/support/TwoColourView.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,8 @@
 #include "platform/ui/ViewWidget.h"
 #include "platform/core/CView.h"
 #include "platform/gdi/CDC.h"
-#include "platform/gdi/CGdiObject.h"
+#include "tests/support/PrintQString.h"
+#include "tests/support/TwoColourView.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -15,45 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <new>
 
 namespace {
 
-// Paints its client area in one colour through a memory picture and, like the program's view,
-// leaves the background to OnDraw; or fails as a paint does when memory for the picture runs out.
-class ColourView : public CView {
-public:
-    BOOL OnEraseBkgnd(CDC*) { return FALSE; }
-    void OnDraw(CDC* pDC) override
-    {
-        if (fail) {
-            ++failures;
-            throw std::bad_alloc();
-        }
-        CRect rect;
-        GetClientRect(&rect);
-        CDC memDC;
-        memDC.CreateCompatibleDC(pDC);
-        CBitmap bitmap;
-        bitmap.CreateCompatibleBitmap(pDC, rect.Width(), rect.Height());
-        CBitmap* old = memDC.SelectObject(&bitmap);
-        memDC.FillSolidRect(0, 0, rect.Width(), rect.Height(), RGB(200, 30, 40));
-        pDC->BitBlt(0, 0, rect.Width(), rect.Height(), &memDC, 0, 0, SRCCOPY);
-        memDC.SelectObject(old);
-        ++draws;
-    }
-    bool fail = false;
-    int draws = 0;
-    int failures = 0;
-
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(ColourView, CView)
-    ON_WM_ERASEBKGND()
-END_MESSAGE_MAP()
-
-// A ColourView's widget, 120 x 80 at the top-left of a window, shown and painted once.
+// A TwoColourView's widget, 120 x 80 at the top-left of a window, shown and painted once.
 class ViewWidgetPainting : public ::testing::Test {
 protected:
     void ShowPainted(QSize windowSize)
@@ -67,7 +33,7 @@ protected:
     QImage Shown() { return window.screen()->grabWindow(window.winId()).toImage(); }
 
     QWidget window;
-    ColourView& painted = *new ColourView;
+    TwoColourView& painted = *new TwoColourView;
     ViewWidget* widget = new ViewWidget(std::unique_ptr<CView>(&painted), &window);
 };
 
@@ -75,7 +41,7 @@ TEST_F(ViewWidgetPainting, AFailedPaintKeepsTheLastPictureAndRaisesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(ShowPainted(QSize(120, 80)));
     const QImage shown = Shown();
-    ASSERT_EQ(shown.pixelColor(60, 40), QColor(200, 30, 40));
+    ASSERT_EQ(shown.pixelColor(60, 40), TwoColourView::Expected(60, 120));
 
     painted.fail = true;
     widget->update();
@@ -92,8 +58,8 @@ TEST_F(ViewWidgetPainting, AFailedPaintAfterAResizeShowsTheLastPictureOnTheWindo
     ASSERT_TRUE(QTest::qWaitFor([&] { return painted.failures > 0; }));
     QApplication::processEvents();
     const QImage shown = Shown();
-    EXPECT_EQ(shown.pixelColor(60, 40), QColor(200, 30, 40));
-    EXPECT_EQ(shown.pixelColor(119, 79), QColor(200, 30, 40));
+    EXPECT_EQ(shown.pixelColor(60, 40), TwoColourView::Expected(60, 120));
+    EXPECT_EQ(shown.pixelColor(119, 79), TwoColourView::Expected(119, 120));
     EXPECT_EQ(shown.pixelColor(140, 40), widget->palette().window().color());
     EXPECT_EQ(shown.pixelColor(60, 90), widget->palette().window().color());
     EXPECT_EQ(shown.pixelColor(159, 99), widget->palette().window().color());

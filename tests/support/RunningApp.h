@@ -11,7 +11,8 @@
 #include "shell/CDapplixApp.h"
 #include "shell/CMainFrame.h"
 #include "shell/PictureExport.h"
-#include "tests/platform/ui/MessagesToStandardError.h"
+#include "tests/support/MessagesToStandardError.h"
+#include "tests/support/PrintQString.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,10 +1,11 @@
 #pragma once
 // A view that draws its client area as the program's view does, a memory picture and then one
-// transfer: the left half kLeft, the right half kRight, so a print shows where its pixels went.
+// transfer, and leaves the background to that drawing: the left half kLeft, the right half
+// kRight, so a print or a window shows where its pixels went. Asked to fail, it fails as a
+// drawing does when memory for its picture runs out.
 #include "platform/core/CPrintInfo.h"
 #include "platform/core/CView.h"
 #include "platform/gdi/CDC.h"
-#include "platform/gdi/CGdiObject.h"
 
 #include <QColor>
 
@@ -13,24 +14,8 @@ public:
     static constexpr COLORREF kLeft = RGB(200, 30, 40);
     static constexpr COLORREF kRight = RGB(20, 60, 220);
 
-    void OnDraw(CDC* pDC) override
-    {
-        if (fail)
-            throw CResourceException();
-        CRect rect;
-        GetClientRect(&rect);
-        CDC memDC;
-        memDC.CreateCompatibleDC(pDC);
-        CBitmap bitmap;
-        bitmap.CreateCompatibleBitmap(pDC, rect.Width(), rect.Height());
-        CBitmap* old = memDC.SelectObject(&bitmap);
-        memDC.FillSolidRect(0, 0, rect.Width() / 2, rect.Height(), kLeft);
-        memDC.FillSolidRect(rect.Width() / 2, 0, rect.Width() - rect.Width() / 2, rect.Height(), kRight);
-        pDC->BitBlt(0, 0, rect.Width(), rect.Height(), &memDC, 0, 0, SRCCOPY);
-        memDC.SelectObject(old);
-        memDC.DeleteDC();
-        ++draws;
-    }
+    BOOL OnEraseBkgnd(CDC*) { return FALSE; }
+    void OnDraw(CDC* pDC) override;
 
     // As the program's view: the platform's preparation, with the print dialog.
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override { return DoPreparePrinting(pInfo); }
@@ -41,4 +26,7 @@ public:
 
     bool fail = false;
     int draws = 0;
+    int failures = 0;
+
+    DECLARE_MESSAGE_MAP()
 };
