@@ -99,7 +99,9 @@ TEST_P(DistributionTest, WorkedSeedRightAfterReset)
 INSTANTIATE_TEST_SUITE_P(Seeds, DistributionTest,
     testing::Values(DistributionCase { 0, 133, 73, 32, { 56, 57, 63, 33, 50, 46, 46, 50, 37, 57 } },
         DistributionCase { 1000000000, 121, 68, 34, { 47, 64, 44, 49, 56, 52, 50, 48, 40, 51 } }),
-    [](const testing::TestParamInfo<DistributionCase>& info) { return "Seed" + std::to_string(info.param.seed); });
+    [](const testing::TestParamInfo<DistributionCase>& testCase) {
+        return "Seed" + std::to_string(testCase.param.seed);
+    });
 
 TEST(CDapplixDoc, DistributionEmptiestBucketsOfSeed1000000000)
 {

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, Lcg24Worked,
             { 1, 1, 1, 0, 1 } },
         WorkedSeed { 16777215, { 14453596, 14647885, 10543010, 2853739, 14571512 }, { 172, 174, 125, 34, 173 },
             { 1, 1, 1, 0, 1 } }),
-    [](const testing::TestParamInfo<WorkedSeed>& info) { return "Seed" + std::to_string(info.param.seed); });
+    [](const testing::TestParamInfo<WorkedSeed>& testCase) { return "Seed" + std::to_string(testCase.param.seed); });
 
 TEST(Lcg24, SeedsThatAgreeInTheLow24BitsDrawTheSameSequence)
 {

@@ -291,7 +291,7 @@ TEST_P(NewAfterADemonstration, KeepsDocumentAndFrameAndBringsBackTheGradient)
 INSTANTIATE_TEST_SUITE_P(Demonstrations, NewAfterADemonstration,
     testing::Values(NewAfter { ID_TASK_RANDOM_TEST, NewBy::Menu }, NewAfter { ID_TASK_LASVEGAS, NewBy::Menu },
         NewAfter { ID_TASK_RANDOM_TEST, NewBy::Key }, NewAfter { ID_TASK_LASVEGAS, NewBy::Key }),
-    [](const testing::TestParamInfo<NewAfter>& info) { return CaseName(testing::PrintToString(info.param)); });
+    [](const testing::TestParamInfo<NewAfter>& testCase) { return CaseName(testing::PrintToString(testCase.param)); });
 
 } // namespace
 

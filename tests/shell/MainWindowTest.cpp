@@ -569,7 +569,7 @@ TEST_P(AboutBoxTest, ShowsDialog100AndClosesBackToTheMainWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Closers, AboutBoxTest, ::testing::Values("ok", "escape", "closeBox"),
-    [](const testing::TestParamInfo<const char*>& info) { return CaseName(info.param); });
+    [](const testing::TestParamInfo<const char*>& testCase) { return CaseName(testCase.param); });
 
 TEST_F(MainWindowTest, AboutBoxMeasures235By55DialogUnits)
 {

@@ -129,7 +129,7 @@ TEST_P(StartsWithAFileThatCannotBeOpened, EndsStartUpWithThePlatformsMessageAndA
 INSTANTIATE_TEST_SUITE_P(Files, StartsWithAFileThatCannotBeOpened,
     testing::Values(Unopenable { "gone.txt", " was not found." }, Unopenable { "a folder", "Is a directory" },
         Unopenable { "notes.txt/inside", " contains an invalid path." }),
-    [](const testing::TestParamInfo<Unopenable>& info) { return CaseName(info.param.name); });
+    [](const testing::TestParamInfo<Unopenable>& testCase) { return CaseName(testCase.param.name); });
 
 class PrintsFromTheCommandLine : public StartUp, public testing::WithParamInterface<const char*> {};
 
@@ -149,6 +149,6 @@ TEST_P(PrintsFromTheCommandLine, NeverShowsTheWindowAndEndsWithSuccess)
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, PrintsFromTheCommandLine, testing::Values("/p", "-p", "/P"),
-    [](const testing::TestParamInfo<const char*>& info) { return CommandLineName({ info.param }); });
+    [](const testing::TestParamInfo<const char*>& testCase) { return CommandLineName({ testCase.param }); });
 
 } // namespace

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, CommandLine,
         Row { { u"-pt", u"a.txt", u"--", u"-Laser", u"/drv", u"--port" }, C::FilePrintTo, u"a.txt", u"-Laser", u"/drv",
             u"--port", FALSE, FALSE },
         Row { { u"--" }, C::FileNew, u"", u"", u"", u"", FALSE, FALSE }),
-    [](const testing::TestParamInfo<Row>& info) { return CommandLineName(Arguments(info.param)); });
+    [](const testing::TestParamInfo<Row>& testCase) { return CommandLineName(Arguments(testCase.param)); });
 
 TEST(CommandLineSwitches, TheFirstUnknownSwitchIsKeptAsWritten)
 {

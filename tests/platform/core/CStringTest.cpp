@@ -33,9 +33,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CStringFormatDouble,
         FormatCase { u"%2f", 1.0219, u"1.021900" }, FormatCase { u"%f", -0.25, u"-0.250000" },
         FormatCase { u"%12f", 3.0, u"    3.000000" }, FormatCase { u"%-10.2f|", 2.345, u"2.35      |" },
         FormatCase { u"%.0f", 2.5, u"2" }, FormatCase { u"平均%2f,", 1.0236, u"平均1.023600," }),
-    [](const testing::TestParamInfo<FormatCase>& info) {
-        return CaseName(std::filesystem::path(info.param.format).string()) + "_of_"
-            + CaseName(testing::PrintToString(info.param.value));
+    [](const testing::TestParamInfo<FormatCase>& testCase) {
+        return CaseName(std::filesystem::path(testCase.param.format).string()) + "_of_"
+            + CaseName(testing::PrintToString(testCase.param.value));
     });
 
 TEST(CStringFormat, IntegersAndMixedArguments)

@@ -87,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(Paths, AbbreviateName,
         Shortening { u"/home/li/a-file-name-longer-than-thirty-characters.txt",
             u"a-file-name-longer-than-thirty-characters.txt" },
         Shortening { u"/home/li/twenty-six-characters-long.txt", u"twenty-six-characters-long.txt" }),
-    [](const testing::TestParamInfo<Shortening>& info) { return CaseName(ToQString(info.param.path).toStdString()); });
+    [](const testing::TestParamInfo<Shortening>& testCase) {
+        return CaseName(ToQString(testCase.param.path).toStdString());
+    });
 
 TEST(AbbreviateName, WithoutAtLeastNameATooLongNameGivesNothing)
 {
