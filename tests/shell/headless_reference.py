@@ -3,6 +3,7 @@
 demonstrations written here from their description, and checks the command line's errors."""
 import json
 import math
+import os
 import random
 from decimal import Decimal, localcontext
 from fractions import Fraction
@@ -161,7 +162,7 @@ for args, needle in [
 
 result = run("--seed", "18446744073709551615", "--run", "random", "--json")
 check(result.returncode == 0 and json.loads(result.stdout)["seeds"] == [18446744073709551615], "largest seed")
-check(run("--version").stdout == "Dapplix 1.0.0.1\n", "--version")
+check(run("--version").stdout == f"Dapplix {os.environ['DAPPLIX_VERSION']}\n", "--version")
 check(run("--help").returncode == 0 and "--run" in run("--help").stdout, "--help")
 
 print(f"{len(passes)} passed, {len(failures)} failed")
