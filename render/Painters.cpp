@@ -67,7 +67,7 @@ HistogramLayout HistogramLayoutOf(const CDapplixDoc* pDoc, int width, int height
 
 CRect HistogramBar(const HistogramLayout& layout, const CDapplixDoc* pDoc, int i)
 {
-    const double h = Single(pDoc->m_nData[i]) / layout.scale;
+    const double h = Single(pDoc->BucketCount(i)) / layout.scale;
     const int x = Trunc(i * layout.step + layout.margin);
     const int y = Trunc(layout.axisY - h);
     // One pixel wider than the step, so neighbouring bars touch without a gap; h - 1 high, and a
@@ -90,7 +90,7 @@ void DrawHistogram(CDC* pDC, const CDapplixDoc* pDoc, int width, int height)
     const int labelY = Trunc(layout.axisY + 2.0);
     CString label;
     for (int i = 0; i < CDapplixDoc::kDataSize; ++i) {
-        const double count = Single(pDoc->m_nData[i]);
+        const double count = Single(pDoc->BucketCount(i));
         const CRect bar = HistogramBar(layout, pDoc, i);
         // The colour byte keeps the value's low eight bits. A count never exceeds m_nMaxCount, which
         // only grows, so the value is 0 to 255 and the mask only says what the byte would keep.
@@ -142,7 +142,7 @@ void DrawColoringGrid(CDC* pDC, CDapplixView* pView, const CDapplixDoc* pDoc, in
     const int n = CDapplixDoc::kGridSide;
     for (int r = 0; r < n; ++r) {
         for (int c = 0; c < n; ++c) {
-            pDC->SelectObject(pDoc->m_nData[n * r + c] != 0 ? &oneBrush : &zeroBrush);
+            pDC->SelectObject(pDoc->Cell(r, c) != 0 ? &oneBrush : &zeroBrush);
             const CRect circle = GridCircle(layout, r, c);
             pDC->Ellipse(circle.left, circle.top, circle.right, circle.bottom);
         }
@@ -160,9 +160,8 @@ void DrawColoringGrid(CDC* pDC, CDapplixView* pView, const CDapplixDoc* pDoc, in
 
     CFont* pOldFont = pDC->SelectObject(&pView->m_font);
     CString statistics;
-    statistics.Format(u"10000次着色中，平均尝试次数%2f,最短次数%d,最长次数%d",
-        pDoc->m_nData[CDapplixDoc::kTotalIndex] / 10000.0, pDoc->m_nData[CDapplixDoc::kFewestIndex],
-        pDoc->m_nData[CDapplixDoc::kMostIndex]);
+    statistics.Format(u"10000次着色中，平均尝试次数%2f,最短次数%d,最长次数%d", pDoc->TotalAttempts() / 10000.0,
+        pDoc->FewestAttempts(), pDoc->MostAttempts());
     pDC->TextOut(2, Trunc(height * 0.9 + 2.0), statistics, statistics.GetLength());
 
     pDC->SelectObject(pOldPen);

@@ -271,7 +271,8 @@ TEST_F(MainWindowTest, ThePictureSaysWhatItShowsInAToolTipAndToAScreenReader)
     const QPoint pos = client.topLeft() + QPoint(bar.left, bar.bottom - 1);
     QHelpEvent event(QEvent::ToolTip, pos, view->mapToGlobal(pos));
     QApplication::sendEvent(view, &event);
-    EXPECT_EQ(QToolTip::text(), QString("第 134 组 [0.665, 0.670)：%1 次（期望 50）").arg(Document()->m_nData[133]));
+    EXPECT_EQ(
+        QToolTip::text(), QString("第 134 组 [0.665, 0.670)：%1 次（期望 50）").arg(Document()->BucketCount(133)));
 
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view);
     ASSERT_NE(accessible, nullptr);
