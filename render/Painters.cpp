@@ -59,7 +59,7 @@ HistogramLayout HistogramLayoutOf(const CDapplixDoc* pDoc, int width, int height
 {
     HistogramLayout layout;
     layout.axisY = height * 0.9;
-    layout.step = Single(width * 0.8 / 200);
+    layout.step = Single(width * 0.8 / kBuckets);
     layout.scale = Single(pDoc->m_nMaxCount / (0.8 * height));
     layout.margin = width * 0.1;
     return layout;
@@ -89,7 +89,7 @@ void DrawHistogram(CDC* pDC, const CDapplixDoc* pDoc, int width, int height)
 
     const int labelY = Trunc(layout.axisY + 2.0);
     CString label;
-    for (int i = 0; i < CDapplixDoc::kDataSize; ++i) {
+    for (int i = 0; i < kBuckets; ++i) {
         const double count = Single(pDoc->BucketCount(i));
         const CRect bar = HistogramBar(layout, pDoc, i);
         // The colour byte keeps the value's low eight bits. A count never exceeds m_nMaxCount, which
@@ -103,7 +103,7 @@ void DrawHistogram(CDC* pDC, const CDapplixDoc* pDoc, int width, int height)
         }
     }
     label.Format(u"%d", 100);
-    pDC->TextOut(Trunc(layout.step * 200 + layout.margin), labelY, label, label.GetLength());
+    pDC->TextOut(Trunc(layout.step * kBuckets + layout.margin), labelY, label, label.GetLength());
 
     pDC->SelectObject(pOldPen);
     axisPen.DeleteObject();
@@ -160,8 +160,8 @@ void DrawColoringGrid(CDC* pDC, CDapplixView* pView, const CDapplixDoc* pDoc, in
 
     CFont* pOldFont = pDC->SelectObject(&pView->m_font);
     CString statistics;
-    statistics.Format(u"10000次着色中，平均尝试次数%2f,最短次数%d,最长次数%d", pDoc->TotalAttempts() / 10000.0,
-        pDoc->FewestAttempts(), pDoc->MostAttempts());
+    statistics.Format(u"%d次着色中，平均尝试次数%2f,最短次数%d,最长次数%d", kColourings,
+        pDoc->TotalAttempts() / double(kColourings), pDoc->FewestAttempts(), pDoc->MostAttempts());
     pDC->TextOut(2, Trunc(height * 0.9 + 2.0), statistics, statistics.GetLength());
 
     pDC->SelectObject(pOldPen);
