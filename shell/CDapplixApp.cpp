@@ -55,7 +55,7 @@ BOOL CDapplixApp::InitInstance()
     }
     AfxEnableControlContainer();
 
-    SetRegistryKey(u"应用程序向导生成的本地应用程序");
+    SetRegistryKey(kSettingsFolder);
     LoadStdProfileSettings(4);
 
     CSingleDocTemplate* pDocTemplate = new CSingleDocTemplate(
