@@ -758,7 +758,8 @@ TEST_P(AboutBoxTest, ShowsDialog100AndClosesBackToTheMainWindow)
         QStringList texts;
         for (QLabel* label : dialog->findChildren<QLabel*>())
             texts << label->text();
-        EXPECT_TRUE(texts.contains("Dapplix 1.0 版"));
+        EXPECT_TRUE(texts.contains(QString("Dapplix %1 版").arg(QString(kVersionText).section('.', 0, 1))))
+            << texts.join(" | ").toStdString();
         checked = true;
         if (closer == "ok")
             QTest::mouseClick(ok, Qt::LeftButton);
