@@ -30,7 +30,7 @@ public:
 
     void OnTaskRandomTest();
     void OnTaskLasVegas();
-    bool IsColoringValid() const;
+    bool IsColouringValid() const;
 
     // The stored data read by what it means: the distribution's counts, or the colouring's cells and
     // attempts, according to the mode.

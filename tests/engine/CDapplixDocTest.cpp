@@ -185,7 +185,7 @@ TEST(CDapplixDoc, LasVegasSeed0)
     } };
     for (int r = 0; r < 10; ++r)
         EXPECT_EQ(f.Row(r), grid[static_cast<size_t>(r)]) << "row " << r;
-    EXPECT_TRUE(d.IsColoringValid());
+    EXPECT_TRUE(d.IsColouringValid());
     EXPECT_EQ(f.view.updates, 1);
 }
 
@@ -237,7 +237,7 @@ std::array<int, 100> WithColumn(std::array<int, 100> cells, int column, int valu
     return cells;
 }
 
-TEST(CDapplixDoc, IsColoringValidTestsRowsOnly)
+TEST(CDapplixDoc, IsColouringValidTestsRowsOnly)
 {
     const ColoringCase cases[] = {
         { "alternating", Alternating(), true },
@@ -256,7 +256,7 @@ TEST(CDapplixDoc, IsColoringValidTestsRowsOnly)
     for (const ColoringCase& c : cases) {
         CDapplixDoc document;
         std::ranges::copy(c.cells, document.m_nData);
-        EXPECT_EQ(document.IsColoringValid(), c.valid) << c.name;
+        EXPECT_EQ(document.IsColouringValid(), c.valid) << c.name;
     }
 }
 
