@@ -89,16 +89,16 @@ VECTOR_CLONES std::uint64_t AcceptedAttempts(std::uint32_t first)
     std::array<std::uint32_t, kBatch> rejected {};
     for (int row = 0; row < kGridCells / kRowCells; ++row) {
         const size_t firstCell = static_cast<size_t>(row * kRowCells);
-        std::array<std::uint32_t, kBatch> first;
+        std::array<std::uint32_t, kBatch> rowFirstColour;
         for (size_t i = 0; i < starts.size(); ++i)
-            first[i] = starts[i] * kColourJumps.multiplier[firstCell] + kColourJumps.increment[firstCell];
+            rowFirstColour[i] = starts[i] * kColourJumps.multiplier[firstCell] + kColourJumps.increment[firstCell];
         // Bit 31 of `differs` ends up set when a later cell of the row differs from its first.
         std::array<std::uint32_t, kBatch> differs {};
         for (size_t k = firstCell + 1; k < firstCell + kRowCells; ++k) {
             const std::uint32_t multiplier = kColourJumps.multiplier[k];
             const std::uint32_t increment = kColourJumps.increment[k];
             for (size_t i = 0; i < starts.size(); ++i)
-                differs[i] |= (starts[i] * multiplier + increment) ^ first[i];
+                differs[i] |= (starts[i] * multiplier + increment) ^ rowFirstColour[i];
         }
         for (size_t i = 0; i < starts.size(); ++i)
             rejected[i] |= ~differs[i];

@@ -2,9 +2,4 @@
 
 #include "shell/Resource.h"
 
-BEGIN_MESSAGE_MAP(CAboutDlg, CDialog)
-END_MESSAGE_MAP()
-
 CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
-
-CAboutDlg::~CAboutDlg() = default;

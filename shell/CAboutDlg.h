@@ -5,8 +5,4 @@
 class CAboutDlg : public CDialog {
 public:
     CAboutDlg();
-    ~CAboutDlg() override;
-
-protected:
-    DECLARE_MESSAGE_MAP()
 };

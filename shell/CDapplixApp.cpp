@@ -62,11 +62,8 @@ BOOL CDapplixApp::InitInstance()
     SetRegistryKey(kSettingsFolder);
     LoadStdProfileSettings(4);
 
-    CSingleDocTemplate* pDocTemplate = new CSingleDocTemplate(
-        IDR_MAINFRAME, RUNTIME_CLASS(CDapplixDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CDapplixView));
-    if (!pDocTemplate)
-        return FALSE;
-    AddDocTemplate(pDocTemplate);
+    AddDocTemplate(new CSingleDocTemplate(
+        IDR_MAINFRAME, RUNTIME_CLASS(CDapplixDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CDapplixView)));
 
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);

@@ -15,10 +15,6 @@ static const UINT indicators[] = {
     ID_INDICATOR_SCRL,
 };
 
-CMainFrame::CMainFrame() = default;
-
-CMainFrame::~CMainFrame() = default;
-
 int CMainFrame::OnCreate(CREATESTRUCT* lpCreateStruct)
 {
     if (CFrameWnd::OnCreate(lpCreateStruct) == -1)
@@ -38,9 +34,4 @@ int CMainFrame::OnCreate(CREATESTRUCT* lpCreateStruct)
     EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_wndToolBar);
     return 0;
-}
-
-BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
-{
-    return CFrameWnd::PreCreateWindow(cs) ? TRUE : FALSE;
 }

@@ -7,11 +7,6 @@
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
 public:
-    CMainFrame();
-    ~CMainFrame() override;
-
-    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-
     CStatusBar& GetStatusBar() { return m_wndStatusBar; }
     CToolBar& GetToolBar() { return m_wndToolBar; }
 

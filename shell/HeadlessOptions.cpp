@@ -1,8 +1,7 @@
 #include "shell/HeadlessOptions.h"
 
 #include "engine/Commands.h"
-#include "platform/ui/TerminalText.h"
-#include "shell/PictureExport.h"
+#include "shell/PictureFormat.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,6 +24,30 @@ std::optional<std::uint64_t> ParseSeed(const std::string& text)
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.front())) || error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+// "N" or "A..B" with A <= B, each a seed.
+bool ParseSeedRange(const std::string& text, HeadlessOptions& options)
+{
+    const size_t dots = text.find("..");
+    options.seed = ParseSeed(text.substr(0, dots));
+    if (dots == std::string::npos)
+        return options.seed.has_value();
+    options.lastSeed = ParseSeed(text.substr(dots + 2));
+    return options.seed && options.lastSeed && *options.seed <= *options.lastSeed;
+}
+
+constexpr unsigned kMaxJobs = 1024;
+
+std::optional<unsigned> ParseJobs(const std::string& text)
+{
+    unsigned value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.front())) || error != std::errc() || stop != end
+        || value < 1 || value > kMaxJobs)
         return std::nullopt;
     return value;
 }
@@ -80,7 +103,18 @@ bool IsHeadlessCommandLine(const std::vector<std::string>& args)
     return std::any_of(args.begin(), optionsEnd, [](const std::string& arg) { return arg.starts_with("--"); });
 }
 
-HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
+std::string ExportPathForSeed(const std::string& path, std::uint64_t seed)
+{
+    constexpr std::string_view placeholder = "{seed}";
+    const std::string number = std::to_string(seed);
+    std::string result = path;
+    for (size_t at = result.find(placeholder); at != std::string::npos;
+         at = result.find(placeholder, at + number.size()))
+        result.replace(at, placeholder.size(), number);
+    return result;
+}
+
+HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args, ArgumentQuoting quote)
 {
     HeadlessParse result;
     HeadlessOptions& options = result.options;
@@ -98,14 +132,14 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
         if (optionsEnd && i + 1 == args.size())
             break;
         if (!arg.starts_with("--") || optionsEnd)
-            return fail(
-                "unexpected argument " + QuotedArgument(args[optionsEnd ? i + 1 : i]) + " (see dapplix --help)");
+            return fail("unexpected argument " + quote(args[optionsEnd ? i + 1 : i]) + " (see dapplix --help)");
         const size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
         const std::optional<std::string> inlineValue
             = equals == std::string::npos ? std::nullopt : std::optional(arg.substr(equals + 1));
 
         bool* flag = name == "--json" ? &options.json
+            : name == "--summary"     ? &options.summary
             : name == "--help"        ? &options.help
             : name == "--version"     ? &options.version
                                       : nullptr;
@@ -113,38 +147,43 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
             if (inlineValue)
                 return fail("option " + name + " takes no value");
             *flag = true;
-        } else if (name == "--run" || name == "--seed" || name == "--export" || name == "--size" || name == "--scale") {
+        } else if (name == "--run" || name == "--seed" || name == "--export" || name == "--size" || name == "--scale"
+            || name == "--jobs") {
             const std::optional<std::string> value = TakeValue(args, i, inlineValue);
             if (!value)
                 return fail("option " + name + " needs a value");
-            if ((name == "--seed" && options.seed) || (name == "--size" && sizeGiven) || (name == "--scale" && scale))
+            if ((name == "--seed" && options.seed) || (name == "--size" && sizeGiven) || (name == "--scale" && scale)
+                || (name == "--jobs" && options.jobs))
                 return fail("option " + name + " is given twice");
             if (name == "--run") {
                 const auto task = kTasks.find(*value);
                 if (task == kTasks.end())
-                    return fail("--run: unknown task " + QuotedArgument(*value) + " (random or lasvegas)");
+                    return fail("--run: unknown task " + quote(*value) + " (random or lasvegas)");
                 options.steps.push_back({ .command = task->second, .exportPath = {} });
             } else if (name == "--export") {
                 if (HasEmptyFileName(*value))
-                    return fail("--export: " + QuotedArgument(*value) + " has an empty file name");
+                    return fail("--export: " + quote(*value) + " has an empty file name");
                 if (PictureFormatOf(*value) == PictureFormat::None)
-                    return fail("--export: " + QuotedArgument(*value) + " must end in .png or .pdf");
+                    return fail("--export: " + quote(*value) + " must end in .png or .pdf");
                 options.steps.push_back({ .exportPath = *value });
             } else if (name == "--size") {
                 if (!ParseSize(*value, options.width, options.height))
-                    return fail(
-                        "--size: " + QuotedArgument(*value) + " is not WxH with width and height from 1 to 16384");
+                    return fail("--size: " + quote(*value) + " is not WxH with width and height from 1 to 16384");
                 sizeGiven = true;
             } else if (name == "--scale") {
                 scale = *value;
-            } else {
-                options.seed = ParseSeed(*value);
-                if (!options.seed)
-                    return fail("--seed: " + QuotedArgument(*value)
-                        + " is not a decimal integer from 0 to 18446744073709551615");
+            } else if (name == "--jobs") {
+                options.jobs = ParseJobs(*value);
+                if (!options.jobs)
+                    return fail("--jobs: " + quote(*value) + " is not a number of threads from 1 to "
+                        + std::to_string(kMaxJobs));
+            } else if (!ParseSeedRange(*value, options)) {
+                return fail("--seed: " + quote(*value)
+                    + " is not a decimal integer N or a range A..B with A <= B, each from 0 to "
+                      "18446744073709551615");
             }
         } else {
-            return fail("unknown option " + QuotedArgument(arg) + " (see dapplix --help)");
+            return fail("unknown option " + quote(arg) + " (see dapplix --help)");
         }
     }
     if (sizeGiven && std::ranges::none_of(options.steps, &HeadlessStep::IsExport))
@@ -153,7 +192,7 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
         if (std::ranges::none_of(options.steps, &HeadlessStep::IsExport))
             return fail("--scale needs --export FILE");
         if (!ParseScale(*scale, options.scale))
-            return fail("--scale: " + QuotedArgument(*scale) + " is not a number from 1 to 4");
+            return fail("--scale: " + quote(*scale) + " is not a number from 1 to 4");
         const long scaledWidth = std::lround(options.width * options.scale);
         const long scaledHeight = std::lround(options.height * options.scale);
         if (scaledWidth > 16384 || scaledHeight > 16384)
@@ -162,14 +201,28 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
     }
     if (options.seed && std::ranges::all_of(options.steps, &HeadlessStep::IsExport))
         return fail("--seed needs --run TASK: without a command nothing reads the clock");
+    for (const HeadlessStep& step : options.steps) {
+        const bool hasPlaceholder = step.exportPath.find("{seed}") != std::string::npos;
+        if (step.IsExport() && options.lastSeed && !hasPlaceholder)
+            return fail("--export: " + quote(step.exportPath)
+                + " needs {seed} in its name with a range of seeds, or each seed would overwrite it");
+        if (hasPlaceholder && !options.seed)
+            return fail("--export: " + quote(step.exportPath) + " has {seed} but no --seed gives it");
+    }
+    if (options.summary && !options.lastSeed)
+        return fail("--summary needs a range of seeds, --seed A..B");
+    if (options.jobs && !options.lastSeed)
+        return fail("--jobs needs a range of seeds, --seed A..B");
+    if (options.jobs > 1u && std::ranges::any_of(options.steps, &HeadlessStep::IsExport))
+        return fail("--jobs: pictures are drawn on one thread; leave out --jobs with --export");
     return result;
 }
 
 std::string HeadlessUsage()
 {
     return "Usage: dapplix [FILE]                     open the window (the platform's /p, /pt ... switches apply)\n"
-           "       dapplix [--run TASK] [--export FILE] ... [--seed N] [--json] [--size WxH]\n"
-           "               [--scale F]\n"
+           "       dapplix [--run TASK] [--export FILE] ... [--seed N|A..B] [--json]\n"
+           "               [--summary] [--jobs N] [--size WxH] [--scale F]\n"
            "       dapplix --help | --version\n"
            "\n"
            "Runs the demonstrations without a window, on one new document, in the order given.\n"
@@ -177,6 +230,14 @@ std::string HeadlessUsage()
            "               lasvegas (Las Vegas algorithm colouring); may be repeated\n"
            "  --seed N     use N (0 to 18446744073709551615) as the clock reading for every\n"
            "               command; only its low 32 bits seed the generator (only with --run)\n"
+           "  --seed A..B  run the commands once per seed from A to B (A <= B), in order,\n"
+           "               each on a new document; with --json one line per seed; an\n"
+           "               --export name then needs {seed}, which becomes the seed\n"
+           "               (pics/{seed}.png); Ctrl+C stops after a whole seed\n"
+           "  --summary    with a range: instead of a line per seed, one line of JSON saying\n"
+           "               what the whole range shows (see the manual page)\n"
+           "  --jobs N     threads for a range (1 to 1024); every core the process may use\n"
+           "               unless given; the output is the same on any number\n"
            "  --json       print the document as one line of JSON:\n"
            "               {\"mode\",\"caption\",\"maxCount\",\"data\",\"seeds\",\"statistics\"}\n"
            "  --export FILE  write the picture the window would show after the commands\n"

@@ -27,13 +27,6 @@
 
 namespace {
 
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The view's picture at width x height, drawn into `picture`; the image shares the bitmap's pixels.
 QImage PictureImage(CDapplixView& view, CBitmap& picture, int width, int height)
 {
@@ -136,16 +129,6 @@ std::unique_ptr<QGuiApplication> EnsureGuiApplication()
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-PictureFormat PictureFormatOf(const std::string& path)
-{
-    const std::string lower = Lower(path);
-    if (lower.size() > 4 && lower.ends_with(".png"))
-        return PictureFormat::Png;
-    if (lower.size() > 4 && lower.ends_with(".pdf"))
-        return PictureFormat::Pdf;
-    return PictureFormat::None;
-}
-
 std::string ExportPicture(CDapplixView& view, const std::string& path, int width, int height, double scale)
 {
     const PictureFormat format = PictureFormatOf(path);
@@ -176,7 +159,7 @@ std::string ExportPicture(CDapplixView& view, const std::string& path, int width
 
     const QByteArray& bytes = encoded.data();
     const std::filesystem::path target(path);
-    const int error = WriteWholeFile(target, std::string_view(bytes.constData(), size_t(bytes.size()))).error;
+    const int error = WriteWholeFile(target, std::string_view(bytes.constData(), size_t(bytes.size()))).Error();
     if (error != 0)
         return "--export: cannot write " + QuotedArgument(path) + ": " + WriteErrorOf(target, error);
     return {};

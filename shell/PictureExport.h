@@ -4,16 +4,13 @@
 // The picture is drawn straight into the one image that is encoded, so an export costs its own
 // bytes and little more. The file is encoded in memory and written by WriteWholeFile: whole or not
 // at all, under exactly the name given (its bytes, whatever they are).
+#include "shell/PictureFormat.h"
+
 #include <memory>
 #include <string>
 
 class CDapplixView;
 class QGuiApplication;
-
-enum class PictureFormat { None, Png, Pdf };
-
-// The format a file name's ending asks for (".png" or ".pdf", any case).
-PictureFormat PictureFormatOf(const std::string& path);
 
 // The GUI application that drawing text needs, on the offscreen platform, for as long as it is
 // kept; none when the process has one already.

@@ -1,59 +1,44 @@
-#include "platform/core/CCommandLineInfo.h"
-#include "platform/gdi/QtString.h"
-#include "platform/ui/AfxWinMain.h"
-#include "platform/ui/TerminalText.h"
-#include "shell/HeadlessRun.h"
+// The `dapplix` command. A run without a window that draws nothing (--run ... --json, a sweep over
+// seeds) runs here, in a process that loads no window libraries and so starts in a millisecond or two;
+// everything else is the window program's, started in this process's place with the same arguments.
+#include "shell/HeadlessSweep.h"
 #include "shell/OutOfMemory.h"
-#include "shell/PictureMemory.h"
 
-#include <QFile>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
-#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
 
-// Printing a file, registering and unregistering end without ever showing the window.
-bool NeedsNoWindow(const std::vector<std::string>& args)
+// This program only asks whether the line is good: the window program gives the messages about a bad
+// one, in the terminal's own quoting.
+std::string AsGiven(std::string_view argument)
 {
-    std::vector<CString> arguments;
-    for (const std::string& arg : args)
-        arguments.push_back(FromQString(QFile::decodeName(QByteArray::fromStdString(arg))));
-    CCommandLineInfo info;
-    info.ParseArguments(arguments);
-    switch (info.m_nShellCommand) {
-    case CCommandLineInfo::FilePrint:
-    case CCommandLineInfo::FilePrintTo:
-    case CCommandLineInfo::AppRegister:
-    case CCommandLineInfo::AppUnregister: return true;
-    default: return false;
-    }
+    return std::string(argument);
 }
 
-// Qt and fontconfig open fonts and their caches as they draw: without descriptors to spare Qt
-// aborts, or draws the text in whatever font it could still open.
-constexpr size_t kDescriptorsNeeded = 16;
-
-bool EnoughDescriptors()
+bool DrawsNothing(const HeadlessOptions& options)
 {
-    std::vector<int> opened;
-    while (opened.size() < kDescriptorsNeeded) {
-        const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            break;
-        opened.push_back(fd);
-    }
-    const bool enough = opened.size() == kDescriptorsNeeded;
-    for (const int fd : opened)
-        close(fd);
-    return enough;
+    return !options.help && !options.version && std::ranges::none_of(options.steps, &HeadlessStep::IsExport);
+}
+
+// Beside this program in the build, in its own folder under libexec once installed.
+std::filesystem::path WindowProgram()
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    const std::filesystem::path beside = folder / "dapplix-window";
+    if (std::filesystem::exists(beside, error))
+        return beside;
+    return folder / DAPPLIX_LIBEXEC_FROM_BIN / "dapplix" / "dapplix-window";
 }
 
 } // namespace
@@ -64,30 +49,18 @@ int main(int argc, char* argv[])
     // ending it without a word.
     std::signal(SIGXFSZ, SIG_IGN);
     ExitWithMessageWhenOutOfMemory();
-    KeepPictureMemoryForTheNextPaint();
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (!EnoughDescriptors()) {
-        std::cerr << "dapplix: too few file descriptors are allowed (ulimit -n) to draw with fonts; the program "
-                     "needs "
-                  << kDescriptorsNeeded << " besides those open\n";
-        return IsHeadlessCommandLine(args) ? 2 : 1;
+    if (IsHeadlessCommandLine(args)) {
+        const HeadlessParse parse = ParseHeadlessOptions(args, AsGiven);
+        const HeadlessOptions& options = parse.options;
+        if (parse.error.empty() && DrawsNothing(options))
+            return FinishOutput(
+                RunSteps(
+                    options, [&options] { return std::make_unique<SeedRun>(options); }, std::cout, std::cerr),
+                std::cout, std::cerr);
     }
-    if (IsHeadlessCommandLine(args))
-        return RunHeadlessCommandLine(args, std::cout, std::cerr);
-    // The document keeps its file's name as text: a name that is not text would reach the file
-    // system as another name.
-    const auto notText = std::ranges::find_if(args, [](const std::string& arg) { return !IsFileNameText(arg); });
-    if (notText != args.end()) {
-        std::cerr << "dapplix: " << QuotedArgument(*notText)
-                  << " is not valid UTF-8; the program cannot open, print or save under such a name\n";
-        return 2;
-    }
-    const std::string whyNoWindow = AfxWhyNoWindow(argc, argv);
-    if (!whyNoWindow.empty() && NeedsNoWindow(args)) {
-        AfxRunWithoutWindow(argc, argv);
-    } else if (!whyNoWindow.empty()) {
-        std::cerr << "dapplix: " << whyNoWindow << "\n";
-        return 1;
-    }
-    return AfxWinMain(argc, argv);
+    const std::filesystem::path window = WindowProgram();
+    execv(window.c_str(), argv);
+    std::cerr << "dapplix: cannot start the window program " << window << ": " << std::strerror(errno) << "\n";
+    return 1;
 }

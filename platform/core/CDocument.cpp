@@ -105,16 +105,16 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
     std::stringstream contents;
     CArchive ar(contents, CArchive::store);
     Serialize(ar);
-    const WholeFileResult written = WriteWholeFile(PathFromString(pathName), contents.str());
-    if (written.error != 0) {
-        ReportError(FileErrorMessage(pathName, written.error));
+    const Result<FileStamp> written = WriteWholeFile(PathFromString(pathName), contents.str());
+    if (!written.Succeeded()) {
+        ReportError(FileErrorMessage(pathName, written.Error()));
         return FALSE;
     }
     SetModifiedFlag(FALSE);
     if (bOpenedFrom)
         m_strOpenedFrom.Empty();
     m_strSeenFile = ResolvedName(pathName);
-    m_seenStamp = written.stamp;
+    m_seenStamp = written.Value();
     return TRUE;
 }
 

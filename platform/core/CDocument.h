@@ -22,9 +22,9 @@ public:
     virtual void Serialize(CArchive& ar);
 
     // Opens a readable file and loads the document from it; the path name is the caller's to set.
-    // A file that cannot be opened is reported and changes nothing.
+    // It opens only a regular file, never waiting on a pipe or device. A file that cannot be opened is
+    // reported and changes nothing.
     virtual BOOL OnOpenDocument(LPCTSTR lpszPathName);
-    // Opens only a regular file, never waiting on a pipe or device.
     // Writes the document whole or not at all (WriteWholeFile). An unchanged document saved into
     // the file it was opened from writes nothing.
     virtual BOOL OnSaveDocument(LPCTSTR lpszPathName);

@@ -14,19 +14,19 @@ CString::CString(std::u16string text) : m_text(std::move(text)) {}
 
 namespace {
 
-void appendAscii(std::u16string& out, const char* text)
+void AppendAscii(std::u16string& out, const char* text)
 {
     for (; *text; ++text)
         out += static_cast<char16_t>(static_cast<unsigned char>(*text));
 }
 
 // The numbers are the program's own: they are written the same under every user locale.
-class CNumericLocale {
+class NumericLocale {
 public:
-    CNumericLocale() : m_previous(uselocale(CLocale())) {}
-    ~CNumericLocale() { uselocale(m_previous); }
-    CNumericLocale(const CNumericLocale&) = delete;
-    CNumericLocale& operator=(const CNumericLocale&) = delete;
+    NumericLocale() : m_previous(uselocale(CLocale())) {}
+    ~NumericLocale() { uselocale(m_previous); }
+    NumericLocale(const NumericLocale&) = delete;
+    NumericLocale& operator=(const NumericLocale&) = delete;
 
 private:
     static locale_t CLocale()
@@ -38,11 +38,11 @@ private:
 };
 
 // Formats one conversion, given as a narrow printf directive such as "%-8.3f", in the C locale.
-void appendConversion(
+void AppendConversion(
     std::u16string& out, const std::string& directive, char conversion, const std::string& length, va_list& args)
 {
     char buffer[512];
-    const CNumericLocale numeric;
+    const NumericLocale numeric;
     switch (conversion) {
     case 'd':
     case 'i':
@@ -65,7 +65,7 @@ void appendConversion(
     case 'G': std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(args, double)); break;
     default: buffer[0] = '\0';
     }
-    appendAscii(out, buffer);
+    AppendAscii(out, buffer);
 }
 
 } // namespace
@@ -109,7 +109,7 @@ void CString::Format(const char16_t* format, ...)
             if (length == "ll" || length == "l")
                 narrow += length;
             narrow += conversion;
-            appendConversion(out, narrow, conversion, length, args);
+            AppendConversion(out, narrow, conversion, length, args);
         }
     }
     va_end(args);

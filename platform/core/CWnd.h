@@ -17,7 +17,6 @@ struct CREATESTRUCT {
 
 using LRESULT = std::intptr_t;
 
-
 class CWndHost {
 public:
     virtual ~CWndHost() = default;

@@ -296,35 +296,31 @@ FileStamp StampOf(int fd)
     return FileStamp { info.st_dev, info.st_ino, info.st_size, info.st_mtim };
 }
 
-WholeFileResult WriteWholeFile(const fs::path& target, std::string_view bytes, WholeFileReplace replace)
+Result<FileStamp> WriteWholeFile(const fs::path& target, std::string_view bytes, WholeFileReplace replace)
 {
-    WholeFileResult result;
+    using Written = Result<FileStamp>;
     const std::string name = target.filename();
-    if (name.empty() || name == "." || name == "..") {
-        result.error = EISDIR;
-        return result;
-    }
+    if (name.empty() || name == "." || name == "..")
+        return Written::Failure(EISDIR);
     // The folder as the kernel resolves it, held open: the file is made, renamed and removed in
     // that folder even if it is renamed meanwhile.
     const fs::path folderPath = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const FileDescriptor folder(open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0) {
-        result.error = errno;
-        return result;
-    }
+    if (folder.get() < 0)
+        return Written::Failure(errno);
     Existing existing;
-    if ((result.error = Examine(folder.get(), name, replace, existing)) != 0)
-        return result;
+    if (const int error = Examine(folder.get(), name, replace, existing))
+        return Written::Failure(error);
     const CleanUpOnSignals cleanUp;
     std::string temporary;
     FileDescriptor file(CreateTemporary(folder.get(), temporary));
-    if (file.get() < 0) {
-        result.error = errno == ENOENT ? WhyNoFileIn(folder.get()) : errno;
-        return result;
-    }
-    result.error = Fill(file.get(), bytes, existing, result.stamp);
-    if (close(file.release()) != 0 && result.error == 0)
-        result.error = errno;
-    result.error = Finish(folder.get(), temporary, name, replace, result.error);
-    return result;
+    if (file.get() < 0)
+        return Written::Failure(errno == ENOENT ? WhyNoFileIn(folder.get()) : errno);
+    FileStamp stamp;
+    int error = Fill(file.get(), bytes, existing, stamp);
+    if (close(file.release()) != 0 && error == 0)
+        error = errno;
+    if (const int failed = Finish(folder.get(), temporary, name, replace, error))
+        return Written::Failure(failed);
+    return stamp;
 }

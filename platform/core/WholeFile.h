@@ -14,6 +14,7 @@
 // SIGTERM, SIGINT or SIGHUP end the program meanwhile, the temporary file is removed and the old
 // file stays as it was. Directories, devices and pipes are never replaced.
 #include "platform/core/CString.h"
+#include "platform/core/Result.h"
 
 #include <filesystem>
 #include <optional>
@@ -47,15 +48,11 @@ constexpr int kNotARegularFile = 0x10000;
 constexpr int kFolderDeleted = 0x10001;
 constexpr int kFolderTakesNoFiles = 0x10002;
 
-struct WholeFileResult {
-    int error = 0;   // 0, or the system's error number
-    FileStamp stamp; // the file written, when error is 0
-};
-
 // Whether an existing file at the target may be replaced; Never fails with EEXIST instead.
 enum class WholeFileReplace { Allowed, Never };
 
-WholeFileResult WriteWholeFile(
+// The stamp of the file written, or the system's error number (or one of the above).
+Result<FileStamp> WriteWholeFile(
     const std::filesystem::path& target, std::string_view bytes, WholeFileReplace replace = WholeFileReplace::Allowed);
 
 // The platform's message for a file that could not be read or written, by the system's error.

@@ -222,8 +222,8 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
     const Pixels px = SelectedPixels();
     if (!lpszString || nCount <= 0 || px.width == 0 || px.height == 0)
         return TRUE;
-    SelectedFontRenderer().Draw({ px.pixels, px.width, px.height }, x, y, { lpszString, static_cast<size_t>(nCount) }, m_textColor,
-        m_bkMode == OPAQUE ? std::optional(m_bkColor) : std::nullopt);
+    SelectedFontRenderer().Draw({ px.pixels, px.width, px.height }, x, y, { lpszString, static_cast<size_t>(nCount) },
+        m_textColor, m_bkMode == OPAQUE ? std::optional(m_bkColor) : std::nullopt);
     return TRUE;
 }
 

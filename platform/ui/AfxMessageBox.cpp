@@ -29,7 +29,7 @@ BOOL reportToStandardError = FALSE;
 
 } // namespace
 
-void AfxReportToStandardError(BOOL bOn)
+void ReportToStandardError(BOOL bOn)
 {
     reportToStandardError = bOn;
 }

@@ -5,7 +5,7 @@
 
 // Where no window can be seen the messages go to standard error, one line each (what would break
 // the line is escaped), and need no answer.
-void AfxReportToStandardError(BOOL bOn);
+void ReportToStandardError(BOOL bOn);
 
 int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 // The text is string nIDPrompt; help id -1 stands for the same number.

@@ -121,7 +121,7 @@ void AfxQuietAboutTheRuntimeFolder()
     qtHandler = qInstallMessageHandler(QuietAboutTheRuntimeFolder);
 }
 
-std::string AfxWhyNoWindow(int argc, char* argv[])
+std::string WhyNoWindow(int argc, char* argv[])
 {
     std::string whyNot;
     const std::optional<QString> platform = ChosenPlatform(argc, argv, whyNot);
@@ -143,7 +143,7 @@ std::string AfxWhyNoWindow(int argc, char* argv[])
     return kNoSession + std::string(kRunWithout);
 }
 
-void AfxRunWithoutWindow(int& argc, char* argv[])
+void RunWithoutWindow(int& argc, char* argv[])
 {
     char** const end = OptionsEnd(argc, argv);
     char** kept = argv + 1;
@@ -159,7 +159,7 @@ void AfxRunWithoutWindow(int& argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-void AfxSettleSettingsFolders()
+void SettleSettingsFolders()
 {
     if (qEnvironmentVariableIsEmpty("HOME")) {
         if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && *user->pw_dir)
@@ -169,7 +169,7 @@ void AfxSettleSettingsFolders()
         unsetenv("XDG_CONFIG_HOME");
 }
 
-void AfxClampFontResolution()
+void ClampFontResolution()
 {
     constexpr int kLowestFontDpi = 72;
     bool isNumber = false;
@@ -180,8 +180,8 @@ void AfxClampFontResolution()
 
 int AfxWinMain(int argc, char* argv[])
 {
-    AfxSettleSettingsFolders();
-    AfxClampFontResolution();
+    SettleSettingsFolders();
+    ClampFontResolution();
     // Qt takes its own options (-style, -reverse, ...) out of the arguments, but only before "--":
     // after it every argument is the program's, as written.
     char** const optionsEnd
@@ -193,7 +193,7 @@ int AfxWinMain(int argc, char* argv[])
     AfxQuietAboutTheRuntimeFolder();
     QApplication application(qtArgc, argv);
     if (NobodyCanAnswer())
-        AfxReportToStandardError(TRUE);
+        ReportToStandardError(TRUE);
     CWinApp* app = AfxGetApp();
     if (!app)
         return 1;

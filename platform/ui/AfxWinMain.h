@@ -11,20 +11,20 @@ void AfxQuietAboutTheRuntimeFolder();
 // the one -platform or QT_QPA_PLATFORM names (Qt's default without), and it must be installed;
 // offscreen and minimal show no window; X needs a server that answers at the display -display or
 // DISPLAY names; Wayland needs WAYLAND_DISPLAY.
-std::string AfxWhyNoWindow(int argc, char* argv[]);
+std::string WhyNoWindow(int argc, char* argv[]);
 
 // Makes Qt start on its offscreen platform, for a run that needs no window: the platform and
 // display options are taken out of the arguments before "--".
-void AfxRunWithoutWindow(int& argc, char* argv[]);
+void RunWithoutWindow(int& argc, char* argv[]);
 
 // The folders the per-user settings go under, by the XDG rules: where HOME is unset or empty it
 // becomes the home the password database gives the user, and a relative XDG_CONFIG_HOME is
 // ignored (unset).
-void AfxSettleSettingsFolders();
+void SettleSettingsFolders();
 
 // Qt's font resolution (QT_FONT_DPI) no lower than 72, one pixel a point: below it the menu bar's
 // and status bar's text shrinks to nothing.
-void AfxClampFontResolution();
+void ClampFontResolution();
 
 // Creates the Qt application, names the application object, runs InitInstance and, if that
 // succeeds, the event loop; returns the process's exit status. On a platform where no window is

@@ -21,7 +21,7 @@ public:
 
     virtual QWidget* GetWidget() const = 0;
     // Brings the bar's items up to date through the command route of pTarget.
-    virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) = 0;
+    virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHandler) = 0;
 
 protected:
     // Joins the frame pParentWnd as its bar nID; FALSE when the parent is no frame.

@@ -17,8 +17,6 @@ public:
     // Dialog units to pixels, with the font of the template.
     BOOL MapDialogRect(CRect* lpRect) const;
 
-    // The dialog's window while it is shown, else null.
-
 protected:
     virtual void OnOK();
     virtual void OnCancel();

@@ -409,7 +409,7 @@ BOOL CFrameWnd::OnBarCheck(UINT nID)
 
 void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(AfxIsLockKeyOn(pCmdUI->m_nID));
+    pCmdUI->Enable(IsLockKeyOn(pCmdUI->m_nID));
 }
 
 void CFrameWnd::SetMessageText(const QString& text)

@@ -106,12 +106,12 @@ UINT CStatusBar::GetItemID(int nIndex) const
     return m_panes.at(nIndex).nID;
 }
 
-void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
+void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHandler)
 {
     for (int i = 0; i < GetCount(); ++i) {
         if (m_panes[i].nID == ID_SEPARATOR)
             continue;
         StatusPaneCmdUI pane(*this, i, m_panes[i].text);
-        pane.DoUpdate(pTarget, bDisableIfNoHndler);
+        pane.DoUpdate(pTarget, bDisableIfNoHandler);
     }
 }

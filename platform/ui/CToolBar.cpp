@@ -124,7 +124,7 @@ void CToolBar::EnableDocking(DWORD dwDockStyle)
     m_pBar->setFloatable(dwDockStyle != 0);
 }
 
-void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
+void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHandler)
 {
     if (!m_pBar)
         return;
@@ -133,6 +133,6 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
         if (nID == 0)
             continue;
         ActionCmdUI item(action, nID);
-        item.DoUpdate(pTarget, bDisableIfNoHndler);
+        item.DoUpdate(pTarget, bDisableIfNoHandler);
     }
 }

@@ -23,20 +23,20 @@ void FrameWindow::Invalidate()
 
 bool FrameWindow::event(QEvent* event)
 {
-    if (event->type() == QEvent::StatusTip) {
-        m_frame.OnStatusTip(static_cast<QStatusTipEvent*>(event)->tip());
-        return true;
-    }
-    return QMainWindow::event(event);
+    return ShowStatusTip(event) || QMainWindow::event(event);
 }
 
 bool FrameWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::StatusTip) {
-        m_frame.OnStatusTip(static_cast<QStatusTipEvent*>(event)->tip());
-        return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
+    return ShowStatusTip(event) || QMainWindow::eventFilter(watched, event);
+}
+
+bool FrameWindow::ShowStatusTip(QEvent* event)
+{
+    if (event->type() != QEvent::StatusTip)
+        return false;
+    m_frame.OnStatusTip(static_cast<QStatusTipEvent*>(event)->tip());
+    return true;
 }
 
 void FrameWindow::closeEvent(QCloseEvent* event)

@@ -22,5 +22,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Hands a status tip to the frame's status bar; whether the event was one.
+    bool ShowStatusTip(QEvent* event);
+
     CFrameWnd& m_frame;
 };

@@ -38,12 +38,12 @@ bool ReadKeyboard(UINT nIndicatorID)
 
 } // namespace
 
-bool AfxIsLockKeyOn(UINT nIndicatorID)
+bool IsLockKeyOn(UINT nIndicatorID)
 {
     return Reader() ? Reader()(nIndicatorID) : ReadKeyboard(nIndicatorID);
 }
 
-void AfxSetLockKeyReader(std::function<bool(UINT)> reader)
+void SetLockKeyReader(std::function<bool(UINT)> reader)
 {
     Reader() = std::move(reader);
 }

@@ -5,6 +5,6 @@
 
 #include <functional>
 
-bool AfxIsLockKeyOn(UINT nIndicatorID);
+bool IsLockKeyOn(UINT nIndicatorID);
 // Replaces the keyboard as the source (tests); an empty reader restores the keyboard.
-void AfxSetLockKeyReader(std::function<bool(UINT nIndicatorID)> reader);
+void SetLockKeyReader(std::function<bool(UINT nIndicatorID)> reader);

@@ -50,7 +50,7 @@ PrintSetupDialog::PrintSetupDialog(QPrinter& printer, const QStringList& printer
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("P&rinter:"), m_printers);
-    form->addRow(QStringLiteral("Pape&r:"), m_papers);
+    form->addRow(QStringLiteral("P&aper:"), m_papers);
     form->addRow(QStringLiteral("Orientation:"), orientation);
     form->addRow(buttons);
 }

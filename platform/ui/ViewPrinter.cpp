@@ -129,7 +129,7 @@ BOOL ViewPrinter::WritePdfFile(const QPrinter& printer, const QByteArray& pdf, B
 {
     const auto [error, file] = bDirect
         ? WriteBesideTheDocument(pdf)
-        : std::pair(WriteWholeFile(PdfFileOf(printer), std::string_view(pdf.constData(), size_t(pdf.size()))).error,
+        : std::pair(WriteWholeFile(PdfFileOf(printer), std::string_view(pdf.constData(), size_t(pdf.size()))).Error(),
             PdfFileOf(printer));
     if (error != 0) {
         AfxMessageBox(FileErrorMessage(StringFromPath(file), error));
@@ -150,7 +150,7 @@ std::pair<int, std::filesystem::path> ViewPrinter::WriteBesideTheDocument(const 
     for (int n = 2;; ++n) {
         const int error
             = WriteWholeFile(file, std::string_view(pdf.constData(), size_t(pdf.size())), WholeFileReplace::Never)
-                  .error;
+                  .Error();
         if (error != EEXIST || n > kFreeNameTries)
             return { error, file };
         file = first.parent_path() / (stem + " (" + std::to_string(n) + ").pdf");

@@ -93,4 +93,33 @@ TEST(Statistics, LasVegasAgainstFairIndependentColourings)
     }
 }
 
+struct KolmogorovCase {
+    std::uint64_t n;
+    double d;
+    double upperTail;
+};
+
+// From SciPy 1.10 (scipy.stats.kstwo.sf(d, n)): each way of computing the tail, the exact matrix for
+// small n d, the Pelz-Good series for large n and the far tail.
+TEST(Statistics, KolmogorovSmirnovUpperTailMatchesSciPy)
+{
+    const KolmogorovCase cases[] = {
+        { 1, 0.6, 0.8 },
+        { 10, 0.274, 0.3715203845434957 },
+        { 50, 0.1, 0.6623112704658186 },
+        { 200, 0.05, 0.6802625495871704 },
+        { 1000, 0.03, 0.3226902143914636 },
+        { 5000, 0.02, 0.03613941395325637 },
+        { 100000, 0.004, 0.08130148920222469 },
+        { 16777216, 0.0002, 0.5131787067770435 },
+        { 16777216, 0.0004, 0.009317801120309284 },
+        { 400, 0.12, 1.777190333723987e-05 },
+    };
+    for (const KolmogorovCase& c : cases)
+        EXPECT_NEAR(KolmogorovSmirnovUpperTail(c.d, c.n), c.upperTail, c.upperTail * 1e-5) << c.n << " " << c.d;
+    EXPECT_EQ(KolmogorovSmirnovUpperTail(0, 10), 1);
+    EXPECT_EQ(KolmogorovSmirnovUpperTail(1, 10), 0);
+    EXPECT_LT(KolmogorovSmirnovUpperTail(0.5, 1000), 1e-100);
+}
+
 } // namespace

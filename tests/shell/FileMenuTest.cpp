@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 
 #include <algorithm>
 #include <memory>
@@ -111,7 +113,7 @@ TEST_F(FileMenu, SaveAsksBeforeReplacingAFileAnotherProgramChanged)
     other.write("another program's words\n");
     other.close();
 
-    AfxReportToStandardError(FALSE); // the question is a box the user answers
+    ReportToStandardError(FALSE); // the question is a box the user answers
     for (const QMessageBox::StandardButton answer : { QMessageBox::No, QMessageBox::Yes }) {
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -288,5 +290,39 @@ TEST_P(NewAfterADemonstration, KeepsDocumentAndFrameAndBringsBackTheGradient)
 INSTANTIATE_TEST_SUITE_P(Demonstrations, NewAfterADemonstration,
     testing::Values(NewAfter { ID_TASK_RANDOM_TEST, NewBy::Menu }, NewAfter { ID_TASK_LASVEGAS, NewBy::Menu },
         NewAfter { ID_TASK_RANDOM_TEST, NewBy::Key }, NewAfter { ID_TASK_LASVEGAS, NewBy::Key }));
+
+} // namespace
+
+namespace {
+
+// The open dialog's size, type and date columns read whole beside the names.
+TEST_F(FileMenu, TheOpenDialogsColumnsReadWhole)
+{
+    ASSERT_TRUE(Start());
+    MakeFile("a file with a name.txt");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QStringList cut;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->setDirectory(folder.path());
+        auto* details = dialog->findChild<QTreeView*>();
+        ASSERT_NE(details, nullptr);
+        shown = QTest::qWaitFor([&] { return details->model()->rowCount(details->rootIndex()) > 0; });
+        QApplication::processEvents();
+        const QModelIndex file = details->model()->index(0, 0, details->rootIndex());
+        for (int column = 1; column < details->header()->count(); ++column) {
+            const QString text = file.siblingAtColumn(column).data().toString();
+            if (details->header()->sectionSize(column) < details->fontMetrics().horizontalAdvance(text))
+                cut << text;
+        }
+        dialog->reject();
+    });
+    QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
+}
 
 } // namespace

@@ -64,6 +64,56 @@ TEST(HeadlessOptions, SeedIsADecimalIntegerUpToTwoToThe64Minus1)
     }
 }
 
+TEST(HeadlessOptions, SeedRangeIsTwoSeedsInOrder)
+{
+    struct Case {
+        const char* text;
+        std::optional<std::uint64_t> first;
+        std::optional<std::uint64_t> last;
+    };
+    const Case good[] = {
+        { "0..0", 0, 0 },
+        { "3..10", 3, 10 },
+        { "7", 7, std::nullopt },
+        { "18446744073709551614..18446744073709551615", 18446744073709551614ull, 18446744073709551615ull },
+    };
+    for (const Case& c : good) {
+        const HeadlessParse parse = ParseHeadlessOptions({ "--run", "random", "--seed", c.text });
+        ASSERT_EQ(parse.error, "") << c.text;
+        EXPECT_EQ(parse.options.seed, c.first) << c.text;
+        EXPECT_EQ(parse.options.lastSeed, c.last) << c.text;
+    }
+    for (const char* bad :
+        { "10..3", "1..", "..5", "1...5", "1..2..3", "1..-2", "1 ..2", "1..18446744073709551616", "a..b", ".." }) {
+        const HeadlessParse parse = ParseHeadlessOptions({ "--run", "random", "--seed", bad });
+        EXPECT_EQ(parse.error,
+            "--seed: '" + std::string(bad)
+                + "' is not a decimal integer N or a range A..B with A <= B, each from 0 to 18446744073709551615");
+    }
+}
+
+TEST(HeadlessOptions, RangeOptions)
+{
+    const HeadlessParse sweep
+        = ParseHeadlessOptions({ "--run", "lasvegas", "--seed", "5..8", "--summary", "--jobs=3", "--json" });
+    ASSERT_EQ(sweep.error, "");
+    EXPECT_TRUE(sweep.options.summary);
+    EXPECT_EQ(sweep.options.jobs, 3u);
+    const HeadlessParse pictures
+        = ParseHeadlessOptions({ "--run", "random", "--export", "p/{seed}.png", "--seed", "5..8", "--jobs", "1" });
+    ASSERT_EQ(pictures.error, "");
+    EXPECT_EQ(pictures.options.jobs, 1u);
+}
+
+TEST(HeadlessOptions, ExportPathForSeedReplacesEveryPlaceholder)
+{
+    EXPECT_EQ(ExportPathForSeed("pics/random-{seed}.png", 42), "pics/random-42.png");
+    EXPECT_EQ(ExportPathForSeed("{seed}/{seed}{seed}.pdf", 7), "7/77.pdf");
+    EXPECT_EQ(ExportPathForSeed("{seed}", 18446744073709551615ull), "18446744073709551615");
+    EXPECT_EQ(ExportPathForSeed("{seeds}{seed.png", 1), "{seeds}{seed.png");
+    EXPECT_EQ(ExportPathForSeed("plain.png", 1), "plain.png");
+}
+
 TEST(HeadlessOptions, ErrorsNameTheOptionAndTheBadValue)
 {
     struct Case {
@@ -101,6 +151,17 @@ TEST(HeadlessOptions, ErrorsNameTheOptionAndTheBadValue)
         { { "--seed", "1\n2" }, { "'1\\n2'" } },
         { { "--run", "\r\x1b[2Jdice\t" }, { "'\\r\\x1B[2Jdice\\t'" } },
         { { "--bad\xff\xfe" }, { "'--bad\\xFF\\xFE'" } },
+        { { "--run", "random", "--seed", "1..2", "--export", "same.png" }, { "--export", "'same.png'", "{seed}" } },
+        { { "--run", "random", "--export", "{seed}.png" }, { "--export", "'{seed}.png'", "--seed" } },
+        { { "--run", "random", "--seed", "3", "--summary" }, { "--summary", "A..B" } },
+        { { "--run", "random", "--summary" }, { "--summary", "A..B" } },
+        { { "--run", "random", "--seed", "3", "--jobs", "2" }, { "--jobs", "A..B" } },
+        { { "--run", "random", "--seed", "1..9", "--jobs", "2", "--jobs", "2" }, { "--jobs", "twice" } },
+        { { "--run", "random", "--seed", "1..9", "--jobs", "0" }, { "--jobs", "'0'", "1 to 1024" } },
+        { { "--run", "random", "--seed", "1..9", "--jobs", "1025" }, { "--jobs", "'1025'" } },
+        { { "--run", "random", "--seed", "1..9", "--jobs", "-1" }, { "--jobs", "'-1'" } },
+        { { "--run", "random", "--seed", "1..9", "--jobs", "2", "--export", "{seed}.png" }, { "--jobs", "--export" } },
+        { { "--run", "random", "--seed", "1..2", "--summary=yes" }, { "--summary" } },
     };
     for (const Case& c : cases) {
         const std::string error = ParseHeadlessOptions(c.args).error;

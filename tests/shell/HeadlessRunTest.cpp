@@ -1,6 +1,7 @@
 #include "shell/HeadlessRun.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -102,7 +103,50 @@ TEST(HeadlessRun, BadLineWritesOneErrorLineAndNothingElse)
     const Outcome o = RunDapplix({ "--run", "random", "--seed", "-4", "--json" });
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, "dapplix: --seed: '-4' is not a decimal integer from 0 to 18446744073709551615\n");
+    EXPECT_EQ(o.err,
+        "dapplix: --seed: '-4' is not a decimal integer N or a range A..B with A <= B, each from 0 to "
+        "18446744073709551615\n");
+}
+
+// Each seed of a range prints the line that a run with that seed alone prints, in seed order.
+TEST(HeadlessRun, RangeLinesAreTheSingleRunsInOrder)
+{
+    const Outcome o = RunDapplix({ "--run", "random", "--run", "lasvegas", "--seed", "4..7", "--json" });
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::string expected;
+    for (const char* seed : { "4", "5", "6", "7" })
+        expected += RunDapplix({ "--run", "random", "--run", "lasvegas", "--seed", seed, "--json" }).out;
+    EXPECT_EQ(o.out, expected);
+    EXPECT_EQ(std::ranges::count(o.out, '\n'), 4);
+}
+
+TEST(HeadlessRun, AnyNumberOfThreadsGivesTheSameOutput)
+{
+    for (const char* what : { "--json", "--summary" }) {
+        const std::vector<std::string> args = { "--run", "random", "--seed", "1000..1300", what, "--jobs" };
+        std::vector<std::string> oneThread = args, threeThreads = args, manyThreads = args;
+        oneThread.push_back("1");
+        threeThreads.push_back("3");
+        manyThreads.push_back("64");
+        const Outcome one = RunDapplix(oneThread);
+        ASSERT_EQ(one.status, 0) << one.err;
+        EXPECT_EQ(RunDapplix(threeThreads).out, one.out) << what;
+        EXPECT_EQ(RunDapplix(manyThreads).out, one.out) << what;
+    }
+}
+
+// A range of one seed summarises that seed: its own chi-square, and the fewest and most attempts of
+// its colourings (the worked seed 0: chi-square 180.64, attempts 1 to 3, z 1.52...).
+TEST(HeadlessRun, SummaryOfOneSeedIsThatSeed)
+{
+    const Outcome o = RunDapplix({ "--run", "random", "--run", "lasvegas", "--seed", "0..0", "--summary" });
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(std::regex_match(o.out,
+        std::regex(R"(\{"first":0,"last":0,"distribution":\{"seeds":1,"ksStatistic":0\.82030955718\d*,)"
+                   R"("ksPValue":0\.35938088\d*,"shareBelow1Percent":0,"shareBelow5Percent":0,"meanChiSquare":180\.64,)"
+                   R"("expectedChiSquare":199\},"lasVegas":\{"seeds":1,"meanZ":1\.5204084707\d*,)"
+                   R"("standardDeviationZ":0,"shareAbsZOver196":0,"fewestAttempts":1,"mostAttempts":3\}\}\n)")))
+        << o.out;
 }
 
 TEST(HeadlessRun, HelpAndVersion)
@@ -165,6 +209,34 @@ TEST_F(Exports, AFailedExportKeepsTheEarlierPicturesAndStopsTheRun)
     EXPECT_EQ(std::ranges::count(o.err, '\n'), 1) << o.err;
     EXPECT_EQ(Entries(), QStringList { "first.png" });
     EXPECT_EQ(Picture("first.png").size(), QSize(800, 600));
+}
+
+// A range writes one picture per seed, each the picture of a run with that seed alone.
+TEST_F(Exports, ARangeWritesOnePicturePerSeed)
+{
+    const Outcome o = RunDapplix(
+        { "--run", "random", "--seed", "3..5", "--export", Path("random-{seed}.png"), "--size", "40x30", "--json" });
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(std::ranges::count(o.out, '\n'), 3);
+    EXPECT_EQ(Entries(), (QStringList { "random-3.png", "random-4.png", "random-5.png" }));
+    ASSERT_EQ(
+        RunDapplix({ "--run", "random", "--seed", "4", "--export", Path("alone.png"), "--size", "40x30" }).status, 0);
+    EXPECT_EQ(Picture("random-4.png"), Picture("alone.png"));
+    EXPECT_NE(Picture("random-3.png"), Picture("alone.png"));
+}
+
+// A failed export in a range stops it there: the seeds before it keep their pictures and lines.
+TEST_F(Exports, AFailedExportStopsTheRangeAfterWholeSeeds)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir("3"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("4"));
+    const Outcome o = RunDapplix(
+        { "--run", "random", "--seed", "3..6", "--export", Path("{seed}/r.png"), "--size", "40x30", "--json" });
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, RunDapplix({ "--run", "random", "--seed", "3..4", "--json" }).out);
+    EXPECT_NE(o.err.find(Path("5/r.png")), std::string::npos) << o.err;
+    EXPECT_EQ(std::ranges::count(o.err, '\n'), 1) << o.err;
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(Path("4/r.png"))));
 }
 
 // A stream that takes nothing: a full disk, or a closed standard output.

@@ -84,7 +84,7 @@ protected:
 
     void TearDown() override
     {
-        AfxSetLockKeyReader({});
+        SetLockKeyReader({});
         RunningApp::TearDown();
     }
 
@@ -485,13 +485,13 @@ TEST_F(MainWindowTest, ViewItemsAreCheckedExactlyWhileTheirBarIsVisible)
 
 TEST_F(MainWindowTest, LockPanesShowTheirTextOnlyWhileTheLockIsOn)
 {
-    AfxSetLockKeyReader([](UINT nID) { return nID == ID_INDICATOR_CAPS || nID == ID_INDICATOR_SCRL; });
+    SetLockKeyReader([](UINT nID) { return nID == ID_INDICATOR_CAPS || nID == ID_INDICATOR_SCRL; });
     theApp.OnIdle(0);
     EXPECT_EQ(frame->GetStatusBar().GetPaneText(1), "CAP");
     EXPECT_EQ(frame->GetStatusBar().GetPaneText(2), "");
     EXPECT_EQ(frame->GetStatusBar().GetPaneText(3), "SCRL");
 
-    AfxSetLockKeyReader([](UINT nID) { return nID == ID_INDICATOR_NUM; });
+    SetLockKeyReader([](UINT nID) { return nID == ID_INDICATOR_NUM; });
     theApp.OnIdle(0);
     EXPECT_EQ(frame->GetStatusBar().GetPaneText(1), "");
     EXPECT_EQ(frame->GetStatusBar().GetPaneText(2), "NUM");

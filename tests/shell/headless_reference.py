@@ -3,12 +3,13 @@
 demonstrations written here from their description, and checks the command line's errors."""
 import json
 import math
-import os
 import random
 from decimal import Decimal, localcontext
 from fractions import Fraction
+import os
 import subprocess
 import sys
+import tempfile
 
 DAPPLIX = sys.argv[1]
 RESET_CAPTION = "请在任务菜单中选择演示"
@@ -162,6 +163,17 @@ for args, needle in [
 
 result = run("--seed", "18446744073709551615", "--run", "random", "--json")
 check(result.returncode == 0 and json.loads(result.stdout)["seeds"] == [18446744073709551615], "largest seed")
+# A run that draws nothing loads no window libraries; one that draws does.
+def loads_qt(*args):
+    result = subprocess.run([DAPPLIX, *args], capture_output=True, text=True, timeout=120,
+                            env=dict(os.environ, LD_DEBUG="libs"))
+    return "libQt6Gui" in result.stderr
+
+
+check(not loads_qt("--run", "random", "--seed", "0..3", "--json"), "a sweep to JSON loaded the window libraries")
+with tempfile.TemporaryDirectory() as folder:
+    check(loads_qt("--run", "random", "--export", os.path.join(folder, "r.png")), "an export did not load the window libraries")
+
 check(run("--version").stdout == f"Dapplix {os.environ['DAPPLIX_VERSION']}\n", "--version")
 check(run("--help").returncode == 0 and "--run" in run("--help").stdout, "--help")
 

@@ -33,11 +33,13 @@ def environment(folder):
 
 
 def copy_for_the_user():
-    """The program and the sanitizer's suppressions copied where nobody can read them: the build folder may
-    lie in root's home, which nobody cannot enter. Gives the program's path and the environment to add."""
+    """The program (the command and the window program it starts from beside it) and the sanitizer's
+    suppressions copied where nobody can read them: the build folder may lie in root's home, which nobody
+    cannot enter. Gives the program's path and the environment to add."""
     folder = tempfile.mkdtemp(prefix="dapplix-program-")
     os.chmod(folder, 0o755)
     program = shutil.copy2(DAPPLIX, folder)
+    shutil.copy2(os.path.join(os.path.dirname(DAPPLIX), "dapplix-window"), folder)
     options = []
     for option in os.environ.get("LSAN_OPTIONS", "").split(":"):
         if option.startswith("suppressions="):

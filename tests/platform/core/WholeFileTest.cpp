@@ -114,12 +114,12 @@ protected:
 TEST_F(WholeFile, ANewFileGetsTheUsualModeAndItsStamp)
 {
     const mode_t mask = umask(027);
-    const WholeFileResult result = WriteWholeFile(folder / "new.txt", "contents");
+    const Result<FileStamp> result = WriteWholeFile(folder / "new.txt", "contents");
     umask(mask);
-    ASSERT_EQ(result.error, 0);
+    ASSERT_EQ(result.Error(), 0);
     EXPECT_EQ(Bytes(folder / "new.txt"), "contents");
     EXPECT_EQ(ModeOf(folder / "new.txt"), 0640u);
-    EXPECT_EQ(StampOf(folder / "new.txt"), result.stamp);
+    EXPECT_EQ(StampOf(folder / "new.txt"), result.Value());
     EXPECT_EQ(Entries(folder), std::vector<std::string> { "new.txt" });
 }
 
@@ -130,12 +130,12 @@ TEST_F(WholeFile, AReplacedFileKeepsItsModeAndGetsANewStamp)
         Write(file, "old contents, longer than the new");
         chmod(file.c_str(), mode);
         const std::optional<FileStamp> before = StampOf(file);
-        const WholeFileResult result = WriteWholeFile(file, "new");
-        ASSERT_EQ(result.error, 0);
+        const Result<FileStamp> result = WriteWholeFile(file, "new");
+        ASSERT_EQ(result.Error(), 0);
         EXPECT_EQ(Bytes(file), "new");
         EXPECT_EQ(ModeOf(file), mode);
         EXPECT_NE(StampOf(file), before);
-        EXPECT_EQ(StampOf(file), result.stamp);
+        EXPECT_EQ(StampOf(file), result.Value());
     }
 }
 
@@ -147,7 +147,7 @@ TEST_F(WholeFile, ALinkIsReplacedNeverWrittenThrough)
     fs::create_symlink("other.txt", folder / "doc.pdf");
     fs::create_symlink("nowhere", folder / "dangling.pdf");
     for (const char* name : { "doc.pdf", "dangling.pdf" }) {
-        ASSERT_EQ(WriteWholeFile(folder / name, "mine").error, 0) << name;
+        ASSERT_EQ(WriteWholeFile(folder / name, "mine").Error(), 0) << name;
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / name))) << name;
         EXPECT_EQ(Bytes(folder / name), "mine");
     }
@@ -163,7 +163,7 @@ TEST_F(WholeFile, DotDotAfterALinkWritesWhereTheKernelResolvesIt)
     fs::create_directories(folder / "x" / "y");
     fs::create_directory_symlink("x/y", folder / "hop");
     Write(folder / "F.txt", "unrelated");
-    ASSERT_EQ(WriteWholeFile(folder / "hop" / ".." / "F.txt", "written").error, 0);
+    ASSERT_EQ(WriteWholeFile(folder / "hop" / ".." / "F.txt", "written").Error(), 0);
     EXPECT_EQ(Bytes(folder / "x" / "F.txt"), "written");
     EXPECT_EQ(Bytes(folder / "F.txt"), "unrelated");
     EXPECT_EQ(Entries(folder / "x"), (std::vector<std::string> { "F.txt", "y" }));
@@ -193,7 +193,7 @@ TEST_F(WholeFile, AFileTheUserMayNotWriteIsRefusedAndStays)
         ASSERT_EQ(chown(file.c_str(), c.owner, c.owner), 0);
         ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
         const struct stat before = InfoOf(file);
-        EXPECT_EQ(AsUser([&] { return WriteWholeFile(file, "replaced").error; }), c.error) << c.name;
+        EXPECT_EQ(AsUser([&] { return WriteWholeFile(file, "replaced").Error(); }), c.error) << c.name;
         const struct stat after = InfoOf(file);
         EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
         EXPECT_EQ(after.st_uid, c.owner) << c.name;
@@ -219,7 +219,7 @@ TEST_F(WholeFile, AReplacedFileKeepsItsOwnerGroupModeAndAcl)
     const std::string acl = AclOf(file);
     ASSERT_FALSE(acl.empty());
 
-    ASSERT_EQ(WriteWholeFile(file, "new").error, 0);
+    ASSERT_EQ(WriteWholeFile(file, "new").Error(), 0);
     const struct stat after = InfoOf(file);
     EXPECT_NE(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_uid, Nobody);
@@ -228,7 +228,7 @@ TEST_F(WholeFile, AReplacedFileKeepsItsOwnerGroupModeAndAcl)
     EXPECT_EQ(AclOf(file), acl);
     EXPECT_EQ(Bytes(file), "new");
     // Its owner can still write it.
-    EXPECT_EQ(AsUser([&] { return WriteWholeFile(file, "the owner's").error; }), 0);
+    EXPECT_EQ(AsUser([&] { return WriteWholeFile(file, "the owner's").Error(); }), 0);
     EXPECT_EQ(Bytes(file), "the owner's");
     EXPECT_EQ(InfoOf(file).st_uid, Nobody);
 }
@@ -238,10 +238,10 @@ TEST_F(WholeFile, NeverReplacingLeavesWhatIsThere)
     Write(folder / "there.pdf", "kept");
     fs::create_symlink("nowhere", folder / "link.pdf");
     for (const char* name : { "there.pdf", "link.pdf" })
-        EXPECT_EQ(WriteWholeFile(folder / name, "new", WholeFileReplace::Never).error, EEXIST) << name;
+        EXPECT_EQ(WriteWholeFile(folder / name, "new", WholeFileReplace::Never).Error(), EEXIST) << name;
     EXPECT_EQ(Bytes(folder / "there.pdf"), "kept");
     EXPECT_TRUE(fs::is_symlink(folder / "link.pdf"));
-    ASSERT_EQ(WriteWholeFile(folder / "new.pdf", "new", WholeFileReplace::Never).error, 0);
+    ASSERT_EQ(WriteWholeFile(folder / "new.pdf", "new", WholeFileReplace::Never).Error(), 0);
     EXPECT_EQ(Bytes(folder / "new.pdf"), "new");
     EXPECT_EQ(Entries(folder), (std::vector<std::string> { "link.pdf", "new.pdf", "there.pdf" }));
 }
@@ -261,7 +261,7 @@ TEST_F(WholeFile, WhatIsNotAFileIsNeverReplaced)
         { folder / "pipe" / "x.txt", ENOTDIR },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(WriteWholeFile(c.target, "x").error, c.error) << c.target;
+        EXPECT_EQ(WriteWholeFile(c.target, "x").Error(), c.error) << c.target;
     EXPECT_TRUE(fs::is_fifo(folder / "pipe"));
     EXPECT_TRUE(fs::is_empty(folder / "a folder"));
     EXPECT_EQ(Entries(folder), (std::vector<std::string> { "a folder", "pipe" }));
@@ -271,12 +271,12 @@ TEST_F(WholeFile, WhatIsNotAFileIsNeverReplaced)
 // longest path the system takes is no reason.
 TEST_F(WholeFile, TheCurrentFolderAndFoldersThatTakeNoFiles)
 {
-    EXPECT_EQ(WriteWholeFile("/proc/self/x.txt", "x").error, kFolderTakesNoFiles);
+    EXPECT_EQ(WriteWholeFile("/proc/self/x.txt", "x").Error(), kFolderTakesNoFiles);
     const fs::path before = fs::current_path();
     fs::create_directory(folder / "gone");
     fs::current_path(folder / "gone");
     fs::remove(folder / "gone");
-    EXPECT_EQ(WriteWholeFile("x.txt", "x").error, kFolderDeleted);
+    EXPECT_EQ(WriteWholeFile("x.txt", "x").Error(), kFolderDeleted);
 
     fs::current_path(folder);
     const std::string level(200, 'd');
@@ -285,7 +285,7 @@ TEST_F(WholeFile, TheCurrentFolderAndFoldersThatTakeNoFiles)
         fs::create_directory(level);
         fs::current_path(level);
     }
-    const WholeFileResult deep = WriteWholeFile("n.png", "picture");
+    const Result<FileStamp> deep = WriteWholeFile("n.png", "picture");
     const std::string written = Bytes("n.png");
     const std::vector<std::string> entries = Entries(".");
     fs::remove("n.png");
@@ -294,7 +294,7 @@ TEST_F(WholeFile, TheCurrentFolderAndFoldersThatTakeNoFiles)
         fs::remove(level);
     }
     fs::current_path(before);
-    EXPECT_EQ(deep.error, 0);
+    EXPECT_EQ(deep.Error(), 0);
     EXPECT_EQ(written, "picture");
     EXPECT_EQ(entries, std::vector<std::string> { "n.png" });
 }
@@ -310,7 +310,7 @@ TEST_F(WholeFile, AWriteThatFailsPartWayLeavesTheOldFile)
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit { 4096, 4096 };
         setrlimit(RLIMIT_FSIZE, &limit);
-        _exit(WriteWholeFile(file, std::string(100000, 'x')).error);
+        _exit(WriteWholeFile(file, std::string(100000, 'x')).Error());
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -327,7 +327,7 @@ TEST_F(WholeFile, AFullDiskLeavesTheOldFile)
     mounted = true;
     const fs::path file = folder / "good.png";
     Write(file, "the good picture");
-    EXPECT_EQ(WriteWholeFile(file, std::string(200000, 'x')).error, ENOSPC);
+    EXPECT_EQ(WriteWholeFile(file, std::string(200000, 'x')).Error(), ENOSPC);
     EXPECT_EQ(Bytes(file), "the good picture");
     EXPECT_EQ(Entries(folder), std::vector<std::string> { "good.png" });
 }

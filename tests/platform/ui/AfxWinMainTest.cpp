@@ -51,7 +51,7 @@ TEST(SettingsFolders, AMissingHomeIsThePasswordDatabasesAndARelativeConfigHomeIs
     for (const auto& row : rows) {
         const Variable homeVariable("HOME", row.home);
         const Variable configVariable("XDG_CONFIG_HOME", row.configHome);
-        AfxSettleSettingsFolders();
+        SettleSettingsFolders();
         EXPECT_EQ(Get("HOME"), row.settledHome) << row.home.value_or("(unset)");
         EXPECT_EQ(Get("XDG_CONFIG_HOME"), row.settledConfigHome) << row.configHome.value_or("(unset)");
     }
@@ -73,7 +73,7 @@ TEST(FontResolution, BelowOnePixelAPointItIsRaisedToIt)
     };
     for (const auto& row : rows) {
         const Variable dpi("QT_FONT_DPI", row.given);
-        AfxClampFontResolution();
+        ClampFontResolution();
         EXPECT_EQ(Get("QT_FONT_DPI"), row.used) << row.given.value_or("(unset)");
     }
 }

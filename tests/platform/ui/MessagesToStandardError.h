@@ -5,8 +5,8 @@
 
 class MessagesToStandardError {
 public:
-    MessagesToStandardError() { AfxReportToStandardError(TRUE); }
-    ~MessagesToStandardError() { AfxReportToStandardError(FALSE); }
+    MessagesToStandardError() { ReportToStandardError(TRUE); }
+    ~MessagesToStandardError() { ReportToStandardError(FALSE); }
     MessagesToStandardError(const MessagesToStandardError&) = delete;
     MessagesToStandardError& operator=(const MessagesToStandardError&) = delete;
 };

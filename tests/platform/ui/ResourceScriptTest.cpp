@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, BrokenScriptTest,
         BrokenScript { "UnknownCommand",
             R"({ "menus": { "IDR_OWN": [ { "text": "File", "items": [ { "id": "ID_FILE_NOTHING" } ] } ] } })",
             "'ID_FILE_NOTHING' is not the name of an id" }),
-    [](const testing::TestParamInfo<BrokenScript>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BrokenScript>& script) { return std::string(script.param.name); });
 
 TEST_F(ResourceScriptTest, MissingFileSaysSo)
 {

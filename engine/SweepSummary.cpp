@@ -1,0 +1,75 @@
+#include "engine/SweepSummary.h"
+
+#include "engine/Statistics.h"
+
+#include <algorithm>
+#include <cmath>
+
+void SweepSummary::AddDistribution(std::span<const int, kBuckets> counts)
+{
+    ++m_chiSquares[ChiSquareOf(counts)];
+    ++m_distributionSeeds;
+}
+
+void SweepSummary::AddLasVegas(int totalAttempts, int fewest, int most)
+{
+    m_fewest = m_lasVegasSeeds == 0 ? fewest : std::min(m_fewest, fewest);
+    m_most = m_lasVegasSeeds == 0 ? most : std::max(m_most, most);
+    ++m_totalAttempts[totalAttempts];
+    ++m_lasVegasSeeds;
+}
+
+void SweepSummary::Merge(const SweepSummary& other)
+{
+    for (const auto& [chiSquare, seeds] : other.m_chiSquares)
+        m_chiSquares[chiSquare] += seeds;
+    m_distributionSeeds += other.m_distributionSeeds;
+    if (other.m_lasVegasSeeds != 0) {
+        m_fewest = m_lasVegasSeeds == 0 ? other.m_fewest : std::min(m_fewest, other.m_fewest);
+        m_most = m_lasVegasSeeds == 0 ? other.m_most : std::max(m_most, other.m_most);
+    }
+    for (const auto& [total, seeds] : other.m_totalAttempts)
+        m_totalAttempts[total] += seeds;
+    m_lasVegasSeeds += other.m_lasVegasSeeds;
+}
+
+DistributionSummary SweepSummary::Distribution() const
+{
+    const int degreesOfFreedom = kBuckets - 1;
+    const double n = double(m_distributionSeeds);
+    // The empirical distribution of the p-values steps up at each one; the largest chi-square has the
+    // smallest p-value, so the map read backwards gives them in ascending order.
+    double below = 0; // seeds with a smaller p-value
+    double dPlus = 0, dMinus = 0, below1Percent = 0, below5Percent = 0, chiSquareSum = 0;
+    for (auto it = m_chiSquares.rbegin(); it != m_chiSquares.rend(); ++it) {
+        const auto& [chiSquare, seeds] = *it;
+        const double p = ChiSquareUpperTail(chiSquare, degreesOfFreedom);
+        dMinus = std::max(dMinus, p - below / n);
+        below += double(seeds);
+        dPlus = std::max(dPlus, below / n - p);
+        below1Percent += p < 0.01 ? double(seeds) : 0;
+        below5Percent += p < 0.05 ? double(seeds) : 0;
+        chiSquareSum += chiSquare * double(seeds);
+    }
+    const double d = std::max(dPlus, dMinus);
+    return { m_distributionSeeds, d, KolmogorovSmirnovUpperTail(d, m_distributionSeeds), below1Percent / n,
+        below5Percent / n, chiSquareSum / n, double(degreesOfFreedom) };
+}
+
+LasVegasSummary SweepSummary::LasVegas() const
+{
+    const double n = double(m_lasVegasSeeds);
+    double zSum = 0, beyond = 0;
+    for (const auto& [total, seeds] : m_totalAttempts) {
+        const double z = LasVegasStatisticsOf(total).z;
+        zSum += z * double(seeds);
+        beyond += std::fabs(z) > 1.96 ? double(seeds) : 0;
+    }
+    const double meanZ = zSum / n;
+    double squares = 0;
+    for (const auto& [total, seeds] : m_totalAttempts) {
+        const double deviation = LasVegasStatisticsOf(total).z - meanZ;
+        squares += deviation * deviation * double(seeds);
+    }
+    return { m_lasVegasSeeds, meanZ, std::sqrt(squares / n), beyond / n, m_fewest, m_most };
+}

@@ -1,0 +1,50 @@
+#pragma once
+// What a sweep over many seeds shows as a whole. Each seed's result is kept as a count per distinct
+// value (a run has only so many chi-squares and attempt totals), so the summary is exact, small, and
+// the same whatever order the seeds were added in, and on however many threads.
+#include "engine/Demonstrations.h"
+
+#include <cstdint>
+#include <map>
+#include <span>
+
+struct DistributionSummary {
+    std::uint64_t seeds;
+    double ksStatistic; // the p-values' largest distance from the uniform law on [0, 1]
+    double ksPValue;
+    double shareBelow1Percent; // of p-values below 0.01
+    double shareBelow5Percent;
+    double meanChiSquare;
+    double expectedChiSquare; // the degrees of freedom
+};
+
+struct LasVegasSummary {
+    std::uint64_t seeds;
+    double meanZ;
+    double standardDeviationZ; // of the seeds themselves: n in the denominator
+    double shareAbsZOver196;   // of |z| > 1.96
+    int fewestAttempts;        // over every colouring of every seed
+    int mostAttempts;
+};
+
+class SweepSummary {
+public:
+    void AddDistribution(std::span<const int, kBuckets> counts);
+    void AddLasVegas(int totalAttempts, int fewest, int most);
+    // Takes in the seeds another summary has seen.
+    void Merge(const SweepSummary& other);
+
+    std::uint64_t DistributionSeeds() const { return m_distributionSeeds; }
+    std::uint64_t LasVegasSeeds() const { return m_lasVegasSeeds; }
+    // Only for a summary with at least one seed of that demonstration.
+    DistributionSummary Distribution() const;
+    LasVegasSummary LasVegas() const;
+
+private:
+    std::map<double, std::uint64_t> m_chiSquares; // each chi-square seen, and how many seeds gave it
+    std::map<int, std::uint64_t> m_totalAttempts;
+    std::uint64_t m_distributionSeeds = 0;
+    std::uint64_t m_lasVegasSeeds = 0;
+    int m_fewest = 0;
+    int m_most = 0;
+};

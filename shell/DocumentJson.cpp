@@ -1,0 +1,122 @@
+#include "shell/DocumentJson.h"
+
+#include "engine/CDapplixDoc.h"
+#include "engine/Statistics.h"
+
+#include <array>
+#include <charconv>
+
+namespace {
+
+// The character at text[i] (joining a surrogate pair) in UTF-8; i moves past it.
+void AppendUtf8(const std::u16string& text, size_t& i, std::string& out)
+{
+    char32_t c = text[i++];
+    if (c >= 0xD800 && c < 0xDC00 && i < text.size() && text[i] >= 0xDC00 && text[i] < 0xE000)
+        c = 0x10000 + ((c - 0xD800) << 10) + (text[i++] - 0xDC00);
+    else if (c >= 0xD800 && c < 0xE000)
+        c = 0xFFFD; // a surrogate without its pair is no character
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string JsonString(const CString& text)
+{
+    const std::u16string& utf16 = text.str();
+    std::string json = "\"";
+    for (size_t i = 0; i < utf16.size();) {
+        const char16_t c = utf16[i];
+        if (c == u'"' || c == u'\\') {
+            json += '\\';
+            json += static_cast<char>(c);
+            ++i;
+        } else if (c < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            json += "\\u00";
+            json += hex[c >> 4];
+            json += hex[c & 0xF];
+            ++i;
+        } else {
+            AppendUtf8(utf16, i, json);
+        }
+    }
+    return json + "\"";
+}
+
+template <typename Range>
+std::string JsonArray(const Range& values)
+{
+    std::string json = "[";
+    for (const auto& value : values) {
+        if (json.size() > 1)
+            json += ',';
+        json += std::to_string(value);
+    }
+    return json + "]";
+}
+
+// Shortest text that reads back as the same double, in the C locale.
+std::string JsonNumber(double value)
+{
+    std::array<char, 32> text;
+    return { text.data(), std::to_chars(text.data(), text.data() + text.size(), value).ptr };
+}
+
+std::string JsonStatistics(const CDapplixDoc& document)
+{
+    if (document.m_nMode == MODE_DISTRIBUTION) {
+        const DistributionStatistics s = DistributionStatisticsOf(document.m_nData);
+        return "{\"chiSquare\":" + JsonNumber(s.chiSquare) + ",\"degreesOfFreedom\":" + JsonNumber(s.degreesOfFreedom)
+            + ",\"pValue\":" + JsonNumber(s.pValue) + ",\"expectedPerBucket\":" + JsonNumber(s.expectedPerBucket) + "}";
+    }
+    if (document.m_nMode == MODE_COLORING) {
+        const LasVegasStatistics s = LasVegasStatisticsOf(document.m_nData[CDapplixDoc::kTotalIndex]);
+        return "{\"averageAttempts\":" + JsonNumber(s.averageAttempts)
+            + ",\"expectedAttempts\":" + JsonNumber(s.expectedAttempts)
+            + ",\"standardError\":" + JsonNumber(s.standardError) + ",\"z\":" + JsonNumber(s.z) + "}";
+    }
+    return "{}";
+}
+
+} // namespace
+
+std::string DocumentJsonLine(const CDapplixDoc& document, const std::vector<std::uint64_t>& seeds)
+{
+    return "{\"mode\":" + std::to_string(document.m_nMode) + ",\"caption\":" + JsonString(document.m_strCaption)
+        + ",\"maxCount\":" + std::to_string(document.m_nMaxCount) + ",\"data\":" + JsonArray(document.m_nData)
+        + ",\"seeds\":" + JsonArray(seeds) + ",\"statistics\":" + JsonStatistics(document) + "}\n";
+}
+
+std::string SummaryJsonLine(const SweepSummary& summary, std::uint64_t first, std::uint64_t last)
+{
+    std::string json = "{\"first\":" + std::to_string(first) + ",\"last\":" + std::to_string(last);
+    if (summary.DistributionSeeds() != 0) {
+        const DistributionSummary s = summary.Distribution();
+        json += ",\"distribution\":{\"seeds\":" + std::to_string(s.seeds)
+            + ",\"ksStatistic\":" + JsonNumber(s.ksStatistic) + ",\"ksPValue\":" + JsonNumber(s.ksPValue)
+            + ",\"shareBelow1Percent\":" + JsonNumber(s.shareBelow1Percent) + ",\"shareBelow5Percent\":"
+            + JsonNumber(s.shareBelow5Percent) + ",\"meanChiSquare\":" + JsonNumber(s.meanChiSquare)
+            + ",\"expectedChiSquare\":" + JsonNumber(s.expectedChiSquare) + "}";
+    }
+    if (summary.LasVegasSeeds() != 0) {
+        const LasVegasSummary s = summary.LasVegas();
+        json += ",\"lasVegas\":{\"seeds\":" + std::to_string(s.seeds) + ",\"meanZ\":" + JsonNumber(s.meanZ)
+            + ",\"standardDeviationZ\":" + JsonNumber(s.standardDeviationZ) + ",\"shareAbsZOver196\":"
+            + JsonNumber(s.shareAbsZOver196) + ",\"fewestAttempts\":" + std::to_string(s.fewestAttempts)
+            + ",\"mostAttempts\":" + std::to_string(s.mostAttempts) + "}";
+    }
+    return json + "}\n";
+}

@@ -1,0 +1,65 @@
+#include "shell/SeedRun.h"
+
+#include "engine/Commands.h"
+#include "engine/SweepSummary.h"
+#include "shell/DocumentJson.h"
+
+#include <algorithm>
+#include <ctime>
+
+SeedRun::SeedRun(const HeadlessOptions& options, Exporter exporter) :
+    m_options(options),
+    m_exporter(std::move(exporter))
+{
+    m_document.SetClock([this] {
+        m_clockReadings.push_back(m_seed.value_or(static_cast<std::uint64_t>(std::time(nullptr))));
+        return m_clockReadings.back();
+    });
+}
+
+std::optional<RunFailure> SeedRun::Run(std::optional<std::uint64_t> seed)
+{
+    m_seed = seed;
+    m_clockReadings.clear();
+    m_counts.reset();
+    m_colouring.reset();
+    m_document.OnNewDocument();
+    for (const HeadlessStep& step : m_options.steps) {
+        if (step.IsExport()) {
+            const std::string error = m_exporter(seed ? ExportPathForSeed(step.exportPath, *seed) : step.exportPath);
+            if (!error.empty())
+                return RunFailure { 2, error };
+            continue;
+        }
+        if (!m_document.OnCmdMsg(step.command, CN_COMMAND, nullptr, nullptr))
+            return RunFailure { 1, "command " + std::to_string(step.command) + " has no handler" };
+        if (m_options.summary)
+            KeepForTheSummary(step.command);
+    }
+    return std::nullopt;
+}
+
+void SeedRun::KeepForTheSummary(UINT command)
+{
+    const int* data = m_document.m_nData;
+    if (command == ID_TASK_RANDOM_TEST) {
+        m_counts.emplace();
+        std::copy(data, data + kBuckets, m_counts->begin());
+    } else if (command == ID_TASK_LASVEGAS) {
+        m_colouring = LasVegasOutcome { {}, data[CDapplixDoc::kTotalIndex], data[CDapplixDoc::kFewestIndex],
+            data[CDapplixDoc::kMostIndex] };
+    }
+}
+
+std::string SeedRun::JsonLine() const
+{
+    return DocumentJsonLine(m_document, m_clockReadings);
+}
+
+void SeedRun::AddTo(SweepSummary& summary) const
+{
+    if (m_counts)
+        summary.AddDistribution(*m_counts);
+    if (m_colouring)
+        summary.AddLasVegas(m_colouring->total, m_colouring->fewest, m_colouring->most);
+}

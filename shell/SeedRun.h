@@ -1,0 +1,51 @@
+#pragma once
+// The command line's steps on one document, for one seed at a time: what one run of the program
+// does, repeated. Each run starts from File › New.
+#include "engine/CDapplixDoc.h"
+#include "shell/HeadlessOptions.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class SweepSummary;
+
+struct RunFailure {
+    int status;          // the process's exit status
+    std::string message; // one line, without the program's name
+};
+
+class SeedRun {
+public:
+    // Writes the document's picture to a file; returns an empty string, or one line naming the problem.
+    using Exporter = std::function<std::string(const std::string& path)>;
+
+    // The steps of `options`, which must outlive the run; exports need an exporter.
+    explicit SeedRun(const HeadlessOptions& options, Exporter exporter = {});
+    virtual ~SeedRun() = default;
+    SeedRun(const SeedRun&) = delete;
+    SeedRun& operator=(const SeedRun&) = delete;
+
+    CDapplixDoc& Document() { return m_document; }
+
+    // Runs every step with `seed` as each command's clock reading, the real clock when there is none.
+    std::optional<RunFailure> Run(std::optional<std::uint64_t> seed);
+
+    // The document as one line of JSON, with the clock readings of the last run.
+    std::string JsonLine() const;
+    // Adds the last run's results to a summary: each demonstration once, as the seed gives it.
+    void AddTo(SweepSummary& summary) const;
+
+private:
+    void KeepForTheSummary(UINT command);
+
+    const HeadlessOptions& m_options;
+    Exporter m_exporter;
+    CDapplixDoc m_document;
+    std::optional<std::uint64_t> m_seed;
+    std::vector<std::uint64_t> m_clockReadings;
+    std::optional<std::array<int, kBuckets>> m_counts;
+    std::optional<LasVegasOutcome> m_colouring; // its attempts; the cells play no part
+};

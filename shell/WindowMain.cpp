@@ -1,0 +1,95 @@
+// The window program: everything `dapplix` does that draws or shows something, and the messages about
+// a command line it cannot run. The `dapplix` command starts it (shell/main.cpp) with its own arguments.
+#include "platform/core/CCommandLineInfo.h"
+#include "platform/gdi/QtString.h"
+#include "platform/ui/AfxWinMain.h"
+#include "platform/ui/TerminalText.h"
+#include "shell/HeadlessRun.h"
+#include "shell/OutOfMemory.h"
+#include "shell/PictureMemory.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Printing a file, registering and unregistering end without ever showing the window.
+bool NeedsNoWindow(const std::vector<std::string>& args)
+{
+    std::vector<CString> arguments;
+    for (const std::string& arg : args)
+        arguments.push_back(FromQString(QFile::decodeName(QByteArray::fromStdString(arg))));
+    CCommandLineInfo info;
+    info.ParseArguments(arguments);
+    switch (info.m_nShellCommand) {
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo:
+    case CCommandLineInfo::AppRegister:
+    case CCommandLineInfo::AppUnregister: return true;
+    default: return false;
+    }
+}
+
+// Qt and fontconfig open fonts and their caches as they draw: without descriptors to spare Qt
+// aborts, or draws the text in whatever font it could still open.
+constexpr size_t kDescriptorsNeeded = 16;
+
+bool EnoughDescriptors()
+{
+    std::vector<int> opened;
+    while (opened.size() < kDescriptorsNeeded) {
+        const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            break;
+        opened.push_back(fd);
+    }
+    const bool enough = opened.size() == kDescriptorsNeeded;
+    for (const int fd : opened)
+        close(fd);
+    return enough;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // A write past the file size limit then fails with EFBIG, which the program reports, instead of
+    // ending it without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
+    ExitWithMessageWhenOutOfMemory();
+    KeepPictureMemoryForTheNextPaint();
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!EnoughDescriptors()) {
+        std::cerr << "dapplix: too few file descriptors are allowed (ulimit -n) to draw with fonts; the program "
+                     "needs "
+                  << kDescriptorsNeeded << " besides those open\n";
+        return IsHeadlessCommandLine(args) ? 2 : 1;
+    }
+    if (IsHeadlessCommandLine(args))
+        return RunHeadlessCommandLine(args, std::cout, std::cerr);
+    // The document keeps its file's name as text: a name that is not text would reach the file
+    // system as another name.
+    const auto notText = std::ranges::find_if(args, [](const std::string& arg) { return !IsFileNameText(arg); });
+    if (notText != args.end()) {
+        std::cerr << "dapplix: " << QuotedArgument(*notText)
+                  << " is not valid UTF-8; the program cannot open, print or save under such a name\n";
+        return 2;
+    }
+    const std::string whyNoWindow = WhyNoWindow(argc, argv);
+    if (!whyNoWindow.empty() && NeedsNoWindow(args)) {
+        RunWithoutWindow(argc, argv);
+    } else if (!whyNoWindow.empty()) {
+        std::cerr << "dapplix: " << whyNoWindow << "\n";
+        return 1;
+    }
+    return AfxWinMain(argc, argv);
+}
