@@ -11,7 +11,7 @@ namespace {
 // Assigning a caption from a string kept here reuses the caption's storage instead of building a
 // new string each command.
 const CString kDistributionCaption = u"随机序列的分布情况：";
-const CString kColoringCaption = u"利用拉斯维加斯随机算法的着色情况(最后一次的情况)：";
+const CString kColouringCaption = u"利用拉斯维加斯随机算法的着色情况(最后一次的情况)：";
 
 } // namespace
 
@@ -64,12 +64,12 @@ void CDapplixDoc::OnTaskLasVegas()
     m_nData[kFewestIndex] = outcome.fewest;
     m_nData[kMostIndex] = outcome.most;
     m_nMode = MODE_COLORING;
-    m_strCaption = kColoringCaption;
+    m_strCaption = kColouringCaption;
     UpdateAllViews(nullptr);
 }
 
 // True when no row of the grid is all one colour; columns play no part.
-bool CDapplixDoc::IsColoringValid() const
+bool CDapplixDoc::IsColouringValid() const
 {
     for (int row = 0; row < kGridSide; ++row) {
         const int* cells = &m_nData[row * kGridSide];

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 
 inline constexpr int MODE_NONE = 0;
 inline constexpr int MODE_DISTRIBUTION = 1;
@@ -29,7 +30,16 @@ public:
 
     void OnTaskRandomTest();
     void OnTaskLasVegas();
-    bool IsColoringValid() const;
+    bool IsColouringValid() const;
+
+    // The stored data read by what it means: the distribution's counts, or the colouring's cells and
+    // attempts, according to the mode.
+    std::span<const int, kBuckets> BucketCounts() const { return m_nData; }
+    int BucketCount(int bucket) const { return m_nData[bucket]; }
+    int Cell(int row, int column) const { return m_nData[row * kGridSide + column]; }
+    int TotalAttempts() const { return m_nData[kTotalIndex]; }
+    int FewestAttempts() const { return m_nData[kFewestIndex]; }
+    int MostAttempts() const { return m_nData[kMostIndex]; }
 
     void SetClock(Clock clock) { m_clock = std::move(clock); }
 

@@ -17,8 +17,10 @@ int Trunc(double value)
     return static_cast<int>(std::clamp(std::trunc(value), double(INT_MIN), double(INT_MAX)));
 }
 
-// Rounds a double-precision value to single precision and back.
-double Single(double value)
+// The picture's geometry holds some values as 32-bit floats: the band height, the histogram's step
+// and scale, the grid's box. Rounding exactly there decides which pixel an edge falls on, so the
+// pictures stay pixel for pixel the same at every size.
+double ToFloatPrecision(double value)
 {
     return static_cast<double>(static_cast<float>(value));
 }
@@ -29,11 +31,12 @@ const COLORREF kWhite = RGB(255, 255, 255);
 
 void DrawBackground(CDC* pDC, int width, int height)
 {
-    const double band = Single(height / 100.0);
+    const double band = ToFloatPrecision(height / 100.0);
     const int bandHeight = Trunc(band + 1.0);
-    const double redStep = Single(0.07), greenStep = Single(0.82), blueStep = Single(0.87);
+    const double redStep = ToFloatPrecision(0.07), greenStep = ToFloatPrecision(0.82),
+                 blueStep = ToFloatPrecision(0.87);
     for (int i = 0; i < 100; ++i) {
-        const int y = Trunc(Single(i) * band);
+        const int y = Trunc(ToFloatPrecision(i) * band);
         const BYTE red = static_cast<BYTE>(Trunc(9 + redStep * i));
         const BYTE green = static_cast<BYTE>(Trunc(80 + greenStep * i));
         const BYTE blue = static_cast<BYTE>(Trunc(168 + blueStep * i));
@@ -59,15 +62,15 @@ HistogramLayout HistogramLayoutOf(const CDapplixDoc* pDoc, int width, int height
 {
     HistogramLayout layout;
     layout.axisY = height * 0.9;
-    layout.step = Single(width * 0.8 / 200);
-    layout.scale = Single(pDoc->m_nMaxCount / (0.8 * height));
+    layout.step = ToFloatPrecision(width * 0.8 / kBuckets);
+    layout.scale = ToFloatPrecision(pDoc->m_nMaxCount / (0.8 * height));
     layout.margin = width * 0.1;
     return layout;
 }
 
 CRect HistogramBar(const HistogramLayout& layout, const CDapplixDoc* pDoc, int i)
 {
-    const double h = Single(pDoc->m_nData[i]) / layout.scale;
+    const double h = ToFloatPrecision(pDoc->BucketCount(i)) / layout.scale;
     const int x = Trunc(i * layout.step + layout.margin);
     const int y = Trunc(layout.axisY - h);
     // One pixel wider than the step, so neighbouring bars touch without a gap; h - 1 high, and a
@@ -89,8 +92,8 @@ void DrawHistogram(CDC* pDC, const CDapplixDoc* pDoc, int width, int height)
 
     const int labelY = Trunc(layout.axisY + 2.0);
     CString label;
-    for (int i = 0; i < CDapplixDoc::kDataSize; ++i) {
-        const double count = Single(pDoc->m_nData[i]);
+    for (int i = 0; i < kBuckets; ++i) {
+        const double count = ToFloatPrecision(pDoc->BucketCount(i));
         const CRect bar = HistogramBar(layout, pDoc, i);
         // The colour byte keeps the value's low eight bits. A count never exceeds m_nMaxCount, which
         // only grows, so the value is 0 to 255 and the mask only says what the byte would keep.
@@ -103,7 +106,7 @@ void DrawHistogram(CDC* pDC, const CDapplixDoc* pDoc, int width, int height)
         }
     }
     label.Format(u"%d", 100);
-    pDC->TextOut(Trunc(layout.step * 200 + layout.margin), labelY, label, label.GetLength());
+    pDC->TextOut(Trunc(layout.step * kBuckets + layout.margin), labelY, label, label.GetLength());
 
     pDC->SelectObject(pOldPen);
     axisPen.DeleteObject();
@@ -112,10 +115,10 @@ void DrawHistogram(CDC* pDC, const CDapplixDoc* pDoc, int width, int height)
 GridLayout GridLayoutOf(int width, int height)
 {
     GridLayout layout;
-    const double side = Single(std::min(width, height) * 0.8);
-    layout.left = Single((width - side) * 0.5);
-    layout.top = Single((height - side) * 0.5);
-    layout.cell = Single(side / 10);
+    const double side = ToFloatPrecision(std::min(width, height) * 0.8);
+    layout.left = ToFloatPrecision((width - side) * 0.5);
+    layout.top = ToFloatPrecision((height - side) * 0.5);
+    layout.cell = ToFloatPrecision(side / 10);
     return layout;
 }
 
@@ -142,7 +145,7 @@ void DrawColoringGrid(CDC* pDC, CDapplixView* pView, const CDapplixDoc* pDoc, in
     const int n = CDapplixDoc::kGridSide;
     for (int r = 0; r < n; ++r) {
         for (int c = 0; c < n; ++c) {
-            pDC->SelectObject(pDoc->m_nData[n * r + c] != 0 ? &oneBrush : &zeroBrush);
+            pDC->SelectObject(pDoc->Cell(r, c) != 0 ? &oneBrush : &zeroBrush);
             const CRect circle = GridCircle(layout, r, c);
             pDC->Ellipse(circle.left, circle.top, circle.right, circle.bottom);
         }
@@ -160,9 +163,8 @@ void DrawColoringGrid(CDC* pDC, CDapplixView* pView, const CDapplixDoc* pDoc, in
 
     CFont* pOldFont = pDC->SelectObject(&pView->m_font);
     CString statistics;
-    statistics.Format(u"10000次着色中，平均尝试次数%2f,最短次数%d,最长次数%d",
-        pDoc->m_nData[CDapplixDoc::kTotalIndex] / 10000.0, pDoc->m_nData[CDapplixDoc::kFewestIndex],
-        pDoc->m_nData[CDapplixDoc::kMostIndex]);
+    statistics.Format(u"%d次着色中，平均尝试次数%2f,最短次数%d,最长次数%d", kColourings,
+        pDoc->TotalAttempts() / double(kColourings), pDoc->FewestAttempts(), pDoc->MostAttempts());
     pDC->TextOut(2, Trunc(height * 0.9 + 2.0), statistics, statistics.GetLength());
 
     pDC->SelectObject(pOldPen);

@@ -26,18 +26,19 @@ bool InsideEllipse(CRect box, CPoint point)
 
 CString HistogramTip(const CDapplixDoc& doc, int bucket)
 {
-    const double expected = DistributionStatisticsOf(doc.m_nData).expectedPerBucket;
+    const double expected = DistributionStatisticsOf(doc.BucketCounts()).expectedPerBucket;
     CString tip;
     tip.Format(u"第 %d 组 [%.3f, %.3f)：%d 次（期望 %g）", bucket + 1, double(bucket) / kBuckets,
-        double(bucket + 1) / kBuckets, doc.m_nData[bucket], expected);
+        double(bucket + 1) / kBuckets, doc.BucketCount(bucket), expected);
     return tip;
 }
 
 CString GridTip(const CDapplixDoc& doc, int cell)
 {
+    const int row = cell / CDapplixDoc::kGridSide;
+    const int column = cell % CDapplixDoc::kGridSide;
     CString tip;
-    tip.Format(u"第 %d 行，第 %d 列：%s", cell / CDapplixDoc::kGridSide + 1, cell % CDapplixDoc::kGridSide + 1,
-        doc.m_nData[cell] != 0 ? u"青色" : u"红色");
+    tip.Format(u"第 %d 行，第 %d 列：%s", row + 1, column + 1, doc.Cell(row, column) != 0 ? u"青色" : u"红色");
     return tip;
 }
 
@@ -49,7 +50,7 @@ int HistogramBarAt(const CDapplixDoc& doc, CPoint point, int width, int height)
     if (doc.m_nMode != MODE_DISTRIBUTION || width <= 0 || height <= 0)
         return -1;
     const HistogramLayout layout = HistogramLayoutOf(&doc, width, height);
-    for (int i = CDapplixDoc::kDataSize - 1; i >= 0; --i)
+    for (int i = kBuckets - 1; i >= 0; --i)
         if (Inside(HistogramBar(layout, &doc, i), point))
             return i;
     return -1;
@@ -71,11 +72,11 @@ CString PictureDescription(const CDapplixDoc& doc)
 {
     CString sentence;
     if (doc.m_nMode == MODE_DISTRIBUTION) {
-        const DistributionStatistics s = DistributionStatisticsOf(doc.m_nData);
+        const DistributionStatistics s = DistributionStatisticsOf(doc.BucketCounts());
         sentence.Format(u"卡方 %.2f，自由度 %d，p 值 %.4g：%s", s.chiSquare, s.degreesOfFreedom, s.pValue,
             s.pValue < 0.05 ? u"在 5% 水平上与均匀分布有显著差异。" : u"在 5% 水平上与均匀分布没有显著差异。");
     } else if (doc.m_nMode == MODE_COLORING) {
-        const LasVegasStatistics s = LasVegasStatisticsOf(doc.m_nData[CDapplixDoc::kTotalIndex]);
+        const LasVegasStatistics s = LasVegasStatisticsOf(doc.TotalAttempts());
         sentence.Format(u"平均尝试次数 %.4f，期望 %.4f（标准误 %.4f，z = %.2f）。", s.averageAttempts,
             s.expectedAttempts, s.standardError, s.z);
     }

@@ -5,6 +5,7 @@
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/AfxStartup.h"
 #include "platform/ui/CSingleDocTemplate.h"
+#include "platform/ui/ResourceScript.h"
 #include "render/CDapplixView.h"
 #include "shell/CAboutDlg.h"
 #include "shell/CMainFrame.h"
@@ -35,7 +36,10 @@ void TieWindowsToTheDesktopEntry()
 
 } // namespace
 
-CDapplixApp::CDapplixApp() = default;
+CDapplixApp::CDapplixApp()
+{
+    ResourceScript::AddIds(kResourceIds);
+}
 
 CDapplixApp::~CDapplixApp() = default;
 
@@ -55,7 +59,7 @@ BOOL CDapplixApp::InitInstance()
     }
     AfxEnableControlContainer();
 
-    SetRegistryKey(u"应用程序向导生成的本地应用程序");
+    SetRegistryKey(kSettingsFolder);
     LoadStdProfileSettings(4);
 
     AddDocTemplate(new CSingleDocTemplate(

@@ -5,6 +5,9 @@
 
 class CDapplixApp : public CWinApp {
 public:
+    // The folder under the user's configuration folder that holds the program's settings.
+    static constexpr const char16_t* kSettingsFolder = u"应用程序向导生成的本地应用程序";
+
     CDapplixApp();
     ~CDapplixApp() override;
 

@@ -28,7 +28,7 @@
 namespace {
 
 // The view's picture at width x height, drawn into `picture`; the image shares the bitmap's pixels.
-QImage DrawPicture(CDapplixView& view, CBitmap& picture, int width, int height)
+QImage PictureImage(CDapplixView& view, CBitmap& picture, int width, int height)
 {
     CDC memDC;
     memDC.CreateSurface(static_cast<int>(view.GetDpiForWindow()));
@@ -46,7 +46,7 @@ QImage DrawPicture(CDapplixView& view, CBitmap& picture, int width, int height)
 bool EncodePng(CDapplixView& view, int width, int height, QBuffer& out)
 {
     CBitmap picture;
-    const QImage image = DrawPicture(view, picture, width, height);
+    const QImage image = PictureImage(view, picture, width, height);
     return !image.isNull() && WritePng(image, out);
 }
 
@@ -77,7 +77,7 @@ bool EncodePdf(CDapplixView& view, int width, int height, QBuffer& out)
     // Else the writer may store the picture as JPEG, which blurs its edges and shifts its colours.
     painter.setRenderHint(QPainter::LosslessImageRendering);
     CBitmap picture;
-    const QImage image = DrawPicture(view, picture, width, height);
+    const QImage image = PictureImage(view, picture, width, height);
     if (!image.isNull())
         DrawInBands(painter, image);
     return painter.end() && !image.isNull();

@@ -2,9 +2,11 @@
 
 #include "platform/core/CDocument.h"
 #include "platform/core/CView.h"
+#include "platform/gdi/QtString.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/ResourceScript.h"
 
 IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)
 
@@ -46,7 +48,11 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMake
     document->SetHost(app);
     std::unique_ptr<CFrameWnd> frame(CreateNewFrame(document.get()));
     if (!frame) {
-        AfxMessageBox(u"Failed to create empty document.");
+        // A frame is made from the resource script, so a script that could not be read says why.
+        const QString scriptError = ResourceScript::Get().Error();
+        const CString message
+            = scriptError.isEmpty() ? CString(u"Failed to create empty document.") : FromQString(scriptError);
+        AfxMessageBox(message);
         return nullptr;
     }
     if (!load(document.get()))

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -15,9 +16,47 @@ std::unique_ptr<ResourceScript>& CurrentScript()
     return script;
 }
 
-QJsonValue Entry(const QJsonObject& script, const char* type, UINT nID)
+std::map<QString, UINT>& Ids()
 {
-    return script.value(QLatin1String(type)).toObject().value(QString::number(nID));
+    static std::map<QString, UINT> ids = [] {
+        std::map<QString, UINT> standard;
+        for (const ResourceId& id : kStandardResourceIds)
+            standard.emplace(QString::fromLatin1(id.name), id.id);
+        return standard;
+    }();
+    return ids;
+}
+
+UINT IdIn(const QJsonValue& value)
+{
+    return ResourceScript::IdOf(value.toString()).value_or(0);
+}
+
+// Every id the script writes: the sections' keys, and the ids inside menus, accelerator tables,
+// tool bars and dialogs.
+QStringList IdsWritten(const QJsonObject& script)
+{
+    QStringList ids;
+    for (const char* section : { "strings", "menus", "accelerators", "toolbars", "dialogs", "icons" })
+        ids += script.value(QLatin1String(section)).toObject().keys();
+    const auto addIds = [&](const QJsonArray& objects, const char* field) {
+        for (const QJsonValue object : objects)
+            if (object.toObject().contains(QLatin1String(field)))
+                ids.append(object.toObject().value(QLatin1String(field)).toString());
+    };
+    for (const QJsonValue menu : script.value("menus").toObject())
+        for (const QJsonValue popup : menu.toArray())
+            addIds(popup.toObject().value("items").toArray(), "id");
+    for (const QJsonValue table : script.value("accelerators").toObject())
+        addIds(table.toArray(), "id");
+    for (const QJsonValue bar : script.value("toolbars").toObject())
+        for (const QJsonValue item : bar.toObject().value("items").toArray())
+            ids.append(item.toString());
+    for (const QJsonValue dialog : script.value("dialogs").toObject()) {
+        addIds(dialog.toObject().value("controls").toArray(), "id");
+        addIds(dialog.toObject().value("controls").toArray(), "icon");
+    }
+    return ids;
 }
 
 // Virtual-key names of the accelerator tables; letters and digits stand for themselves.
@@ -67,16 +106,54 @@ void ResourceScript::Use(const QString& path)
     CurrentScript() = std::make_unique<ResourceScript>(path);
 }
 
+void ResourceScript::AddIds(std::span<const ResourceId> ids)
+{
+    for (const ResourceId& id : ids)
+        Ids().insert_or_assign(QString::fromLatin1(id.name), id.id);
+}
+
+std::optional<UINT> ResourceScript::IdOf(const QString& name)
+{
+    const auto it = Ids().find(name);
+    if (it == Ids().end())
+        return std::nullopt;
+    return it->second;
+}
+
 ResourceScript::ResourceScript(const QString& path)
 {
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        m_script = QJsonDocument::fromJson(file.readAll()).object();
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_error = QString("%1: %2").arg(path, file.errorString());
+        return;
+    }
+    QJsonParseError parse;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parse);
+    if (parse.error != QJsonParseError::NoError) {
+        m_error = QString("%1: at offset %2: %3").arg(path).arg(parse.offset).arg(parse.errorString());
+        return;
+    }
+    for (const QString& id : IdsWritten(document.object())) {
+        if (!IdOf(id)) {
+            m_error = QString("%1: '%2' is not the name of an id").arg(path, id);
+            return;
+        }
+    }
+    m_script = document.object();
+}
+
+QJsonValue ResourceScript::Entry(const char* type, UINT nID) const
+{
+    const QJsonObject section = m_script.value(QLatin1String(type)).toObject();
+    for (auto it = section.begin(); it != section.end(); ++it)
+        if (IdOf(it.key()) == nID)
+            return it.value();
+    return QJsonValue();
 }
 
 std::optional<QString> ResourceScript::String(UINT nID) const
 {
-    const QJsonValue value = Entry(m_script, "strings", nID);
+    const QJsonValue value = Entry("strings", nID);
     if (!value.isString())
         return std::nullopt;
     return value.toString();
@@ -89,7 +166,7 @@ QString ResourceScript::StringField(UINT nID, int index) const
 
 std::optional<std::vector<PopupMenuResource>> ResourceScript::Menu(UINT nID) const
 {
-    const QJsonValue value = Entry(m_script, "menus", nID);
+    const QJsonValue value = Entry("menus", nID);
     if (!value.isArray())
         return std::nullopt;
     std::vector<PopupMenuResource> menu;
@@ -99,7 +176,7 @@ std::optional<std::vector<PopupMenuResource>> ResourceScript::Menu(UINT nID) con
         resource.text = popup.value("text").toString();
         for (const QJsonValue itemValue : popup.value("items").toArray()) {
             const QJsonObject item = itemValue.toObject();
-            resource.items.push_back({ static_cast<UINT>(item.value("id").toInt()), item.value("text").toString(),
+            resource.items.push_back({ IdIn(item.value("id")), item.value("text").toString(),
                 item.value("grayed").toBool(), item.value("separator").toBool() });
         }
     }
@@ -108,7 +185,7 @@ std::optional<std::vector<PopupMenuResource>> ResourceScript::Menu(UINT nID) con
 
 std::optional<std::vector<AcceleratorResource>> ResourceScript::Accelerators(UINT nID) const
 {
-    const QJsonValue value = Entry(m_script, "accelerators", nID);
+    const QJsonValue value = Entry("accelerators", nID);
     if (!value.isArray())
         return std::nullopt;
     std::vector<AcceleratorResource> table;
@@ -121,15 +198,14 @@ std::optional<std::vector<AcceleratorResource>> ResourceScript::Accelerators(UIN
         modifiers.setFlag(Qt::ControlModifier, entry.value("ctrl").toBool());
         modifiers.setFlag(Qt::ShiftModifier, entry.value("shift").toBool());
         modifiers.setFlag(Qt::AltModifier, entry.value("alt").toBool());
-        table.push_back(
-            { QKeySequence(QKeyCombination(modifiers, *key)), static_cast<UINT>(entry.value("id").toInt()) });
+        table.push_back({ QKeySequence(QKeyCombination(modifiers, *key)), IdIn(entry.value("id")) });
     }
     return table;
 }
 
 std::optional<ToolBarResource> ResourceScript::ToolBar(UINT nID) const
 {
-    const QJsonValue value = Entry(m_script, "toolbars", nID);
+    const QJsonValue value = Entry("toolbars", nID);
     if (!value.isObject())
         return std::nullopt;
     const QJsonObject bar = value.toObject();
@@ -138,13 +214,13 @@ std::optional<ToolBarResource> ResourceScript::ToolBar(UINT nID) const
     resource.bitmap = bar.value("bitmap").toString();
     resource.bitmapDoubleSize = bar.value("bitmapDoubleSize").toString();
     for (const QJsonValue item : bar.value("items").toArray())
-        resource.items.push_back(static_cast<UINT>(item.toInt()));
+        resource.items.push_back(IdIn(item));
     return resource;
 }
 
 std::optional<DialogResource> ResourceScript::Dialog(UINT nID) const
 {
-    const QJsonValue value = Entry(m_script, "dialogs", nID);
+    const QJsonValue value = Entry("dialogs", nID);
     if (!value.isObject())
         return std::nullopt;
     const QJsonObject dialog = value.toObject();
@@ -155,8 +231,8 @@ std::optional<DialogResource> ResourceScript::Dialog(UINT nID) const
     resource.nPointSize = dialog.value("pointSize").toInt();
     for (const QJsonValue controlValue : dialog.value("controls").toArray()) {
         const QJsonObject control = controlValue.toObject();
-        resource.controls.push_back({ control.value("kind").toString(), control.value("id").toInt(),
-            control.value("text").toString(), static_cast<UINT>(control.value("icon").toInt()), UnitsRect(control) });
+        resource.controls.push_back({ control.value("kind").toString(), static_cast<int>(IdIn(control.value("id"))),
+            control.value("text").toString(), IdIn(control.value("icon")), UnitsRect(control) });
     }
     return resource;
 }
@@ -164,7 +240,7 @@ std::optional<DialogResource> ResourceScript::Dialog(UINT nID) const
 QIcon ResourceScript::Icon(UINT nID) const
 {
     QIcon icon;
-    for (const QJsonValue file : Entry(m_script, "icons", nID).toArray())
+    for (const QJsonValue file : Entry("icons", nID).toArray())
         icon.addFile(file.toString());
     return icon;
 }

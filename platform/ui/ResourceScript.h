@@ -2,7 +2,10 @@
 // The program's resources: strings, menus, accelerator tables, tool bars, dialog templates, icons
 // and the version record, all found by number. They are read from the resource script that the
 // program compiles in as ":/resources/script.json", with images beside it in Qt's resource system.
+// The script writes every id by its name (ID_FILE_NEW, IDR_MAINFRAME, ...): the platform's own
+// names are known, and the program adds its names with AddIds before the script is read.
 #include "platform/core/CRect.h"
+#include "platform/core/StandardIds.h"
 #include "platform/core/Types.h"
 
 #include <QIcon>
@@ -12,6 +15,7 @@
 #include <QString>
 
 #include <optional>
+#include <span>
 #include <vector>
 
 struct MenuItemResource {
@@ -62,8 +66,15 @@ public:
     static const ResourceScript& Get();
     // Reads the script from another file from now on (a broken or missing file holds no resources).
     static void Use(const QString& path);
+    // Names ids for every script read from now on.
+    static void AddIds(std::span<const ResourceId> ids);
+    static std::optional<UINT> IdOf(const QString& name);
 
     explicit ResourceScript(const QString& path);
+
+    // Why the script holds no resources: the file cannot be read, its syntax is broken (with the
+    // offset and the parser's message), or it writes an id that has no name. Empty when it was read.
+    QString Error() const { return m_error; }
 
     std::optional<QString> String(UINT nID) const;
     // Field `index` of string nID, whose fields are separated by "\n"; empty when there is none.
@@ -76,5 +87,9 @@ public:
     QString VersionValue(const QString& key) const;
 
 private:
+    QJsonValue Entry(const char* type, UINT nID) const;
+    QString UnnamedId() const;
+
     QJsonObject m_script;
+    QString m_error;
 };

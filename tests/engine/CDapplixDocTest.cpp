@@ -29,7 +29,8 @@ struct Fixture {
     std::array<int, 10> Row(int r) const
     {
         std::array<int, 10> row {};
-        std::copy_n(&document.m_nData[10 * r], 10, row.begin());
+        for (int c = 0; c < 10; ++c)
+            row[static_cast<size_t>(c)] = document.Cell(r, c);
         return row;
     }
 
@@ -87,10 +88,11 @@ TEST_P(DistributionTest, WorkedSeedRightAfterReset)
     EXPECT_EQ(d.m_nMode, MODE_DISTRIBUTION);
     EXPECT_EQ(d.m_strCaption, CString(u"随机序列的分布情况："));
     EXPECT_EQ(Sum(d, 0, 199), 10000);
-    EXPECT_EQ(std::ranges::max_element(d.m_nData) - d.m_nData, c.fullest);
-    EXPECT_EQ(*std::ranges::max_element(d.m_nData), c.fullestCount);
-    EXPECT_EQ(*std::ranges::min_element(d.m_nData), c.emptiestCount);
-    EXPECT_EQ(f.Row(0), c.first10);
+    const auto counts = d.BucketCounts();
+    EXPECT_EQ(std::ranges::max_element(counts) - counts.begin(), c.fullest);
+    EXPECT_EQ(*std::ranges::max_element(counts), c.fullestCount);
+    EXPECT_EQ(*std::ranges::min_element(counts), c.emptiestCount);
+    EXPECT_TRUE(std::ranges::equal(counts.first<10>(), c.first10));
     EXPECT_EQ(d.m_nMaxCount, c.fullestCount);
     EXPECT_EQ(f.view.updates, 1);
     EXPECT_FALSE(d.IsModified());
@@ -108,11 +110,11 @@ TEST(CDapplixDoc, DistributionEmptiestBucketsOfSeed1000000000)
     Fixture f(1000000000);
     f.Send(ID_TASK_RANDOM_TEST);
     for (const int bucket : { 144, 161, 184 })
-        EXPECT_EQ(f.document.m_nData[bucket], 34) << bucket;
-    EXPECT_EQ(Fixture(0).document.m_nData[167], 0);
+        EXPECT_EQ(f.document.BucketCount(bucket), 34) << bucket;
+    EXPECT_EQ(Fixture(0).document.BucketCount(167), 0);
     Fixture zero(0);
     zero.Send(ID_TASK_RANDOM_TEST);
-    EXPECT_EQ(zero.document.m_nData[167], 32);
+    EXPECT_EQ(zero.document.BucketCount(167), 32);
 }
 
 TEST(CDapplixDoc, MaxCountIsNeverLoweredByACommandOnlyByNew)
@@ -122,7 +124,7 @@ TEST(CDapplixDoc, MaxCountIsNeverLoweredByACommandOnlyByNew)
     EXPECT_EQ(f.document.m_nMaxCount, 73);
     f.clockReading = 1000000000;
     f.Send(ID_TASK_RANDOM_TEST);
-    EXPECT_EQ(*std::ranges::max_element(f.document.m_nData), 68);
+    EXPECT_EQ(*std::ranges::max_element(f.document.BucketCounts()), 68);
     EXPECT_EQ(f.document.m_nMaxCount, 73);
     f.Send(ID_TASK_LASVEGAS);
     EXPECT_EQ(f.document.m_nMaxCount, 73);
@@ -162,9 +164,9 @@ TEST(CDapplixDoc, LasVegasSeed0)
     const CDapplixDoc& d = f.document;
     EXPECT_EQ(d.m_nMode, MODE_COLORING);
     EXPECT_EQ(d.m_strCaption, CString(u"利用拉斯维加斯随机算法的着色情况(最后一次的情况)："));
-    EXPECT_EQ(d.m_nData[100], 10219);
-    EXPECT_EQ(d.m_nData[101], 1);
-    EXPECT_EQ(d.m_nData[102], 3);
+    EXPECT_EQ(d.TotalAttempts(), 10219);
+    EXPECT_EQ(d.FewestAttempts(), 1);
+    EXPECT_EQ(d.MostAttempts(), 3);
     EXPECT_EQ(Sum(d, 103, 199), 0);
     const std::array<std::array<int, 10>, 10> grid = { {
         { 0, 0, 1, 1, 1, 0, 0, 0, 1, 0 },
@@ -180,7 +182,7 @@ TEST(CDapplixDoc, LasVegasSeed0)
     } };
     for (int r = 0; r < 10; ++r)
         EXPECT_EQ(f.Row(r), grid[static_cast<size_t>(r)]) << "row " << r;
-    EXPECT_TRUE(d.IsColoringValid());
+    EXPECT_TRUE(d.IsColouringValid());
     EXPECT_EQ(f.view.updates, 1);
 }
 
@@ -188,9 +190,9 @@ TEST(CDapplixDoc, LasVegasSeed1497635NeedsFourAttemptsOnce)
 {
     Fixture f(1497635);
     f.Send(ID_TASK_LASVEGAS);
-    EXPECT_EQ(f.document.m_nData[100], 10236);
-    EXPECT_EQ(f.document.m_nData[101], 1);
-    EXPECT_EQ(f.document.m_nData[102], 4);
+    EXPECT_EQ(f.document.TotalAttempts(), 10236);
+    EXPECT_EQ(f.document.FewestAttempts(), 1);
+    EXPECT_EQ(f.document.MostAttempts(), 4);
 }
 
 TEST(CDapplixDoc, LasVegasAfterDistributionClearsTheTailAndKeepsTheScale)
@@ -232,7 +234,7 @@ std::array<int, 100> WithColumn(std::array<int, 100> cells, int column, int valu
     return cells;
 }
 
-TEST(CDapplixDoc, IsColoringValidTestsRowsOnly)
+TEST(CDapplixDoc, IsColouringValidTestsRowsOnly)
 {
     const ColoringCase cases[] = {
         { "alternating", Alternating(), true },
@@ -251,7 +253,7 @@ TEST(CDapplixDoc, IsColoringValidTestsRowsOnly)
     for (const ColoringCase& c : cases) {
         CDapplixDoc document;
         std::ranges::copy(c.cells, document.m_nData);
-        EXPECT_EQ(document.IsColoringValid(), c.valid) << c.name;
+        EXPECT_EQ(document.IsColouringValid(), c.valid) << c.name;
     }
 }
 

@@ -74,7 +74,7 @@ TEST(Demonstrations, DistributionCountsAndScaleEqualTheStraightforwardSteps)
         const StraightforwardDistribution expected
             = RunStraightforwardDistribution(static_cast<std::uint32_t>(reading), maxCount);
         maxCount = expected.maxCount;
-        ASSERT_TRUE(std::ranges::equal(document.doc.m_nData, expected.counts)) << "reading " << reading;
+        ASSERT_TRUE(std::ranges::equal(document.doc.BucketCounts(), expected.counts)) << "reading " << reading;
         ASSERT_EQ(document.doc.m_nMaxCount, expected.maxCount) << "reading " << reading;
     }
 }

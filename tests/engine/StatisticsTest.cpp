@@ -62,7 +62,7 @@ TEST(Statistics, DistributionOfWorkedSeeds)
         CDapplixDoc document;
         document.SetClock([&] { return c.seed; });
         document.OnTaskRandomTest();
-        const DistributionStatistics statistics = DistributionStatisticsOf(document.m_nData);
+        const DistributionStatistics statistics = DistributionStatisticsOf(document.BucketCounts());
         EXPECT_EQ(statistics.chiSquare, c.chiSquare) << c.seed;
         EXPECT_EQ(statistics.degreesOfFreedom, 199);
         EXPECT_NEAR(statistics.pValue, c.pValue, c.pValue * 1e-10) << c.seed;

@@ -20,9 +20,9 @@ struct Coloring {
         doc.m_nMode = MODE_COLORING;
         for (int i = 0; i < 100; ++i)
             doc.m_nData[i] = (i * 7 + i / 10) % 3 == 0;
-        doc.m_nData[100] = total;
-        doc.m_nData[101] = fewest;
-        doc.m_nData[102] = most;
+        doc.m_nData[CDapplixDoc::kTotalIndex] = total;
+        doc.m_nData[CDapplixDoc::kFewestIndex] = fewest;
+        doc.m_nData[CDapplixDoc::kMostIndex] = most;
         doc.AddView(&view);
     }
     ~Coloring() { doc.RemoveView(&view); }
@@ -57,7 +57,7 @@ TEST(DrawColoringGrid, WorkedExample400x300)
     for (int r = 0; r < 10; ++r)
         for (int col = 0; col < 10; ++col) {
             const Box& b = s.dc.ellipses[10 * r + col];
-            EXPECT_EQ(s.At((b.left + b.right) / 2, (b.top + b.bottom) / 2), c.doc.m_nData[10 * r + col] ? kOne : kZero);
+            EXPECT_EQ(s.At((b.left + b.right) / 2, (b.top + b.bottom) / 2), c.doc.Cell(r, col) ? kOne : kZero);
         }
     EXPECT_EQ(s.At(140, 32), RGB(255, 255, 255));
     EXPECT_EQ(s.At(82, 50), RGB(255, 255, 255));

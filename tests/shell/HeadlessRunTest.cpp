@@ -152,7 +152,7 @@ TEST(HeadlessRun, SummaryOfOneSeedIsThatSeed)
 
 TEST(HeadlessRun, HelpAndVersion)
 {
-    EXPECT_EQ(RunDapplix({ "--version" }).out, "Dapplix 1.0.0.1\n");
+    EXPECT_EQ(RunDapplix({ "--version" }).out, "Dapplix " DAPPLIX_PROJECT_VERSION "\n");
     const Outcome help = RunDapplix({ "--help" });
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--seed N"), std::string::npos);

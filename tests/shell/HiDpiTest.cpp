@@ -108,7 +108,7 @@ TEST_F(HiDpiTest, AToolTipNamesTheCircleUnderTheMouse)
             = client.topLeft() + QPoint(circle.left + circle.right, circle.top + circle.bottom) / (2 * ratio);
         QHelpEvent event(QEvent::ToolTip, pos, View()->mapToGlobal(pos));
         QApplication::sendEvent(View(), &event);
-        const QString colour = Document()->m_nData[10 * row + column] ? "青色" : "红色";
+        const QString colour = Document()->Cell(row, column) ? "青色" : "红色";
         EXPECT_EQ(QToolTip::text(), QString("第 %1 行，第 %2 列：%3").arg(row + 1).arg(column + 1).arg(colour));
     }
 }

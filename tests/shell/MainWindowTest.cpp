@@ -39,6 +39,8 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -215,7 +217,8 @@ TEST_F(MainWindowTest, ThePictureSaysWhatItShowsInAToolTipAndToAScreenReader)
     const QPoint pos = client.topLeft() + QPoint(bar.left, bar.bottom - 1);
     QHelpEvent event(QEvent::ToolTip, pos, view->mapToGlobal(pos));
     QApplication::sendEvent(view, &event);
-    EXPECT_EQ(QToolTip::text(), QString("第 134 组 [0.665, 0.670)：%1 次（期望 50）").arg(Document()->m_nData[133]));
+    EXPECT_EQ(
+        QToolTip::text(), QString("第 134 组 [0.665, 0.670)：%1 次（期望 50）").arg(Document()->BucketCount(133)));
 
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view);
     ASSERT_NE(accessible, nullptr);
@@ -553,7 +556,8 @@ TEST_P(AboutBoxTest, ShowsDialog100AndClosesBackToTheMainWindow)
         QStringList texts;
         for (QLabel* label : dialog->findChildren<QLabel*>())
             texts << label->text();
-        EXPECT_TRUE(texts.contains("Dapplix 1.0 版"));
+        EXPECT_TRUE(texts.contains(QString("Dapplix %1 版").arg(QString(kVersionText).section('.', 0, 1))))
+            << texts.join(" | ").toStdString();
         checked = true;
         if (closer == "ok")
             QTest::mouseClick(ok, Qt::LeftButton);
@@ -593,6 +597,37 @@ TEST_F(MainWindowTest, ExitClosesTheMainWindow)
     EXPECT_FALSE(window->isVisible());
 }
 
+TEST_F(MainWindowTest, EveryIdInTheResourceScriptHasANameAndEveryCommandAHandler)
+{
+    const ResourceScript script(ResourceScript::kDefaultPath);
+    EXPECT_EQ(script.Error().toStdString(), "");
+
+    const auto menu = script.Menu(IDR_MAINFRAME);
+    const auto accelerators = script.Accelerators(IDR_MAINFRAME);
+    const auto toolBar = script.ToolBar(IDR_MAINFRAME);
+    ASSERT_TRUE(menu && accelerators && toolBar);
+    std::set<UINT> commands;
+    for (const PopupMenuResource& popup : *menu)
+        for (const MenuItemResource& item : popup.items)
+            if (!item.bSeparator)
+                commands.insert(item.nID);
+    for (const AcceleratorResource& accelerator : *accelerators)
+        commands.insert(accelerator.nID);
+    for (const UINT button : toolBar->items)
+        if (button != ID_SEPARATOR)
+            commands.insert(button);
+
+    // Edit's commands and the pane keys stay without a handler: the program has nothing to edit
+    // and one pane. The recent-file placeholder is handled once a file is listed.
+    const std::set<UINT> withoutHandler
+        = { ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_NEXT_PANE, ID_PREV_PANE };
+    for (const UINT command : commands) {
+        AFX_CMDHANDLERINFO handler;
+        const bool handled = frame->OnCmdMsg(command, CN_COMMAND, nullptr, &handler);
+        EXPECT_EQ(handled, !withoutHandler.contains(command)) << command;
+    }
+}
+
 TEST(VersionRecordTest, AgreesWithTheVersionThatTheProgramPrints)
 {
     ResourceScript::Use(ResourceScript::kDefaultPath);
@@ -624,6 +659,27 @@ TEST(MainFrameFailureTest, MissingToolBarEndsStartUpWithThePlatformsMessage)
     EXPECT_EQ(message, "Failed to create empty document.");
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() || !QApplication::activeWindow());
+    ResourceScript::Use(ResourceScript::kDefaultPath);
+}
+
+TEST(MainFrameFailureTest, ResourceScriptWithASyntaxErrorSaysWhere)
+{
+    QTemporaryDir folder;
+    QFile broken(folder.filePath("script.json"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(R"({ "strings": { "IDR_MAINFRAME": "Dapplix" } "menus": {} })");
+    broken.close();
+    ResourceScript::Use(broken.fileName());
+
+    QString message;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        message = box->text();
+        box->accept();
+    });
+    EXPECT_FALSE(theApp.InitInstance());
+    EXPECT_EQ(message.toStdString(), broken.fileName().toStdString() + ": at offset 45: unterminated object");
     ResourceScript::Use(ResourceScript::kDefaultPath);
 }
 

@@ -170,7 +170,7 @@ with tempfile.TemporaryDirectory() as folder:
     check("an export loads the window libraries", loads_qt("--run", "random", "--export", os.path.join(folder, "r.png")))
 
 version = dapplix("--version")
-check("--version", version.stdout == "Dapplix 1.0.0.1\n", repr(version.stdout))
+check("--version", version.stdout == f"Dapplix {os.environ['DAPPLIX_VERSION']}\n", repr(version.stdout))
 usage = dapplix("--help")
 check("--help", usage.returncode == 0 and "--run" in usage.stdout, repr(usage.stdout))
 

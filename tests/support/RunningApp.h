@@ -48,7 +48,8 @@ protected:
 
     static QString SettingsFile()
     {
-        return QSettings(QSettings::NativeFormat, QSettings::UserScope, "应用程序向导生成的本地应用程序", "Dapplix")
+        return QSettings(
+            QSettings::NativeFormat, QSettings::UserScope, QString::fromUtf16(CDapplixApp::kSettingsFolder), "Dapplix")
             .fileName();
     }
 

@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr const char16_t* kOrganization = u"应用程序向导生成的本地应用程序";
+// A folder of the tests' own, with a name outside ASCII as the program's has.
+constexpr const char16_t* kOrganization = u"平台测试的设置";
 
 CRecentFileList MakeList()
 {

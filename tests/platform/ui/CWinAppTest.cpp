@@ -12,6 +12,9 @@
 
 namespace {
 
+// A folder of the tests' own, with a name outside ASCII as the program's has.
+constexpr const char16_t* kSettingsFolder = u"平台测试的设置";
+
 // Each case has its own settings file: Qt keeps a file it read and may miss a rewrite of the same size.
 TEST(CWinAppProfile, PreviewPagesOutsideOneAndTwoReadAsNotChosen)
 {
@@ -33,7 +36,7 @@ TEST(CWinAppProfile, PreviewPagesOutsideOneAndTwoReadAsNotChosen)
     };
     for (const auto& c : cases) {
         CWinApp app(CString(u"PreviewPages ") + FromQString(QString::fromLatin1(c.stored)));
-        app.SetRegistryKey(u"应用程序向导生成的本地应用程序");
+        app.SetRegistryKey(kSettingsFolder);
         const QString fileName = app.OpenProfile()->fileName();
         QDir().mkpath(QFileInfo(fileName).path());
         QFile file(fileName);
@@ -64,7 +67,7 @@ QByteArray ReadFile(const QString& fileName)
 TEST(CWinAppProfile, SavingKeepsTheRecentFilesAnotherInstanceListedMeanwhile)
 {
     CWinApp app(u"Two windows");
-    app.SetRegistryKey(u"应用程序向导生成的本地应用程序");
+    app.SetRegistryKey(kSettingsFolder);
     const QString fileName = app.OpenProfile()->fileName();
     WriteFile(fileName, "[Recent%20File%20List]\nFile1=/tmp/a\nFile2=/tmp/gone\n");
     app.LoadStdProfileSettings(4);

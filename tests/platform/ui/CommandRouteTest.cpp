@@ -21,13 +21,15 @@
 namespace {
 
 constexpr UINT kFrameResource = 1;
+constexpr ResourceId kFrameResourceId[] = { { "IDR_ROUTE", kFrameResource } };
 
 // One Edit menu with Copy and Paste, and their keys.
 constexpr const char* kScript = R"json({
- "strings": { "1": "Route" },
- "menus": { "1": [ { "text": "编辑(&E)", "items": [ { "id": 57634, "text": "复制(&C)\tCtrl+C" },
-                                                     { "id": 57637, "text": "粘贴(&P)\tCtrl+V" } ] } ] },
- "accelerators": { "1": [ { "key": "C", "ctrl": true, "id": 57634 }, { "key": "V", "ctrl": true, "id": 57637 } ] }
+ "strings": { "IDR_ROUTE": "Route" },
+ "menus": { "IDR_ROUTE": [ { "text": "编辑(&E)", "items": [ { "id": "ID_EDIT_COPY", "text": "复制(&C)\tCtrl+C" },
+                                                     { "id": "ID_EDIT_PASTE", "text": "粘贴(&P)\tCtrl+V" } ] } ] },
+ "accelerators": { "IDR_ROUTE": [ { "key": "C", "ctrl": true, "id": "ID_EDIT_COPY" },
+                                  { "key": "V", "ctrl": true, "id": "ID_EDIT_PASTE" } ] }
 })json";
 
 class PlainView : public CView {
@@ -59,7 +61,9 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(kScript);
         file.close();
+        ResourceScript::AddIds(kFrameResourceId);
         ResourceScript::Use(file.fileName());
+        ASSERT_EQ(ResourceScript::Get().Error(), "");
 
         CCreateContext context;
         context.m_pNewViewClass = RUNTIME_CLASS(PlainView);

@@ -1,0 +1,93 @@
+// The resource script writes ids by name, and a script that cannot be used says why and where.
+#include "platform/ui/ResourceScript.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+constexpr UINT kOwnResource = 300;
+constexpr ResourceId kOwnIds[] = { { "IDR_OWN", kOwnResource } };
+
+class ResourceScriptTest : public testing::Test {
+protected:
+    void SetUp() override { ResourceScript::AddIds(kOwnIds); }
+
+    // A script file with these contents; its path.
+    std::string Write(const char* contents)
+    {
+        QFile file(folder.filePath("script.json"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        return file.fileName().toStdString();
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(ResourceScriptTest, ReadsEveryIdByItsName)
+{
+    const ResourceScript script(QString::fromStdString(Write(R"json({
+ "strings": { "ID_FILE_NEW": "New", "IDR_OWN": "Own" },
+ "menus": { "IDR_OWN": [ { "text": "File", "items": [ { "id": "ID_FILE_NEW", "text": "New" }, { "separator": true } ] } ] },
+ "accelerators": { "IDR_OWN": [ { "key": "N", "ctrl": true, "id": "ID_FILE_NEW" } ] },
+ "toolbars": { "IDR_OWN": { "width": 16, "height": 15, "items": [ "ID_FILE_NEW", "ID_SEPARATOR", "ID_APP_ABOUT" ] } },
+ "dialogs": { "IDR_OWN": { "controls": [ { "kind": "icon", "id": "IDC_STATIC", "icon": "IDR_OWN" },
+                                         { "kind": "defpushbutton", "id": "IDOK", "text": "OK" } ] } }
+})json")));
+    EXPECT_EQ(script.Error().toStdString(), "");
+    EXPECT_EQ(script.String(ID_FILE_NEW), "New");
+    EXPECT_EQ(script.String(kOwnResource), "Own");
+    EXPECT_EQ(script.Menu(kOwnResource).value().at(0).items.at(0).nID, ID_FILE_NEW);
+    EXPECT_EQ(script.Accelerators(kOwnResource).value().at(0).nID, ID_FILE_NEW);
+    EXPECT_EQ(
+        script.ToolBar(kOwnResource).value().items, (std::vector<UINT> { ID_FILE_NEW, ID_SEPARATOR, ID_APP_ABOUT }));
+    const DialogResource dialog = script.Dialog(kOwnResource).value();
+    EXPECT_EQ(dialog.controls.at(0).nID, IDC_STATIC);
+    EXPECT_EQ(dialog.controls.at(0).nIcon, kOwnResource);
+    EXPECT_EQ(dialog.controls.at(1).nID, static_cast<int>(IDOK));
+}
+
+struct BrokenScript {
+    const char* name;
+    const char* contents;
+    const char* error; // after the path
+};
+
+void PrintTo(const BrokenScript& script, std::ostream* os)
+{
+    *os << script.name;
+}
+
+class BrokenScriptTest : public ResourceScriptTest, public testing::WithParamInterface<BrokenScript> {};
+
+TEST_P(BrokenScriptTest, SaysWhyAndHoldsNoResources)
+{
+    const std::string path = Write(GetParam().contents);
+    const ResourceScript script(QString::fromStdString(path));
+    EXPECT_EQ(script.Error().toStdString(), path + ": " + GetParam().error);
+    EXPECT_FALSE(script.Menu(kOwnResource));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, BrokenScriptTest,
+    testing::Values(BrokenScript { "MissingComma", R"({ "strings": {} "menus": { "IDR_OWN": [] } })",
+                        "at offset 17: unterminated object" },
+        BrokenScript { "CutShort", R"({ "menus": { "IDR_OWN": [)", "at offset 25: unterminated array" },
+        BrokenScript { "NumberForAName", R"({ "menus": { "128": [] } })", "'128' is not the name of an id" },
+        BrokenScript { "UnknownCommand",
+            R"({ "menus": { "IDR_OWN": [ { "text": "File", "items": [ { "id": "ID_FILE_NOTHING" } ] } ] } })",
+            "'ID_FILE_NOTHING' is not the name of an id" }),
+    [](const testing::TestParamInfo<BrokenScript>& script) { return std::string(script.param.name); });
+
+TEST_F(ResourceScriptTest, MissingFileSaysSo)
+{
+    const std::string path = folder.filePath("none.json").toStdString();
+    EXPECT_EQ(ResourceScript(QString::fromStdString(path)).Error().toStdString(), path + ": No such file or directory");
+}
+
+} // namespace
