@@ -135,8 +135,8 @@ template <class Paint>
 void RunPainter(benchmark::State& state, int mode, Paint paint)
 {
     Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), mode);
-    DrawBackground(&scene.target, scene.width, scene.height);
-    DrawCaption(&scene.view, &scene.target, scene.width, scene.height);
+    DrawBackground(scene.target, scene.width, scene.height);
+    DrawCaption(scene.target, scene.doc, scene.view.m_font, scene.width, scene.height);
     for (auto _ : state) {
         paint(scene);
         benchmark::DoNotOptimize(scene.target.GetPixel(scene.width / 2, scene.height / 2));
@@ -145,22 +145,23 @@ void RunPainter(benchmark::State& state, int mode, Paint paint)
 
 void BM_Background(benchmark::State& state)
 {
-    RunPainter(state, MODE_NONE, [](Scene& s) { DrawBackground(&s.target, s.width, s.height); });
+    RunPainter(state, MODE_NONE, [](Scene& s) { DrawBackground(s.target, s.width, s.height); });
 }
 
 void BM_Caption(benchmark::State& state)
 {
-    RunPainter(state, MODE_NONE, [](Scene& s) { DrawCaption(&s.view, &s.target, s.width, s.height); });
+    RunPainter(state, MODE_NONE, [](Scene& s) { DrawCaption(s.target, s.doc, s.view.m_font, s.width, s.height); });
 }
 
 void BM_Histogram(benchmark::State& state)
 {
-    RunPainter(state, MODE_DISTRIBUTION, [](Scene& s) { DrawHistogram(&s.target, &s.doc, s.width, s.height); });
+    RunPainter(state, MODE_DISTRIBUTION, [](Scene& s) { DrawHistogram(s.target, s.doc, s.width, s.height); });
 }
 
 void BM_Grid(benchmark::State& state)
 {
-    RunPainter(state, MODE_COLORING, [](Scene& s) { DrawColoringGrid(&s.target, &s.view, &s.doc, s.width, s.height); });
+    RunPainter(
+        state, MODE_COLORING, [](Scene& s) { DrawColoringGrid(s.target, s.doc, s.view.m_font, s.width, s.height); });
 }
 
 BENCHMARK(BM_Fill)->ArgNames({ "w", "h" })->Args({ 800, 600 })->Args({ 1920, 1080 })->Unit(benchmark::kMicrosecond);

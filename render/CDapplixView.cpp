@@ -78,14 +78,14 @@ void CDapplixView::DrawPicture(CDC* pDC, int width, int height)
     if (!pDoc)
         return;
     MakeFontFor(static_cast<int>(GetDpiForWindow()));
-    DrawBackground(pDC, width, height);
-    DrawCaption(this, pDC, width, height);
+    DrawBackground(*pDC, width, height);
+    DrawCaption(*pDC, *pDoc, m_font, width, height);
     switch (pDoc->m_nMode) {
     case MODE_DISTRIBUTION:
         if (width > 0)
-            DrawHistogram(pDC, pDoc, width, height);
+            DrawHistogram(*pDC, *pDoc, width, height);
         break;
-    case MODE_COLORING: DrawColoringGrid(pDC, this, pDoc, width, height); break;
+    case MODE_COLORING: DrawColoringGrid(*pDC, *pDoc, m_font, width, height); break;
     default: break;
     }
 }

@@ -1,7 +1,6 @@
 #include "render/Painters.h"
 
 #include "engine/CDapplixDoc.h"
-#include "render/CDapplixView.h"
 
 #include <algorithm>
 #include <climits>
@@ -29,7 +28,7 @@ const COLORREF kWhite = RGB(255, 255, 255);
 
 } // namespace
 
-void DrawBackground(CDC* pDC, int width, int height)
+void DrawBackground(CDC& dc, int width, int height)
 {
     const double band = ToFloatPrecision(height / 100.0);
     const int bandHeight = Trunc(band + 1.0);
@@ -40,37 +39,34 @@ void DrawBackground(CDC* pDC, int width, int height)
         const BYTE red = static_cast<BYTE>(Trunc(9 + redStep * i));
         const BYTE green = static_cast<BYTE>(Trunc(80 + greenStep * i));
         const BYTE blue = static_cast<BYTE>(Trunc(168 + blueStep * i));
-        pDC->FillSolidRect(0, y, width, bandHeight, RGB(red, green, blue));
+        dc.FillSolidRect(0, y, width, bandHeight, RGB(red, green, blue));
     }
 }
 
-void DrawCaption(CDapplixView* pView, CDC* pDC, int width, int height)
+void DrawCaption(CDC& dc, const CDapplixDoc& doc, CFont& font, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return;
-    const CDapplixDoc* pDoc = pView->GetDocument();
-    if (!pDoc)
-        return;
-    CFont* pOldFont = pDC->SelectObject(&pView->m_font);
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->SetTextColor(kWhite);
-    pDC->TextOut(2, 2, pDoc->m_strCaption, pDoc->m_strCaption.GetLength());
-    pDC->SelectObject(pOldFont);
+    CFont* pOldFont = dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(kWhite);
+    dc.TextOut(2, 2, doc.m_strCaption, doc.m_strCaption.GetLength());
+    dc.SelectObject(pOldFont);
 }
 
-HistogramLayout HistogramLayoutOf(const CDapplixDoc* pDoc, int width, int height)
+HistogramLayout HistogramLayoutOf(const CDapplixDoc& doc, int width, int height)
 {
     HistogramLayout layout;
     layout.axisY = height * 0.9;
     layout.step = ToFloatPrecision(width * 0.8 / kBuckets);
-    layout.scale = ToFloatPrecision(pDoc->m_nMaxCount / (0.8 * height));
+    layout.scale = ToFloatPrecision(doc.m_nMaxCount / (0.8 * height));
     layout.margin = width * 0.1;
     return layout;
 }
 
-CRect HistogramBar(const HistogramLayout& layout, const CDapplixDoc* pDoc, int i)
+CRect HistogramBar(const HistogramLayout& layout, const CDapplixDoc& doc, int i)
 {
-    const double h = ToFloatPrecision(pDoc->BucketCount(i)) / layout.scale;
+    const double h = ToFloatPrecision(doc.BucketCount(i)) / layout.scale;
     const int x = Trunc(i * layout.step + layout.margin);
     const int y = Trunc(layout.axisY - h);
     // One pixel wider than the step, so neighbouring bars touch without a gap; h - 1 high, and a
@@ -79,36 +75,35 @@ CRect HistogramBar(const HistogramLayout& layout, const CDapplixDoc* pDoc, int i
     return CRect(x, y, x + Trunc(layout.step + 1.0), y + Trunc(h - 1.0));
 }
 
-void DrawHistogram(CDC* pDC, const CDapplixDoc* pDoc, int width, int height)
+void DrawHistogram(CDC& dc, const CDapplixDoc& doc, int width, int height)
 {
     if (height <= 0)
         return;
     CPen axisPen(PS_DASHDOT, 1, kWhite);
-    CPen* pOldPen = pDC->SelectObject(&axisPen);
+    CPen* pOldPen = dc.SelectObject(&axisPen);
 
-    const HistogramLayout layout = HistogramLayoutOf(pDoc, width, height);
-    pDC->MoveTo(0, Trunc(layout.axisY));
-    pDC->LineTo(width, Trunc(layout.axisY));
+    const HistogramLayout layout = HistogramLayoutOf(doc, width, height);
+    dc.MoveTo(0, Trunc(layout.axisY));
+    dc.LineTo(width, Trunc(layout.axisY));
 
     const int labelY = Trunc(layout.axisY + 2.0);
     CString label;
     for (int i = 0; i < kBuckets; ++i) {
-        const double count = ToFloatPrecision(pDoc->BucketCount(i));
-        const CRect bar = HistogramBar(layout, pDoc, i);
+        const double count = ToFloatPrecision(doc.BucketCount(i));
+        const CRect bar = HistogramBar(layout, doc, i);
         // The colour byte keeps the value's low eight bits. A count never exceeds m_nMaxCount, which
         // only grows, so the value is 0 to 255 and the mask only says what the byte would keep.
-        const BYTE green
-            = static_cast<BYTE>(static_cast<long long>(std::trunc(count * 255 / pDoc->m_nMaxCount)) & 0xFF);
-        pDC->FillSolidRect(bar, RGB(234, green, 0));
+        const BYTE green = static_cast<BYTE>(static_cast<long long>(std::trunc(count * 255 / doc.m_nMaxCount)) & 0xFF);
+        dc.FillSolidRect(bar, RGB(234, green, 0));
         if (i % 10 == 0) {
             label.Format(u"%d", i / 2);
-            pDC->TextOut(bar.left, labelY, label, label.GetLength());
+            dc.TextOut(bar.left, labelY, label, label.GetLength());
         }
     }
     label.Format(u"%d", 100);
-    pDC->TextOut(Trunc(layout.step * kBuckets + layout.margin), labelY, label, label.GetLength());
+    dc.TextOut(Trunc(layout.step * kBuckets + layout.margin), labelY, label, label.GetLength());
 
-    pDC->SelectObject(pOldPen);
+    dc.SelectObject(pOldPen);
     axisPen.DeleteObject();
 }
 
@@ -128,7 +123,7 @@ CRect GridCircle(const GridLayout& layout, int r, int c)
         Trunc(layout.left + layout.cell * (c + 1) - 5), Trunc(layout.top + layout.cell * (r + 1) - 5));
 }
 
-void DrawColoringGrid(CDC* pDC, CDapplixView* pView, const CDapplixDoc* pDoc, int width, int height)
+void DrawColoringGrid(CDC& dc, const CDapplixDoc& doc, CFont& font, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return;
@@ -137,39 +132,39 @@ void DrawColoringGrid(CDC* pDC, CDapplixView* pView, const CDapplixDoc* pDoc, in
     CBrush oneBrush(RGB(32, 239, 244));
     CBrush zeroBrush(RGB(238, 79, 38));
 
-    CPen* pOldPen = pDC->SelectObject(&nullPen);
-    CBrush* pOldBrush = pDC->SelectObject(&oneBrush);
+    CPen* pOldPen = dc.SelectObject(&nullPen);
+    CBrush* pOldBrush = dc.SelectObject(&oneBrush);
 
     const GridLayout layout = GridLayoutOf(width, height);
 
     const int n = CDapplixDoc::kGridSide;
     for (int r = 0; r < n; ++r) {
         for (int c = 0; c < n; ++c) {
-            pDC->SelectObject(pDoc->Cell(r, c) != 0 ? &oneBrush : &zeroBrush);
+            dc.SelectObject(doc.Cell(r, c) != 0 ? &oneBrush : &zeroBrush);
             const CRect circle = GridCircle(layout, r, c);
-            pDC->Ellipse(circle.left, circle.top, circle.right, circle.bottom);
+            dc.Ellipse(circle.left, circle.top, circle.right, circle.bottom);
         }
     }
 
-    pDC->SelectStockObject(NULL_BRUSH);
-    pDC->SelectObject(&framePen);
+    dc.SelectStockObject(NULL_BRUSH);
+    dc.SelectObject(&framePen);
     for (int i = 0; i < 5; ++i) {
         for (int j = 0; j < 2; ++j) {
-            pDC->RoundRect(Trunc(layout.left + 5 * j * layout.cell + 2), Trunc(layout.top + 2 * i * layout.cell + 2),
+            dc.RoundRect(Trunc(layout.left + 5 * j * layout.cell + 2), Trunc(layout.top + 2 * i * layout.cell + 2),
                 Trunc(layout.left + 5 * (j + 1) * layout.cell - 2), Trunc(layout.top + 2 * (i + 1) * layout.cell - 2),
                 5, 5);
         }
     }
 
-    CFont* pOldFont = pDC->SelectObject(&pView->m_font);
+    CFont* pOldFont = dc.SelectObject(&font);
     CString statistics;
     statistics.Format(u"%d次着色中，平均尝试次数%2f,最短次数%d,最长次数%d", kColourings,
-        pDoc->TotalAttempts() / double(kColourings), pDoc->FewestAttempts(), pDoc->MostAttempts());
-    pDC->TextOut(2, Trunc(height * 0.9 + 2.0), statistics, statistics.GetLength());
+        doc.TotalAttempts() / double(kColourings), doc.FewestAttempts(), doc.MostAttempts());
+    dc.TextOut(2, Trunc(height * 0.9 + 2.0), statistics, statistics.GetLength());
 
-    pDC->SelectObject(pOldPen);
-    pDC->SelectObject(pOldBrush);
-    pDC->SelectObject(pOldFont);
+    dc.SelectObject(pOldPen);
+    dc.SelectObject(pOldBrush);
+    dc.SelectObject(pOldFont);
 
     nullPen.DeleteObject();
     oneBrush.DeleteObject();

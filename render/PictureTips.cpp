@@ -49,9 +49,9 @@ int HistogramBarAt(const CDapplixDoc& doc, CPoint point, int width, int height)
 {
     if (doc.m_nMode != MODE_DISTRIBUTION || width <= 0 || height <= 0)
         return -1;
-    const HistogramLayout layout = HistogramLayoutOf(&doc, width, height);
+    const HistogramLayout layout = HistogramLayoutOf(doc, width, height);
     for (int i = kBuckets - 1; i >= 0; --i)
-        if (Inside(HistogramBar(layout, &doc, i), point))
+        if (Inside(HistogramBar(layout, doc, i), point))
             return i;
     return -1;
 }

@@ -16,7 +16,7 @@ const Band kBands[] = { { 0, 9, 80, 168 }, { 1, 9, 80, 168 }, { 2, 9, 81, 169 },
 TEST(DrawBackground, BandColours)
 {
     RecordingSurface s(3, 100);
-    DrawBackground(&s.dc, 3, 100);
+    DrawBackground(s.dc, 3, 100);
     ASSERT_EQ(s.dc.fills.size(), 100u);
     for (const Band& band : kBands) {
         EXPECT_EQ(s.dc.fills[band.i].color, RGB(band.red, band.green, band.blue)) << band.i;
@@ -36,7 +36,7 @@ TEST(DrawBackground, BandGeometry)
              Geometry { 550, 6, 0, 5, 11, 16, 539, 544 }, Geometry { 600, 7, 0, 6, 12, 18, 588, 594 },
              Geometry { 768, 8, 0, 7, 15, 23, 752, 760 } }) {
         RecordingSurface s(2, g.height);
-        DrawBackground(&s.dc, 2, g.height);
+        DrawBackground(s.dc, 2, g.height);
         const auto& f = s.dc.fills;
         ASSERT_EQ(f.size(), 100u);
         for (const Fill& fill : f) {
@@ -58,8 +58,8 @@ TEST(DrawBackground, BandGeometry)
 TEST(DrawBackground, AtHeightFiftyRowKShowsBandTwoKPlusOne)
 {
     RecordingSurface reference(1, 100), s(1, 50);
-    DrawBackground(&reference.dc, 1, 100);
-    DrawBackground(&s.dc, 1, 50);
+    DrawBackground(reference.dc, 1, 100);
+    DrawBackground(s.dc, 1, 50);
     for (int k = 0; k < 50; ++k)
         EXPECT_EQ(s.At(0, k), reference.At(0, 2 * k + 1)) << k;
 }
@@ -69,12 +69,12 @@ TEST(DrawBackground, EmptySizes)
     RecordingSurface s(4, 4);
     s.dc.FillSolidRect(0, 0, 4, 4, RGB(1, 1, 1));
     // Width 0: the fills have no width.
-    DrawBackground(&s.dc, 0, 4);
+    DrawBackground(s.dc, 0, 4);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(s.At(x, y), RGB(1, 1, 1));
     // Height 0: every fill is one row tall at y = 0, outside the empty picture.
-    DrawBackground(&s.dc, 4, 0);
+    DrawBackground(s.dc, 4, 0);
     ASSERT_EQ(s.dc.fills.size(), 201u);
     for (int i = 101; i < 201; ++i) {
         EXPECT_EQ(s.dc.fills[i].y, 0);
@@ -98,7 +98,7 @@ TEST(DrawCaption, WritesTheCaptionWhiteAtTwoTwoAndLeavesTheSettings)
     ViewWithDocument v;
     RecordingSurface s(300, 50);
     CFont* font = s.dc.GetCurrentFont();
-    DrawCaption(&v.view, &s.dc, 300, 50);
+    DrawCaption(s.dc, v.doc, v.view.m_font, 300, 50);
     ASSERT_EQ(s.dc.texts.size(), 1u);
     EXPECT_EQ(s.dc.texts[0].x, 2);
     EXPECT_EQ(s.dc.texts[0].y, 2);
@@ -118,7 +118,7 @@ TEST(DrawCaption, EmptySizesChangeNothing)
     ViewWithDocument v;
     for (const CSize size : { CSize { 0, 10 }, CSize { 10, 0 }, CSize { -1, 10 } }) {
         RecordingSurface s(10, 10);
-        DrawCaption(&v.view, &s.dc, size.cx, size.cy);
+        DrawCaption(s.dc, v.doc, v.view.m_font, size.cx, size.cy);
         EXPECT_TRUE(s.dc.texts.empty());
         EXPECT_EQ(s.dc.GetBkMode(), OPAQUE);
         EXPECT_EQ(s.dc.GetTextColor(), RGB(0, 0, 0));
@@ -130,18 +130,9 @@ TEST(DrawCaption, EmptyCaptionStillSetsModeAndColour)
     ViewWithDocument v;
     v.doc.m_strCaption.Empty();
     RecordingSurface s(10, 10);
-    DrawCaption(&v.view, &s.dc, 10, 10);
+    DrawCaption(s.dc, v.doc, v.view.m_font, 10, 10);
     EXPECT_EQ(s.dc.GetBkMode(), TRANSPARENT);
     EXPECT_EQ(s.dc.GetTextColor(), RGB(255, 255, 255));
-}
-
-TEST(DrawCaption, ViewWithoutDocumentDrawsNothing)
-{
-    CDapplixView view;
-    RecordingSurface s(10, 10);
-    DrawCaption(&view, &s.dc, 10, 10);
-    EXPECT_TRUE(s.dc.texts.empty());
-    EXPECT_EQ(s.dc.GetBkMode(), OPAQUE);
 }
 
 } // namespace

@@ -30,7 +30,7 @@ struct Coloring {
 
 void PrepareLikeTheCaption(RecordingSurface& s, int width, int height)
 {
-    DrawBackground(&s.dc, width, height);
+    DrawBackground(s.dc, width, height);
     s.dc.SetBkMode(TRANSPARENT);
     s.dc.SetTextColor(RGB(255, 255, 255));
 }
@@ -40,7 +40,7 @@ TEST(DrawColoringGrid, WorkedExample400x300)
     Coloring c;
     RecordingSurface s(400, 300);
     PrepareLikeTheCaption(s, 400, 300);
-    DrawColoringGrid(&s.dc, &c.view, &c.doc, 400, 300);
+    DrawColoringGrid(s.dc, c.doc, c.view.m_font, 400, 300);
     ASSERT_EQ(s.dc.ellipses.size(), 100u);
     EXPECT_EQ(s.dc.ellipses[0], (Box { 85, 35, 99, 49 }));
     EXPECT_EQ(s.dc.ellipses[9], (Box { 301, 35, 315, 49 }));
@@ -70,7 +70,7 @@ TEST(DrawColoringGrid, WorkedExample660x420)
     Coloring c;
     RecordingSurface s(660, 420);
     PrepareLikeTheCaption(s, 660, 420);
-    DrawColoringGrid(&s.dc, &c.view, &c.doc, 660, 420);
+    DrawColoringGrid(s.dc, c.doc, c.view.m_font, 660, 420);
     EXPECT_EQ(s.dc.ellipses[0], (Box { 167, 47, 190, 70 }));
     EXPECT_EQ(s.dc.ellipses[4], (Box { 301, 47, 324, 70 }));
     EXPECT_EQ(s.dc.ellipses[5], (Box { 334, 47, 358, 70 }));
@@ -85,7 +85,7 @@ TEST(DrawColoringGrid, SmallPictureGivesSwappedBoxes)
     Coloring c;
     RecordingSurface s(100, 100);
     PrepareLikeTheCaption(s, 100, 100);
-    DrawColoringGrid(&s.dc, &c.view, &c.doc, 100, 100);
+    DrawColoringGrid(s.dc, c.doc, c.view.m_font, 100, 100);
     EXPECT_EQ(s.dc.ellipses[0], (Box { 15, 15, 13, 13 }));
 }
 
@@ -99,7 +99,7 @@ TEST(DrawColoringGrid, AnyNonZeroCellIsDrawnLikeAOne)
     c.doc.m_nData[3] = -1;
     RecordingSurface s(400, 300);
     PrepareLikeTheCaption(s, 400, 300);
-    DrawColoringGrid(&s.dc, &c.view, &c.doc, 400, 300);
+    DrawColoringGrid(s.dc, c.doc, c.view.m_font, 400, 300);
     EXPECT_NE(s.dc.ellipseBrushes[0], s.dc.ellipseBrushes[1]);
     EXPECT_EQ(s.dc.ellipseBrushes[1], s.dc.ellipseBrushes[2]);
     EXPECT_EQ(s.dc.ellipseBrushes[1], s.dc.ellipseBrushes[3]);
@@ -114,7 +114,7 @@ TEST(DrawColoringGrid, AverageHasSixDecimals)
     Coloring c(15000, 1, 2);
     RecordingSurface s(400, 300);
     PrepareLikeTheCaption(s, 400, 300);
-    DrawColoringGrid(&s.dc, &c.view, &c.doc, 400, 300);
+    DrawColoringGrid(s.dc, c.doc, c.view.m_font, 400, 300);
     EXPECT_EQ(s.dc.texts[0].text, u"10000次着色中，平均尝试次数1.500000,最短次数1,最长次数2");
 }
 
@@ -127,7 +127,7 @@ TEST(DrawColoringGrid, EmptySizesDrawNothing)
         CBrush* brush = s.dc.GetCurrentBrush();
         CFont* font = s.dc.GetCurrentFont();
         const int handles = GdiGetHandleCount();
-        DrawColoringGrid(&s.dc, &c.view, &c.doc, size.cx, size.cy);
+        DrawColoringGrid(s.dc, c.doc, c.view.m_font, size.cx, size.cy);
         EXPECT_TRUE(s.dc.ellipses.empty());
         EXPECT_TRUE(s.dc.texts.empty());
         EXPECT_EQ(s.dc.GetCurrentPen(), pen);
@@ -146,7 +146,7 @@ TEST(DrawColoringGrid, RestoresPenBrushAndFontAndDeletesItsObjects)
     CBrush* brush = s.dc.GetCurrentBrush();
     CFont* font = s.dc.GetCurrentFont();
     const int handles = GdiGetHandleCount();
-    DrawColoringGrid(&s.dc, &c.view, &c.doc, 400, 300);
+    DrawColoringGrid(s.dc, c.doc, c.view.m_font, 400, 300);
     EXPECT_EQ(s.dc.GetCurrentPen(), pen);
     EXPECT_EQ(s.dc.GetCurrentBrush(), brush);
     EXPECT_EQ(s.dc.GetCurrentFont(), font);
@@ -165,7 +165,7 @@ TEST(DrawColoringGrid, CreationFailureDeletesWhatWasMadeAndDrawsNothing)
         const int handles = GdiGetHandleCount();
         {
             const HandleQuota limit(handles + made);
-            EXPECT_THROW(DrawColoringGrid(&s.dc, &c.view, &c.doc, 400, 300), CResourceException);
+            EXPECT_THROW(DrawColoringGrid(s.dc, c.doc, c.view.m_font, 400, 300), CResourceException);
         }
         EXPECT_EQ(GdiGetHandleCount(), handles);
         EXPECT_TRUE(s.dc.ellipses.empty());

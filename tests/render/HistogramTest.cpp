@@ -28,7 +28,7 @@ void ExpectFill(const Fill& f, int x, int y, int cx, int cy, COLORREF color)
 // The surface as DrawCaption leaves it.
 void PrepareLikeTheCaption(RecordingSurface& s, int width, int height)
 {
-    DrawBackground(&s.dc, width, height);
+    DrawBackground(s.dc, width, height);
     s.dc.SetBkMode(TRANSPARENT);
     s.dc.SetTextColor(RGB(255, 255, 255));
     s.dc.fills.clear();
@@ -41,8 +41,8 @@ TEST(DrawHistogram, WorkedExample400x300)
     RecordingSurface s(400, 300);
     PrepareLikeTheCaption(s, 400, 300);
     RecordingSurface background(400, 300);
-    DrawBackground(&background.dc, 400, 300);
-    DrawHistogram(&s.dc, &doc, 400, 300);
+    DrawBackground(background.dc, 400, 300);
+    DrawHistogram(s.dc, doc, 400, 300);
 
     ASSERT_EQ(s.dc.moves.size(), 1u);
     EXPECT_EQ(s.dc.moves[0], (CPoint { 0, 270 }));
@@ -95,7 +95,7 @@ TEST(DrawHistogram, WorkedExample660x420)
     Distribution(doc, 73, { { 0, 41 }, { 10, 73 }, { 100, 1 } });
     RecordingSurface s(660, 420);
     PrepareLikeTheCaption(s, 660, 420);
-    DrawHistogram(&s.dc, &doc, 660, 420);
+    DrawHistogram(s.dc, doc, 660, 420);
     EXPECT_EQ(s.dc.moves[0], (CPoint { 0, 378 }));
     ExpectFill(s.dc.fills[0], 66, 189, 3, 187, RGB(234, 143, 0));
     ExpectFill(s.dc.fills[10], 92, 42, 3, 334, RGB(234, 255, 0));
@@ -116,7 +116,7 @@ TEST(DrawHistogram, NoHeightDrawsNothingAndKeepsThePen)
         RecordingSurface s(10, 10);
         CPen* pen = s.dc.GetCurrentPen();
         const int handles = GdiGetHandleCount();
-        DrawHistogram(&s.dc, &doc, 10, height);
+        DrawHistogram(s.dc, doc, 10, height);
         EXPECT_TRUE(s.dc.fills.empty());
         EXPECT_TRUE(s.dc.texts.empty());
         EXPECT_TRUE(s.dc.moves.empty());
@@ -131,7 +131,7 @@ TEST(DrawHistogram, WidthOnePutsEverythingAtColumnZero)
     Distribution(doc, 80, { { 0, 50 }, { 199, 80 } });
     RecordingSurface s(1, 300);
     PrepareLikeTheCaption(s, 1, 300);
-    DrawHistogram(&s.dc, &doc, 1, 300);
+    DrawHistogram(s.dc, doc, 1, 300);
     for (const Fill& f : s.dc.fills) {
         EXPECT_EQ(f.x, 0);
         EXPECT_EQ(f.cx, 1);
@@ -147,7 +147,7 @@ TEST(DrawHistogram, HeightOnePutsTheAxisOnRowZero)
     Distribution(doc, 80, { { 0, 50 } });
     RecordingSurface s(400, 1);
     PrepareLikeTheCaption(s, 400, 1);
-    DrawHistogram(&s.dc, &doc, 400, 1);
+    DrawHistogram(s.dc, doc, 400, 1);
     EXPECT_EQ(s.dc.moves[0], (CPoint { 0, 0 }));
     for (const Text& t : s.dc.texts)
         EXPECT_EQ(t.y, 2);
@@ -165,7 +165,7 @@ TEST(DrawHistogram, RestoresThePenAndDeletesItsOwn)
     CPen* pen = s.dc.GetCurrentPen();
     CFont* font = s.dc.GetCurrentFont();
     const int handles = GdiGetHandleCount();
-    DrawHistogram(&s.dc, &doc, 400, 300);
+    DrawHistogram(s.dc, doc, 400, 300);
     EXPECT_EQ(s.dc.GetCurrentPen(), pen);
     EXPECT_EQ(s.dc.GetCurrentFont(), font);
     EXPECT_EQ(GdiGetHandleCount(), handles);
@@ -180,7 +180,7 @@ TEST(DrawHistogram, PenCreationFailureLeavesBeforeDrawing)
     const int handles = GdiGetHandleCount();
     {
         const HandleQuota noMore(handles);
-        EXPECT_THROW(DrawHistogram(&s.dc, &doc, 400, 300), CResourceException);
+        EXPECT_THROW(DrawHistogram(s.dc, doc, 400, 300), CResourceException);
     }
     EXPECT_TRUE(s.dc.fills.empty());
     EXPECT_TRUE(s.dc.moves.empty());

@@ -38,7 +38,7 @@ TEST(PictureTips, EveryPixelOfAPaintedBarNamesItsBucket)
     CDapplixDoc doc;
     Histogram(doc);
     RecordingSurface s(400, 300);
-    DrawHistogram(&s.dc, &doc, 400, 300);
+    DrawHistogram(s.dc, doc, 400, 300);
     ASSERT_EQ(s.dc.fills.size(), 200u);
     // Where two bars touch, the later one is painted over the earlier.
     for (int i = 199; i >= 0; --i) {
@@ -76,8 +76,8 @@ TEST(PictureTips, TipsSayWhatIsUnderThePoint)
 {
     CDapplixDoc histogram;
     Histogram(histogram);
-    const HistogramLayout layout = HistogramLayoutOf(&histogram, 400, 300);
-    const CRect bar = HistogramBar(layout, &histogram, 133);
+    const HistogramLayout layout = HistogramLayoutOf(histogram, 400, 300);
+    const CRect bar = HistogramBar(layout, histogram, 133);
     EXPECT_EQ(PictureTipAt(histogram, { bar.left, bar.bottom - 1 }, 400, 300),
         CString(u"第 134 组 [0.665, 0.670)：73 次（期望 50）"));
     EXPECT_EQ(PictureTipAt(histogram, { 1, 1 }, 400, 300).str(), PictureDescription(histogram).str());

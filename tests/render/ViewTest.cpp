@@ -170,7 +170,7 @@ TEST(CDapplixView, OtherModesShowTheGradientAndCaptionAlone)
     EXPECT_TRUE(a.Same(b, 200, 150));
     // Gradient and caption only: the caption's white text near the top, nothing but bands below.
     RecordingSurface gradient(200, 150);
-    DrawBackground(&gradient.dc, 200, 150);
+    DrawBackground(gradient.dc, 200, 150);
     int differing = 0;
     for (int y = 40; y < 150; ++y)
         for (int x = 0; x < 200; ++x)

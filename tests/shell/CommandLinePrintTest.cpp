@@ -43,7 +43,7 @@ bool IsTheOpenedDocumentsPicture(const QImage& printed)
     CBitmap bitmap;
     bitmap.CreateCompatibleBitmap(&memDC, printed.width(), printed.height());
     memDC.SelectObject(&bitmap);
-    DrawBackground(&memDC, printed.width(), printed.height());
+    DrawBackground(memDC, printed.width(), printed.height());
     for (int y = 0; y < printed.height(); ++y)
         for (int x = 0; x < printed.width(); ++x)
             if (const COLORREF c = memDC.GetPixel(x, y);

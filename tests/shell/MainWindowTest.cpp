@@ -213,7 +213,7 @@ TEST_F(MainWindowTest, ThePictureSaysWhatItShowsInAToolTipAndToAScreenReader)
     frame->OnCommand(ID_TASK_RANDOM_TEST);
     auto* view = qobject_cast<QFrame*>(ViewWidget());
     const QRect client = view->contentsRect();
-    const CRect bar = HistogramBar(HistogramLayoutOf(Document(), client.width(), client.height()), Document(), 133);
+    const CRect bar = HistogramBar(HistogramLayoutOf(*Document(), client.width(), client.height()), *Document(), 133);
     const QPoint pos = client.topLeft() + QPoint(bar.left, bar.bottom - 1);
     QHelpEvent event(QEvent::ToolTip, pos, view->mapToGlobal(pos));
     QApplication::sendEvent(view, &event);
