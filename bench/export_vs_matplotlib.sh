@@ -12,7 +12,13 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
 dapplix=${DAPPLIX:-$top/build/release/shell/dapplix}
+# The peer script lives in the project's shared folder beside the repository, not in it; elsewhere
+# point PEER at a script that writes the same two pictures.
 peer=${PEER:-$top/../shared/bench/peer_matplotlib.py}
+if [[ ! -f "$peer" ]]; then
+  echo "export_vs_matplotlib.sh: no peer script at $peer; set PEER to one" >&2
+  exit 2
+fi
 seed=7
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
