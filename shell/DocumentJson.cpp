@@ -78,12 +78,12 @@ std::string JsonNumber(double value)
 std::string JsonStatistics(const CDapplixDoc& document)
 {
     if (document.m_nMode == MODE_DISTRIBUTION) {
-        const DistributionStatistics s = DistributionStatisticsOf(document.m_nData);
+        const DistributionStatistics s = DistributionStatisticsOf(document.BucketCounts());
         return "{\"chiSquare\":" + JsonNumber(s.chiSquare) + ",\"degreesOfFreedom\":" + JsonNumber(s.degreesOfFreedom)
             + ",\"pValue\":" + JsonNumber(s.pValue) + ",\"expectedPerBucket\":" + JsonNumber(s.expectedPerBucket) + "}";
     }
     if (document.m_nMode == MODE_COLORING) {
-        const LasVegasStatistics s = LasVegasStatisticsOf(document.m_nData[CDapplixDoc::kTotalIndex]);
+        const LasVegasStatistics s = LasVegasStatisticsOf(document.TotalAttempts());
         return "{\"averageAttempts\":" + JsonNumber(s.averageAttempts)
             + ",\"expectedAttempts\":" + JsonNumber(s.expectedAttempts)
             + ",\"standardError\":" + JsonNumber(s.standardError) + ",\"z\":" + JsonNumber(s.z) + "}";

@@ -41,13 +41,12 @@ std::optional<RunFailure> SeedRun::Run(std::optional<std::uint64_t> seed)
 
 void SeedRun::KeepForTheSummary(UINT command)
 {
-    const int* data = m_document.m_nData;
     if (command == ID_TASK_RANDOM_TEST) {
         m_counts.emplace();
-        std::copy(data, data + kBuckets, m_counts->begin());
+        std::ranges::copy(m_document.BucketCounts(), m_counts->begin());
     } else if (command == ID_TASK_LASVEGAS) {
-        m_colouring = LasVegasOutcome { {}, data[CDapplixDoc::kTotalIndex], data[CDapplixDoc::kFewestIndex],
-            data[CDapplixDoc::kMostIndex] };
+        m_colouring = LasVegasOutcome { {}, m_document.TotalAttempts(), m_document.FewestAttempts(),
+            m_document.MostAttempts() };
     }
 }
 
