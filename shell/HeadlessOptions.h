@@ -40,7 +40,7 @@ struct HeadlessParse {
     std::string error; // one line naming the option and the bad value; empty when the line is good
 };
 
-// How an argument appears in a message: platform/ui/TerminalText.h's quoting, unless the caller needs
+// How an argument appears in a message: platform/text/TerminalText.h's quoting, unless the caller needs
 // none of the messages' text.
 std::string QuotedArgument(std::string_view argument);
 using ArgumentQuoting = std::string (*)(std::string_view argument);

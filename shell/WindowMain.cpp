@@ -1,9 +1,9 @@
 // The window program: everything `dapplix` does that draws or shows something, and the messages about
 // a command line it cannot run. The `dapplix` command starts it (shell/main.cpp) with its own arguments.
 #include "platform/core/CCommandLineInfo.h"
-#include "platform/gdi/QtString.h"
+#include "platform/text/QtString.h"
+#include "platform/text/TerminalText.h"
 #include "platform/ui/AfxWinMain.h"
-#include "platform/ui/TerminalText.h"
 #include "shell/HeadlessRun.h"
 #include "shell/OutOfMemory.h"
 #include "shell/PictureMemory.h"

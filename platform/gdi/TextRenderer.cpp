@@ -1,6 +1,7 @@
 #include "platform/gdi/TextRenderer.h"
 
 #include "platform/gdi/CGdiObject.h"
+#include "platform/text/QtString.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -17,11 +18,6 @@ namespace {
 QColor ToQColor(COLORREF c)
 {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-
-QString ToQString(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QFont MakeQFont(const LOGFONT& lf)

@@ -1,6 +1,6 @@
 #include "platform/ui/ActionCmdUI.h"
 
-#include "platform/gdi/QtString.h"
+#include "platform/text/QtString.h"
 
 #include <QAction>
 

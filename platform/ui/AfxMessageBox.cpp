@@ -1,11 +1,11 @@
 #include "platform/ui/AfxMessageBox.h"
 
 #include "platform/core/StandardIds.h"
-#include "platform/gdi/QtString.h"
+#include "platform/text/QtString.h"
+#include "platform/text/TerminalText.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/ResourceScript.h"
-#include "platform/ui/TerminalText.h"
 
 #include <QMainWindow>
 #include <QMessageBox>

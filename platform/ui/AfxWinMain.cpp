@@ -1,8 +1,9 @@
 #include "platform/ui/AfxWinMain.h"
 
+#include "platform/text/RuntimeFolderNotes.h"
+#include "platform/text/TerminalText.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CWinApp.h"
-#include "platform/ui/TerminalText.h"
 
 #include <QApplication>
 #include <QDir>
@@ -97,16 +98,6 @@ std::optional<QString> ChosenPlatform(int argc, char* argv[], std::string& whyNo
     return QString();
 }
 
-QtMessageHandler qtHandler = nullptr;
-
-// Qt's notes about the session's runtime folder (it makes its own) are nothing the user can act on.
-void QuietAboutTheRuntimeFolder(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtWarningMsg && message.startsWith(QStringLiteral("QStandardPaths: ")))
-        return;
-    qtHandler(type, context, message);
-}
-
 // On these platforms no window is ever seen, so no message box can be answered.
 bool NobodyCanAnswer()
 {
@@ -115,11 +106,6 @@ bool NobodyCanAnswer()
 }
 
 } // namespace
-
-void AfxQuietAboutTheRuntimeFolder()
-{
-    qtHandler = qInstallMessageHandler(QuietAboutTheRuntimeFolder);
-}
 
 std::string WhyNoWindow(int argc, char* argv[])
 {
@@ -190,7 +176,7 @@ int AfxWinMain(int argc, char* argv[])
     for (char** argument = optionsEnd; argument != argv + argc; ++argument)
         afterOptions << QFile::decodeName(*argument);
     int qtArgc = static_cast<int>(optionsEnd - argv);
-    AfxQuietAboutTheRuntimeFolder();
+    QuietAboutTheRuntimeFolder();
     QApplication application(qtArgc, argv);
     if (NobodyCanAnswer())
         ReportToStandardError(TRUE);

@@ -1,10 +1,6 @@
 #pragma once
 // The platform's entry: runs the one application object (InitInstance, then its event loop).
 
-// Keeps Qt's notes about the session's runtime folder (a session without a desktop has none) from
-// the user: nothing they can act on. Other messages go where they went before.
-void AfxQuietAboutTheRuntimeFolder();
-
 #include <string>
 
 // Why no window can be shown, in one line for the user; empty when one can. The Qt platform is

@@ -1,7 +1,7 @@
 #include "platform/ui/CDocTemplate.h"
 
 #include "platform/core/CDocument.h"
-#include "platform/gdi/QtString.h"
+#include "platform/text/QtString.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/ResourceScript.h"
 

@@ -3,7 +3,7 @@
 #include "platform/core/CDocument.h"
 #include "platform/core/CView.h"
 #include "platform/core/StandardIds.h"
-#include "platform/gdi/QtString.h"
+#include "platform/text/QtString.h"
 #include "platform/ui/ActionCmdUI.h"
 #include "platform/ui/BarPartAccessible.h"
 #include "platform/ui/CControlBar.h"

@@ -1,6 +1,6 @@
 #include "platform/ui/CRecentFileList.h"
 
-#include "platform/gdi/QtString.h"
+#include "platform/text/QtString.h"
 
 #include <QFile>
 #include <QSettings>

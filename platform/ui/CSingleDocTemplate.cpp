@@ -2,7 +2,7 @@
 
 #include "platform/core/CDocument.h"
 #include "platform/core/CView.h"
-#include "platform/gdi/QtString.h"
+#include "platform/text/QtString.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"

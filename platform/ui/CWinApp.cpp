@@ -5,7 +5,7 @@
 #include "platform/core/CDocument.h"
 #include "platform/core/CView.h"
 #include "platform/core/StandardIds.h"
-#include "platform/gdi/QtString.h"
+#include "platform/text/QtString.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CFrameWnd.h"

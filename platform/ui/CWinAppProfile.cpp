@@ -4,9 +4,9 @@
 #include "platform/ui/CWinApp.h"
 
 #include "platform/core/StandardIds.h"
-#include "platform/gdi/QtString.h"
+#include "platform/text/QtString.h"
+#include "platform/text/TerminalText.h"
 #include "platform/ui/CRecentFileList.h"
-#include "platform/ui/TerminalText.h"
 
 #include <QDir>
 #include <QFile>

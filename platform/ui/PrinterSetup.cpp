@@ -1,6 +1,6 @@
 #include "platform/ui/PrinterSetup.h"
 
-#include "platform/gdi/QtString.h"
+#include "platform/text/QtString.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/PrintSetupDialog.h"
 

@@ -1,6 +1,6 @@
 #include "platform/ui/ViewAccessible.h"
 
-#include "platform/gdi/QtString.h"
+#include "platform/text/QtString.h"
 #include "platform/ui/ViewWidget.h"
 
 ViewAccessible::ViewAccessible(ViewWidget* widget) : QAccessibleWidget(widget, QAccessible::Graphic) {}

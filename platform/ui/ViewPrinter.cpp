@@ -6,13 +6,13 @@
 #include "platform/core/FileName.h"
 #include "platform/core/WholeFile.h"
 #include "platform/gdi/PainterDC.h"
-#include "platform/gdi/QtString.h"
+#include "platform/text/QtString.h"
+#include "platform/text/TerminalText.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/PrintSpooler.h"
 #include "platform/ui/PrinterSetup.h"
-#include "platform/ui/TerminalText.h"
 
 #include <QAction>
 #include <QBuffer>

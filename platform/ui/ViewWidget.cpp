@@ -1,7 +1,7 @@
 #include "platform/ui/ViewWidget.h"
 
 #include "platform/gdi/PainterDC.h"
-#include "platform/gdi/QtString.h"
+#include "platform/text/QtString.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/ViewAccessible.h"
 

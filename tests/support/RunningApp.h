@@ -3,7 +3,7 @@
 // choosing, per-user settings that start empty, and the platform's messages on standard error so
 // that no message box waits for an answer.
 #include "engine/CDapplixDoc.h"
-#include "platform/gdi/QtString.h"
+#include "platform/text/QtString.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/PrinterSetup.h"
 #include "platform/ui/ResourceScript.h"

@@ -1,5 +1,5 @@
 #include "platform/ui/CRecentFileList.h"
-#include "platform/gdi/QtString.h"
+#include "platform/text/QtString.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/PrintQString.h"
 

@@ -1,5 +1,5 @@
 #include "platform/ui/CWinApp.h"
-#include "platform/gdi/QtString.h"
+#include "platform/text/QtString.h"
 #include "platform/ui/CRecentFileList.h"
 #include "tests/support/PrintQString.h"
 

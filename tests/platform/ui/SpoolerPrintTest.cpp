@@ -3,7 +3,7 @@
 #include "platform/core/CDocument.h"
 #include "platform/core/CPrintInfo.h"
 #include "platform/core/FileName.h"
-#include "platform/gdi/QtString.h"
+#include "platform/text/QtString.h"
 #include "platform/ui/PrinterSetup.h"
 #include "platform/ui/ViewWidget.h"
 #include "tests/support/MessagesToStandardError.h"

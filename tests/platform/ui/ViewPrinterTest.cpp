@@ -5,7 +5,7 @@
 #include "platform/core/FileName.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CGdiObject.h"
-#include "platform/gdi/QtString.h"
+#include "platform/text/QtString.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/PrinterSetup.h"
 #include "tests/support/MessagesToStandardError.h"

@@ -4,9 +4,21 @@
 
 #include <QString>
 
+#include <string_view>
+
+inline QString ToQString(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+inline QString ToQString(const char16_t* text)
+{
+    return ToQString(std::u16string_view(text));
+}
+
 inline QString ToQString(const CString& text)
 {
-    return QString::fromUtf16(text.str().data(), text.GetLength());
+    return ToQString(std::u16string_view(text.str()));
 }
 
 inline CString FromQString(const QString& text)

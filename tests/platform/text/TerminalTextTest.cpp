@@ -1,4 +1,4 @@
-#include "platform/ui/TerminalText.h"
+#include "platform/text/TerminalText.h"
 
 #include <gtest/gtest.h>
 
