@@ -7,7 +7,7 @@
 //   - with --whole-period, the distribution's summary over all 16 777 216 seeds (wall time).
 // Usage: command_line_bench [rounds] [--whole-period]; dapplix and distribution_line are found in the
 // build tree beside this program.
-#include "bench/StraightforwardDemonstrations.h"
+#include "tests/support/StraightforwardDemonstrations.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,12 @@
 // Each demonstration three ways in one run: the straightforward steps, the engine's computation, and
 // the whole command a user sends (the computation plus the document's own work around it).
 #include "bench/SideBySide.h"
-#include "bench/StraightforwardDemonstrations.h"
 #include "engine/CDapplixDoc.h"
 #include "engine/Commands.h"
 #include "engine/Demonstrations.h"
 #include "engine/Lcg24.h"
 #include "platform/core/CView.h"
+#include "tests/support/StraightforwardDemonstrations.h"
 
 #include <benchmark/benchmark.h>
 

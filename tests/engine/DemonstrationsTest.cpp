@@ -1,7 +1,7 @@
 // The document's commands against the straightforward steps, value for value, on many clock readings.
-#include "bench/StraightforwardDemonstrations.h"
 #include "engine/CDapplixDoc.h"
 #include "engine/Commands.h"
+#include "tests/support/StraightforwardDemonstrations.h"
 
 #include <gtest/gtest.h>
 
