@@ -8,6 +8,7 @@
 #include "render/CDapplixView.h"
 #include "render/Painters.h"
 #include "shell/PictureMemory.h"
+#include "tests/support/ShownDocument.h"
 
 #include <QApplication>
 
@@ -23,35 +24,16 @@ const char* ModeName(int mode)
     return mode == MODE_NONE ? "reset" : mode == MODE_DISTRIBUTION ? "histogram" : "grid";
 }
 
-void ShowMode(CDapplixDoc& doc, int mode)
-{
-    doc.SetClock([] { return std::uint64_t { 0 }; });
-    doc.OnNewDocument();
-    if (mode == MODE_DISTRIBUTION)
-        doc.OnTaskRandomTest();
-    else if (mode == MODE_COLORING)
-        doc.OnTaskLasVegas();
-}
-
 // A document in the given mode shown by a view of the given size, and a memory target of that size.
-class Scene {
+class Scene : public ShownDocument {
 public:
-    Scene(int width, int height, int mode) : width(width), height(height)
+    Scene(int width, int height, int mode) : ShownDocument(width, height, mode), width(width), height(height)
     {
-        ShowMode(doc, mode);
-        doc.AddView(&view);
-        view.SetClientSize(width, height);
         target.CreateCompatibleDC(nullptr);
         picture.CreateCompatibleBitmap(&target, width, height);
         pOld = target.SelectObject(&picture);
     }
-    ~Scene()
-    {
-        target.SelectObject(pOld);
-        doc.RemoveView(&view);
-    }
-    Scene(const Scene&) = delete;
-    Scene& operator=(const Scene&) = delete;
+    ~Scene() { target.SelectObject(pOld); }
 
     // The baseline: one solid fill of the whole target.
     void Fill()
@@ -62,8 +44,6 @@ public:
 
     const int width;
     const int height;
-    CDapplixDoc doc;
-    CDapplixView view;
     CDC target;
 
 private:

@@ -6,6 +6,7 @@
 #include "tests/support/HandleQuota.h"
 #include "tests/support/PrintQString.h"
 #include "tests/support/RecordingSurface.h"
+#include "tests/support/ShownDocument.h"
 
 #include <QImage>
 #include <QPainter>
@@ -16,24 +17,7 @@
 
 namespace {
 
-struct Scene {
-    CDapplixDoc doc;
-    CDapplixView view;
-    Scene(int width, int height, int mode = MODE_NONE)
-    {
-        doc.SetClock([] { return std::uint64_t { 0 }; });
-        doc.OnNewDocument();
-        if (mode == MODE_DISTRIBUTION)
-            doc.OnTaskRandomTest();
-        else if (mode == MODE_COLORING)
-            doc.OnTaskLasVegas();
-        else
-            doc.m_nMode = mode;
-        doc.AddView(&view);
-        view.SetClientSize(width, height);
-    }
-    ~Scene() { doc.RemoveView(&view); }
-};
+using Scene = ShownDocument;
 
 const COLORREF kUntouched = RGB(1, 2, 3);
 
