@@ -129,11 +129,13 @@ std::unique_ptr<QGuiApplication> EnsureGuiApplication()
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-std::string ExportPicture(CDapplixView& view, const std::string& path, int width, int height, double scale)
+Result<FileStamp, std::string> ExportPicture(
+    CDapplixView& view, const std::string& path, int width, int height, double scale)
 {
+    using Exported = Result<FileStamp, std::string>;
     const PictureFormat format = PictureFormatOf(path);
     if (format == PictureFormat::None)
-        return "--export: " + QuotedArgument(path) + " must end in .png or .pdf";
+        return Exported::Failure("--export: " + QuotedArgument(path) + " must end in .png or .pdf");
     const std::unique_ptr<QGuiApplication> app = EnsureGuiApplication();
 
     width = static_cast<int>(std::lround(width * scale));
@@ -147,20 +149,24 @@ std::string ExportPicture(CDapplixView& view, const std::string& path, int width
         drawn = format == PictureFormat::Png ? EncodePng(view, width, height, encoded)
                                              : EncodePdf(view, width, height, encoded);
     } catch (const std::bad_alloc&) {
-        return "--export: cannot write " + QuotedArgument(path) + ": not enough memory to draw the picture";
+        return Exported::Failure(
+            "--export: cannot write " + QuotedArgument(path) + ": not enough memory to draw the picture");
     } catch (const CResourceException&) {
         if (!HasAnyFont())
-            return "--export: cannot write " + QuotedArgument(path) + ": no font was found to draw its text with";
-        return "--export: cannot write " + QuotedArgument(path) + ": the picture could not be drawn";
+            return Exported::Failure(
+                "--export: cannot write " + QuotedArgument(path) + ": no font was found to draw its text with");
+        return Exported::Failure("--export: cannot write " + QuotedArgument(path) + ": the picture could not be drawn");
     }
     // The picture is drawn and encoded in memory: where that fails, memory ran out.
     if (!drawn)
-        return "--export: cannot write " + QuotedArgument(path) + ": not enough memory to encode the picture";
+        return Exported::Failure(
+            "--export: cannot write " + QuotedArgument(path) + ": not enough memory to encode the picture");
 
     const QByteArray& bytes = encoded.data();
     const std::filesystem::path target(path);
-    const int error = WriteWholeFile(target, std::string_view(bytes.constData(), size_t(bytes.size()))).Error();
-    if (error != 0)
-        return "--export: cannot write " + QuotedArgument(path) + ": " + WriteErrorOf(target, error);
-    return {};
+    const Result<FileStamp> written = WriteWholeFile(target, std::string_view(bytes.constData(), size_t(bytes.size())));
+    if (!written.Succeeded())
+        return Exported::Failure(
+            "--export: cannot write " + QuotedArgument(path) + ": " + WriteErrorOf(target, written.Error()));
+    return written.Value();
 }

@@ -26,9 +26,9 @@ std::optional<RunFailure> SeedRun::Run(std::optional<std::uint64_t> seed)
     m_document.OnNewDocument();
     for (const HeadlessStep& step : m_options.steps) {
         if (step.IsExport()) {
-            const std::string error = m_exporter(seed ? ExportPathForSeed(step.exportPath, *seed) : step.exportPath);
-            if (!error.empty())
-                return RunFailure { 2, error };
+            const auto exported = m_exporter(seed ? ExportPathForSeed(step.exportPath, *seed) : step.exportPath);
+            if (!exported.Succeeded())
+                return RunFailure { 2, exported.Error() };
             continue;
         }
         if (!m_document.OnCmdMsg(step.command, CN_COMMAND, nullptr, nullptr))

@@ -2,6 +2,8 @@
 // The command line's steps on one document, for one seed at a time: what one run of the program
 // does, repeated. Each run starts from File › New.
 #include "engine/CDapplixDoc.h"
+#include "platform/core/Result.h"
+#include "platform/core/WholeFile.h"
 #include "shell/HeadlessOptions.h"
 
 #include <array>
@@ -19,8 +21,8 @@ struct RunFailure {
 
 class SeedRun {
 public:
-    // Writes the document's picture to a file; returns an empty string, or one line naming the problem.
-    using Exporter = std::function<std::string(const std::string& path)>;
+    // Writes the document's picture to a file: the file's stamp, or one line naming the problem.
+    using Exporter = std::function<Result<FileStamp, std::string>(const std::string& path)>;
 
     // The steps of `options`, which must outlive the run; exports need an exporter.
     explicit SeedRun(const HeadlessOptions& options, Exporter exporter = {});

@@ -94,7 +94,7 @@ protected:
         document.AddView(&view);
         QTemporaryDir folder;
         const QString path = folder.filePath("picture.png");
-        EXPECT_EQ(ExportPicture(view, path.toStdString(), size.width(), size.height()), "");
+        EXPECT_EQ(ExportPicture(view, path.toStdString(), size.width(), size.height()).Error(), "");
         document.RemoveView(&view);
         return QImage(path).convertToFormat(QImage::Format_RGB32);
     }
