@@ -64,7 +64,11 @@ std::optional<std::string> TakeValue(
     return std::nullopt;
 }
 
-// "WxH", each a decimal from 1 to 16384.
+// The largest side of an exported picture, in pixels.
+constexpr int kMaxPictureSide = 16384;
+const std::string kMaxPictureSideText = std::to_string(kMaxPictureSide);
+
+// "WxH", each a decimal from 1 to kMaxPictureSide.
 bool ParseSize(const std::string& text, int& width, int& height)
 {
     const size_t x = text.find('x');
@@ -73,7 +77,7 @@ bool ParseSize(const std::string& text, int& width, int& height)
     auto number = [](std::string_view digits, int& value) {
         const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
         return !digits.empty() && std::isdigit(static_cast<unsigned char>(digits.front())) && error == std::errc()
-            && stop == digits.data() + digits.size() && value >= 1 && value <= 16384;
+            && stop == digits.data() + digits.size() && value >= 1 && value <= kMaxPictureSide;
     };
     const std::string_view all(text);
     return number(all.substr(0, x), width) && number(all.substr(x + 1), height);
@@ -168,7 +172,8 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args, Argumen
                 options.steps.push_back({ .exportPath = *value });
             } else if (name == "--size") {
                 if (!ParseSize(*value, options.width, options.height))
-                    return fail("--size: " + quote(*value) + " is not WxH with width and height from 1 to 16384");
+                    return fail("--size: " + quote(*value) + " is not WxH with width and height from 1 to "
+                        + kMaxPictureSideText);
                 sizeGiven = true;
             } else if (name == "--scale") {
                 scale = *value;
@@ -195,9 +200,9 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args, Argumen
             return fail("--scale: " + quote(*scale) + " is not a number from 1 to 4");
         const long scaledWidth = std::lround(options.width * options.scale);
         const long scaledHeight = std::lround(options.height * options.scale);
-        if (scaledWidth > 16384 || scaledHeight > 16384)
+        if (scaledWidth > kMaxPictureSide || scaledHeight > kMaxPictureSide)
             return fail("--scale: " + *scale + " makes the picture " + std::to_string(scaledWidth) + "x"
-                + std::to_string(scaledHeight) + " pixels, more than 16384 a side");
+                + std::to_string(scaledHeight) + " pixels, more than " + kMaxPictureSideText + " a side");
     }
     if (options.seed && std::ranges::all_of(options.steps, &HeadlessStep::IsExport))
         return fail("--seed needs --run TASK: without a command nothing reads the clock");
@@ -220,37 +225,39 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args, Argumen
 
 std::string HeadlessUsage()
 {
-    return "Usage: dapplix [FILE]                     open the window (the platform's /p, /pt ... switches apply)\n"
-           "       dapplix [--run TASK] [--export FILE] ... [--seed N|A..B] [--json]\n"
-           "               [--summary] [--jobs N] [--size WxH] [--scale F]\n"
-           "       dapplix --help | --version\n"
-           "\n"
-           "Runs the demonstrations without a window, on one new document, in the order given.\n"
-           "  --run TASK   random (test the distribution of random numbers) or\n"
-           "               lasvegas (Las Vegas algorithm colouring); may be repeated\n"
-           "  --seed N     use N (0 to 18446744073709551615) as the clock reading for every\n"
-           "               command; only its low 32 bits seed the generator (only with --run)\n"
-           "  --seed A..B  run the commands once per seed from A to B (A <= B), in order,\n"
-           "               each on a new document; with --json one line per seed; an\n"
-           "               --export name then needs {seed}, which becomes the seed\n"
-           "               (pics/{seed}.png); Ctrl+C stops after a whole seed\n"
-           "  --summary    with a range: instead of a line per seed, one line of JSON saying\n"
-           "               what the whole range shows (see the manual page)\n"
-           "  --jobs N     threads for a range (1 to 1024); every core the process may use\n"
-           "               unless given; the output is the same on any number\n"
-           "  --json       print the document as one line of JSON:\n"
-           "               {\"mode\",\"caption\",\"maxCount\",\"data\",\"seeds\",\"statistics\"}\n"
-           "  --export FILE  write the picture the window would show after the commands\n"
-           "               before it: FILE.png (its pixels) or FILE.pdf (one printed page);\n"
-           "               may follow each --run; a failed export stops the run with status 2\n"
-           "               and keeps the pictures already written\n"
-           "  --size WxH   every exported picture's width and height in pixels, 1 to 16384\n"
-           "               each; 800x600 unless given (only with --export)\n"
-           "  --scale F    the pictures as a screen of F device pixels per pixel shows them\n"
-           "               (1 to 4, e.g. 1.5): F times as many pixels each way, text at\n"
-           "               F times 96 pixels per inch (only with --export)\n"
-           "  --help       show this help\n"
-           "  --version    show the version\n"
-           "  --           ends the options: an argument after it is a FILE, even one that\n"
-           "               begins with - or /\n";
+    return std::string(
+               "Usage: dapplix [FILE]                     open the window (the platform's /p, /pt ... switches apply)\n"
+               "       dapplix [--run TASK] [--export FILE] ... [--seed N|A..B] [--json]\n"
+               "               [--summary] [--jobs N] [--size WxH] [--scale F]\n"
+               "       dapplix --help | --version\n"
+               "\n"
+               "Runs the demonstrations without a window, on one new document, in the order given.\n"
+               "  --run TASK   random (test the distribution of random numbers) or\n"
+               "               lasvegas (Las Vegas algorithm colouring); may be repeated\n"
+               "  --seed N     use N (0 to 18446744073709551615) as the clock reading for every\n"
+               "               command; only its low 32 bits seed the generator (only with --run)\n"
+               "  --seed A..B  run the commands once per seed from A to B (A <= B), in order,\n"
+               "               each on a new document; with --json one line per seed; an\n"
+               "               --export name then needs {seed}, which becomes the seed\n"
+               "               (pics/{seed}.png); Ctrl+C stops after a whole seed\n"
+               "  --summary    with a range: instead of a line per seed, one line of JSON saying\n"
+               "               what the whole range shows (see the manual page)\n"
+               "  --jobs N     threads for a range (1 to 1024); every core the process may use\n"
+               "               unless given; the output is the same on any number\n"
+               "  --json       print the document as one line of JSON:\n"
+               "               {\"mode\",\"caption\",\"maxCount\",\"data\",\"seeds\",\"statistics\"}\n"
+               "  --export FILE  write the picture the window would show after the commands\n"
+               "               before it: FILE.png (its pixels) or FILE.pdf (one printed page);\n"
+               "               may follow each --run; a failed export stops the run with status 2\n"
+               "               and keeps the pictures already written\n"
+               "  --size WxH   every exported picture's width and height in pixels, 1 to ")
+        + kMaxPictureSideText + "\n"
+        + "               each; 800x600 unless given (only with --export)\n"
+          "  --scale F    the pictures as a screen of F device pixels per pixel shows them\n"
+          "               (1 to 4, e.g. 1.5): F times as many pixels each way, text at\n"
+          "               F times 96 pixels per inch (only with --export)\n"
+          "  --help       show this help\n"
+          "  --version    show the version\n"
+          "  --           ends the options: an argument after it is a FILE, even one that\n"
+          "               begins with - or /\n";
 }
