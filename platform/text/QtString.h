@@ -25,3 +25,8 @@ inline CString FromQString(const QString& text)
 {
     return CString(std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())));
 }
+
+inline CString FromUtf8(std::string_view text)
+{
+    return FromQString(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}

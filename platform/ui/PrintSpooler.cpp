@@ -32,8 +32,7 @@ public:
         if (!m_http)
             return "the print spooler at " + PrintSpooler::Server() + " cannot be reached";
         if (m_timedOut)
-            return "the print spooler at " + PrintSpooler::Server() + " did not answer within "
-                + std::to_string(PrintSpooler::kAnswerTime.count()) + " seconds";
+            return PrintSpooler::SilenceMessage();
         return cupsLastErrorString();
     }
 
@@ -135,6 +134,12 @@ std::string PrintSpooler::Server()
 
 // Asked on the one connection, not through the library's list of destinations, which opens
 // connections of its own that nothing bounds.
+std::string PrintSpooler::SilenceMessage()
+{
+    return "the print spooler at " + Server() + " did not answer within " + std::to_string(kAnswerTime.count())
+        + " seconds";
+}
+
 PrintSpooler::Queues PrintSpooler::ListQueues()
 {
     Queues queues;

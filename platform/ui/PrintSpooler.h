@@ -38,6 +38,8 @@ public:
 
     // Where the spooler is looked for: a socket's path, or a host and port.
     static std::string Server();
+    // "the print spooler at SERVER did not answer within N seconds", for a message.
+    static std::string SilenceMessage();
     static Queues ListQueues();
     static std::optional<QueueDefaults> DefaultsOf(const std::string& queue);
     // Sends one PDF document as one job named title.

@@ -12,8 +12,10 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <future>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -30,9 +32,10 @@ std::unique_ptr<QPrinter>& ThePrinter()
     return printer;
 }
 
-PrintSpooler::Queues& KnownQueues()
+// What the spooler said when last asked; none before the first question.
+std::optional<PrintSpooler::Queues>& KnownQueues()
 {
-    static PrintSpooler::Queues queues;
+    static std::optional<PrintSpooler::Queues> queues;
     return queues;
 }
 
@@ -77,16 +80,17 @@ PrintSpooler::Reach PrinterSetup::Connect()
             asked.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready && QCoreApplication::instance())
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
     KnownQueues() = asked.get();
-    if (KnownQueues().reach == PrintSpooler::Reach::Silent)
+    if (KnownQueues()->reach == PrintSpooler::Reach::Silent)
         cupsSetServer(kNowhere);
-    return KnownQueues().reach;
+    return KnownQueues()->reach;
 }
 
 QPrinter& PrinterSetup::GetPrinter()
 {
     std::unique_ptr<QPrinter>& printer = ThePrinter();
     if (!printer) {
-        Connect(); // Qt's own look for the default printer has no bound
+        if (!KnownQueues())
+            Connect(); // Qt's own look for the default printer has no bound
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setResolution(kFileResolution);
         ApplyQueueDefaults(*printer);
@@ -101,7 +105,7 @@ BOOL PrinterSetup::DoPrintSetup(QWidget* pParent)
     const QString printerBefore = printer.printerName();
     const QPageLayout pageBefore = printer.pageLayout();
     QStringList printers;
-    for (const std::string& name : KnownQueues().names)
+    for (const std::string& name : KnownQueues()->names)
         printers << QString::fromStdString(name);
     PrintSetupDialog dialog(printer, printers, pParent);
     if (dialog.exec() != QDialog::Accepted)
@@ -117,22 +121,16 @@ BOOL PrinterSetup::DoPrintSetup(QWidget* pParent)
 BOOL PrinterSetup::SelectPrinter(const CString& printerName)
 {
     const PrintSpooler::Reach reach = Connect();
-    const std::u16string name = printerName.str();
-    const std::u16string server = FromQString(QString::fromStdString(PrintSpooler::Server())).str();
-    if (reach == PrintSpooler::Reach::Silent) {
-        AfxMessageBox(CString(u"The printer " + name + u" cannot be used: the print spooler at " + server
-            + u" did not answer within " + FromQString(QString::number(PrintSpooler::kAnswerTime.count())).str()
-            + u" seconds."));
+    const std::string name = ToQString(printerName).toStdString();
+    if (reach != PrintSpooler::Reach::Answers) {
+        const std::string why = reach == PrintSpooler::Reach::Silent
+            ? PrintSpooler::SilenceMessage()
+            : "no print spooler is running at " + PrintSpooler::Server();
+        AfxMessageBox(FromUtf8("The printer " + name + " cannot be used: " + why + "."));
         return FALSE;
     }
-    if (reach == PrintSpooler::Reach::Absent) {
-        AfxMessageBox(
-            CString(u"The printer " + name + u" cannot be used: no print spooler is running at " + server + u"."));
-        return FALSE;
-    }
-    const std::vector<std::string>& names = KnownQueues().names;
-    if (std::find(names.begin(), names.end(), ToQString(printerName).toStdString()) == names.end()) {
-        AfxMessageBox(CString(u"The printer " + name + u" is not installed."));
+    if (std::ranges::find(KnownQueues()->names, name) == KnownQueues()->names.end()) {
+        AfxMessageBox(FromUtf8("The printer " + name + " is not installed."));
         return FALSE;
     }
     QPrinter& printer = GetPrinter();
@@ -146,7 +144,7 @@ BOOL PrinterSetup::PrepareOutput(const CString& pdfPath)
     QPrinter& printer = GetPrinter();
     if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
         return TRUE;
-    if (!KnownQueues().names.empty()) {
+    if (KnownQueues() && !KnownQueues()->names.empty()) {
         AfxMessageBox(u"No printer is the default: name one with /pt, or choose one in the print dialog.");
         return FALSE;
     }
@@ -195,5 +193,5 @@ PrintSpooler::JobOptions PrinterSetup::JobOptions(const QPrinter& printer)
 void PrinterSetup::Reset()
 {
     ThePrinter().reset();
-    KnownQueues() = {};
+    KnownQueues().reset();
 }

@@ -33,11 +33,6 @@ namespace {
 
 constexpr int kFreeNameTries = 100;
 
-CString Text(const std::string& utf8)
-{
-    return FromQString(QString::fromStdString(utf8));
-}
-
 // The preview's own Print button, found by its text as the preview names it.
 QAction* PreviewPrintAction(QPrintPreviewDialog& dialog)
 {
@@ -57,8 +52,9 @@ BOOL ViewPrinter::DoPreparePrinting(CPrintInfo* pInfo)
     if (pInfo->m_bPreview)
         return TRUE;
     if (PrinterSetup::Connect() == PrintSpooler::Reach::Silent) {
-        AfxMessageBox(Text("The print spooler at " + PrintSpooler::Server() + " did not answer within "
-            + std::to_string(PrintSpooler::kAnswerTime.count()) + " seconds."));
+        std::string silence = PrintSpooler::SilenceMessage();
+        silence.front() = 'T';
+        AfxMessageBox(FromUtf8(silence + "."));
         if (pInfo->m_bDirect)
             return FALSE;
     }
@@ -112,14 +108,14 @@ BOOL ViewPrinter::SendToSpooler(const QPrinter& printer, const QByteArray& pdf, 
     const PrintSpooler::Job job = PrintSpooler::Submit(queue, printer.docName().toStdString(),
         std::string_view(pdf.constData(), size_t(pdf.size())), PrinterSetup::JobOptions(printer));
     if (job.id == 0) {
-        AfxMessageBox(Text("The printer " + queue + " did not take the job: " + job.error + "."));
+        AfxMessageBox(FromUtf8("The printer " + queue + " did not take the job: " + job.error + "."));
         return FALSE;
     }
     const std::string sent = "Sent to the printer " + queue + " as job " + std::to_string(job.id);
     if (job.held)
-        AfxMessageBox(Text(sent + "; the printer is stopped, so the job waits in its queue."), MB_ICONASTERISK);
+        AfxMessageBox(FromUtf8(sent + "; the printer is stopped, so the job waits in its queue."), MB_ICONASTERISK);
     else
-        Tell(Text(sent + "."), bDirect);
+        Tell(FromUtf8(sent + "."), bDirect);
     return TRUE;
 }
 

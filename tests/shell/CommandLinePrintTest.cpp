@@ -4,6 +4,7 @@
 #include "platform/gdi/CGdiObject.h"
 #include "render/Painters.h"
 #include "tests/support/PrintQString.h"
+#include "tests/support/PrintedPage.h"
 #include "tests/support/PrivateSpooler.h"
 
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QImage>
 #include <QLocalServer>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cups/cups.h>
@@ -25,14 +25,6 @@ struct Outcome {
     int status = -1;
     QString said;
 };
-
-QString Output(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
 
 // The picture of a document opened from a file, which ran nothing: the background alone, pixel
 // for pixel.
@@ -91,12 +83,12 @@ TEST_F(CommandLinePrinting, PrintsOnThePrintersOwnPaperAtItsResolutionWithTheWin
     struct Case {
         QStringList arguments;
         const char* queue;
-        const char* paper;
+        QSizeF paper;
         int ppi;
     };
     const Case cases[] = {
-        { { "/p", "notes.txt" }, "PDF", "595 x 842", 300 },
-        { { "/pt", "notes.txt", "Letter", "driver", "port" }, "Letter", "612 x 792", 150 },
+        { { "/p", "notes.txt" }, "PDF", QSizeF(595, 842), 300 },
+        { { "/pt", "notes.txt", "Letter", "driver", "port" }, "Letter", QSizeF(612, 792), 150 },
     };
     int job = 0;
     for (const Case& c : cases) {
@@ -111,17 +103,13 @@ TEST_F(CommandLinePrinting, PrintsOnThePrintersOwnPaperAtItsResolutionWithTheWin
         EXPECT_EQ(jobs.back().title, "notes.txt");
         EXPECT_EQ(jobs.back().state, IPP_JSTATE_COMPLETED);
 
-        const QString pdf = spooler.DocumentOf(job);
-        EXPECT_TRUE(Output("pdfinfo", { pdf }).contains(QRegularExpression(QString("Page size: +%1 pts").arg(c.paper))))
-            << Output("pdfinfo", { pdf }).toStdString();
-        const QStringList images
-            = Output("pdfimages", { "-list", pdf }).split('\n').mid(2).filter(QRegularExpression("\\S"));
-        ASSERT_EQ(images.size(), 1) << images.join('\n').toStdString();
-        const QStringList image = images[0].simplified().split(' ');
-        EXPECT_NE(image[8], "jpeg");
-        EXPECT_EQ(image[12].toInt(), c.ppi);
-        Output("pdfimages", { "-png", pdf, work.filePath("image") });
-        const QImage printed = QImage(work.filePath("image-000.png")).convertToFormat(QImage::Format_RGB32);
+        const PrintedPage page(spooler.DocumentOf(job), work.path());
+        EXPECT_NEAR(page.paper.width(), c.paper.width(), 0.5);
+        EXPECT_NEAR(page.paper.height(), c.paper.height(), 0.5);
+        ASSERT_EQ(page.images.size(), 1u);
+        EXPECT_NE(page.images[0].encoding, "jpeg");
+        EXPECT_EQ(page.images[0].ppi, c.ppi);
+        const QImage& printed = page.picture;
         ASSERT_FALSE(printed.isNull());
         EXPECT_TRUE(IsTheOpenedDocumentsPicture(printed)) << "the printed picture is not the window's";
     }

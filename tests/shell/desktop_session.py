@@ -23,6 +23,31 @@ def wait_until(condition, what, timeout=WAIT):
         time.sleep(0.05)
 
 
+def accessible_program(desktop, pid):
+    """The program with that process id on the accessibility bus (pyatspi's desktop), once it shows
+    something; else None."""
+    for app in desktop:
+        if app is not None and app.get_process_id() == pid and app.childCount > 0:
+            return app
+    return None
+
+
+def find_accessible(root, role, name=None):
+    """The first of root's descendants, breadth first, with that role (and name)."""
+    level = [root]
+    while level:
+        below = []
+        for acc in level:
+            for child in acc:
+                if child is None:
+                    continue
+                if child.getRole() == role and (name is None or child.name == name):
+                    return child
+                below.append(child)
+        level = below
+    return None
+
+
 class Session:
     """Start it with `with Session(wayland=...) as session:`; session.env is the environment a program
     of the session runs in."""

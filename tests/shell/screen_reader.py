@@ -9,7 +9,7 @@ import time
 import traceback
 
 from checks import check, finish
-from desktop_session import Session, wait_until
+from desktop_session import Session, accessible_program, find_accessible as find, wait_until
 
 DAPPLIX = sys.argv[1]
 
@@ -22,33 +22,11 @@ def main():
         session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         program = session.start([DAPPLIX])
         desktop = pyatspi.Registry.getDesktop(0)
-
-        def application():
-            for app in desktop:
-                if app is not None and app.get_process_id() == program.pid and app.childCount > 0:
-                    return app
-            return None
-
-        app = wait_until(application, "the program on the accessibility bus")
+        app = wait_until(lambda: accessible_program(desktop, program.pid), "the program on the accessibility bus")
         check("application name", app.name == "Dapplix", repr(app.name))
         # The desktop ties the window to its entry, StartupWMClass=org.dapplix.Dapplix.
         windows = session.xdotool("search", "--classname", "org.dapplix.Dapplix").split()
         check("the window's WM_CLASS names the desktop entry", windows, "no window of that class")
-
-        def find(root, role, name=None):
-            """The first of root's descendants, breadth first, with that role (and name)."""
-            level = [root]
-            while level:
-                below = []
-                for acc in level:
-                    for child in acc:
-                        if child is None:
-                            continue
-                        if child.getRole() == role and (name is None or child.name == name):
-                            return child
-                        below.append(child)
-                level = below
-            return None
 
         def states(acc):
             return acc.getState()

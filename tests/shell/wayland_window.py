@@ -11,7 +11,7 @@ import traceback
 from Xlib import X, display as xdisplay
 
 from checks import check, finish
-from desktop_session import Session, wait_until
+from desktop_session import Session, accessible_program, find_accessible as find, wait_until
 
 DAPPLIX = sys.argv[1]
 CAPTION = (0x30, 0x8C, 0xC6)  # the floating bar's caption: the style's highlight colour
@@ -61,28 +61,8 @@ def main():
             program = session.start([DAPPLIX], stderr=stderr)
         screen = Screen(session.env["DISPLAY"])
 
-        def application():
-            for app in pyatspi.Registry.getDesktop(0):
-                if app is not None and app.get_process_id() == program.pid and app.childCount > 0:
-                    return app
-            return None
-
-        app = wait_until(application, "the program on the accessibility bus")
-
-        def find(root, role, name=None):
-            """The first of root's descendants, breadth first, with that role (and name)."""
-            level = [root]
-            while level:
-                below = []
-                for acc in level:
-                    for child in acc:
-                        if child is None:
-                            continue
-                        if child.getRole() == role and (name is None or child.name == name):
-                            return child
-                        below.append(child)
-                level = below
-            return None
+        app = wait_until(lambda: accessible_program(pyatspi.Registry.getDesktop(0), program.pid),
+                         "the program on the accessibility bus")
 
         def showing(acc):
             return acc.getState().contains(pyatspi.STATE_SHOWING)

@@ -115,11 +115,16 @@ bool PrivateSpooler::Start()
 bool PrivateSpooler::Answers() const
 {
     QProcess client;
+    return Finished(client, "lpstat", { "-r" }) && client.readAllStandardOutput() == "scheduler is running\n";
+}
+
+bool PrivateSpooler::Finished(QProcess& client, const QString& program, const QStringList& arguments) const
+{
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("CUPS_SERVER", Socket());
     client.setProcessEnvironment(environment);
-    client.start("lpstat", { "-r" });
-    return client.waitForFinished(kWaitMs) && client.readAllStandardOutput() == "scheduler is running\n";
+    client.start(program, arguments);
+    return client.waitForFinished(kWaitMs) && client.exitStatus() == QProcess::NormalExit;
 }
 
 void PrivateSpooler::Stop()
@@ -137,11 +142,7 @@ void PrivateSpooler::Stop()
 bool PrivateSpooler::Run(const QString& program, const QStringList& arguments) const
 {
     QProcess client;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("CUPS_SERVER", Socket());
-    client.setProcessEnvironment(environment);
-    client.start(program, arguments);
-    return client.waitForFinished(kWaitMs) && client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0;
+    return Finished(client, program, arguments) && client.exitCode() == 0;
 }
 
 std::vector<PrivateSpooler::Job> PrivateSpooler::Jobs(bool bWaitForPending) const

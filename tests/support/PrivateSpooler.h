@@ -46,6 +46,8 @@ public:
 private:
     void WriteConfiguration() const;
     bool Answers() const;
+    // Runs a client program on this spooler in client; true when it ended by itself in time.
+    bool Finished(QProcess& client, const QString& program, const QStringList& arguments) const;
     QString Path(const QString& name) const;
 
     QTemporaryDir m_folder;
