@@ -10,6 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstdint>
+
 namespace {
 
 constexpr std::uint32_t kSeed = 0;
@@ -46,6 +49,29 @@ void DistributionSideBySide(benchmark::State& state)
         [] { benchmark::DoNotOptimize(CountDistribution(kSeed)); });
 }
 BENCHMARK(DistributionSideBySide)->Unit(benchmark::kMicrosecond);
+
+// The floor under any loop that counts each draw with one increment in memory: the same 10000
+// buckets, already drawn, only counted, two counters a bucket as the engine does. The counter
+// `times` is the straightforward loop over this, the most that such a loop could reach.
+void DistributionCountingAlone(benchmark::State& state)
+{
+    std::array<std::uint32_t, kDistributionDraws> buckets;
+    Lcg24 generator;
+    generator.Seed(kSeed);
+    for (std::uint32_t& bucket : buckets)
+        bucket = Lcg24::Bucket(generator.Next());
+    const auto count = [&] {
+        std::array<std::array<std::uint16_t, 2>, kBuckets> counters {};
+        for (size_t i = 0; i < buckets.size(); i += 2) {
+            ++counters[buckets[i]][0];
+            ++counters[buckets[i + 1]][1];
+        }
+        benchmark::DoNotOptimize(counters);
+    };
+    state.counters["times"] = MedianRatio(
+        state, [] { benchmark::DoNotOptimize(RunStraightforwardDistribution(kSeed, 1)); }, count);
+}
+BENCHMARK(DistributionCountingAlone)->Unit(benchmark::kMicrosecond);
 
 void LasVegasStraightforward(benchmark::State& state)
 {
