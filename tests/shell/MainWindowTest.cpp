@@ -55,6 +55,29 @@ void WhenModalOpens(std::function<void(QWidget*)> check)
     });
 }
 
+// Starts the application with `text` saved as its resource script at `path`; start-up must fail.
+// Returns the text of the message box that start-up shows.
+QString FailedStartUpMessage(const QString& path, const QByteArray& text)
+{
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly) || script.write(text) != text.size()) {
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+        return {};
+    }
+    script.close();
+    ResourceScript::Use(path);
+    QString message;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        message = box->text();
+        box->accept();
+    });
+    EXPECT_FALSE(theApp.InitInstance());
+    ResourceScript::Use(ResourceScript::kDefaultPath);
+    return message;
+}
+
 // The sum over the pixels of two images of one size of how far their colours lie apart.
 int Difference(const QImage& a, const QImage& b)
 {
@@ -642,45 +665,18 @@ TEST(MainFrameFailureTest, MissingToolBarEndsStartUpWithThePlatformsMessage)
     QJsonObject script = QJsonDocument::fromJson(real.readAll()).object();
     script.remove("toolbars");
     QTemporaryDir folder;
-    QFile broken(folder.filePath("script.json"));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write(QJsonDocument(script).toJson());
-    broken.close();
-    ResourceScript::Use(broken.fileName());
-
-    QString message;
-    WhenModalOpens([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr);
-        message = box->text();
-        box->accept();
-    });
-    EXPECT_FALSE(theApp.InitInstance());
-    EXPECT_EQ(message, "Failed to create empty document.");
+    EXPECT_EQ(FailedStartUpMessage(folder.filePath("script.json"), QJsonDocument(script).toJson()),
+        "Failed to create empty document.");
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() || !QApplication::activeWindow());
-    ResourceScript::Use(ResourceScript::kDefaultPath);
 }
 
 TEST(MainFrameFailureTest, ResourceScriptWithASyntaxErrorSaysWhere)
 {
     QTemporaryDir folder;
-    QFile broken(folder.filePath("script.json"));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write(R"({ "strings": { "IDR_MAINFRAME": "Dapplix" } "menus": {} })");
-    broken.close();
-    ResourceScript::Use(broken.fileName());
-
-    QString message;
-    WhenModalOpens([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr);
-        message = box->text();
-        box->accept();
-    });
-    EXPECT_FALSE(theApp.InitInstance());
-    EXPECT_EQ(message.toStdString(), broken.fileName().toStdString() + ": at offset 45: unterminated object");
-    ResourceScript::Use(ResourceScript::kDefaultPath);
+    const QString path = folder.filePath("script.json");
+    const QString message = FailedStartUpMessage(path, R"({ "strings": { "IDR_MAINFRAME": "Dapplix" } "menus": {} })");
+    EXPECT_EQ(message.toStdString(), path.toStdString() + ": at offset 45: unterminated object");
 }
 
 } // namespace
