@@ -7,8 +7,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPageSize>
+#include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QPushButton>
 
 #include <cups/cups.h>
 
@@ -93,6 +95,7 @@ QPrinter& PrinterSetup::GetPrinter()
             Connect(); // Qt's own look for the default printer has no bound
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setResolution(kFileResolution);
+        printer->setFullPage(true);
         ApplyQueueDefaults(*printer);
     }
     return *printer;
@@ -114,7 +117,24 @@ BOOL PrinterSetup::DoPrintSetup(QWidget* pParent)
     if (printer.outputFileName().isEmpty())
         printer.setOutputFileName(QDir::current().absoluteFilePath(QStringLiteral("Untitled.pdf")));
     dialog.Apply();
-    AdoptChosenPrinter(printerBefore, pageBefore);
+    AdoptChosenPrinter(printerBefore, pageBefore, true);
+    return TRUE;
+}
+
+BOOL PrinterSetup::DoPrintDialog(QPrintDialog& dialog)
+{
+    QPrinter& printer = GetPrinter();
+    const QString printerBefore = printer.printerName();
+    const QPageLayout pageBefore = printer.pageLayout();
+    // Qt's dialog sets the printer's own default paper unless its printer properties were
+    // accepted; after an accepted visit they stay among the dialog's children, else they are gone.
+    bool bPaperChosen = false;
+    if (auto* properties = dialog.findChild<QPushButton*>(QStringLiteral("properties")))
+        QObject::connect(properties, &QPushButton::clicked, &dialog,
+            [&] { bPaperChosen = dialog.findChild<QDialog*>() != nullptr; });
+    if (dialog.exec() != QDialog::Accepted)
+        return FALSE;
+    AdoptChosenPrinter(printerBefore, pageBefore, bPaperChosen);
     return TRUE;
 }
 
@@ -153,15 +173,19 @@ BOOL PrinterSetup::PrepareOutput(const CString& pdfPath)
     return TRUE;
 }
 
-void PrinterSetup::AdoptChosenPrinter(const QString& printerBefore, const QPageLayout& pageBefore)
+void PrinterSetup::AdoptChosenPrinter(const QString& printerBefore, const QPageLayout& pageBefore, bool bPaperChosen)
 {
     QPrinter& printer = GetPrinter();
-    if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName() == printerBefore)
-        return;
     const QPageLayout chosen = printer.pageLayout();
-    ApplyQueueDefaults(printer);
-    if (!chosen.pageSize().isEquivalentTo(pageBefore.pageSize()))
+    const bool bOtherPrinter
+        = printer.outputFormat() == QPrinter::NativeFormat && printer.printerName() != printerBefore;
+    if (bOtherPrinter)
+        ApplyQueueDefaults(printer);
+    if (bPaperChosen)
         printer.setPageLayout(chosen);
+    else if (!bOtherPrinter)
+        printer.setPageLayout(pageBefore);
+    printer.setFullPage(true);
 }
 
 int PrinterSetup::Resolution(const QPrinter& printer)

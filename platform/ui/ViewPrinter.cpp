@@ -54,7 +54,7 @@ BOOL ViewPrinter::DoPreparePrinting(CPrintInfo* pInfo)
     if (PrinterSetup::Connect() == PrintSpooler::Reach::Silent) {
         std::string silence = PrintSpooler::SilenceMessage();
         silence.front() = 'T';
-        AfxMessageBox(FromUtf8(silence + "."));
+        Complain(FromUtf8(silence + "."), pInfo->m_bDirect);
         if (pInfo->m_bDirect)
             return FALSE;
     }
@@ -64,14 +64,9 @@ BOOL ViewPrinter::DoPreparePrinting(CPrintInfo* pInfo)
         return FALSE;
     if (pInfo->m_bDirect)
         return TRUE;
-    const QString printerBefore = printer.printerName();
-    const QPageLayout pageBefore = printer.pageLayout();
     QPrintDialog dialog(&printer, m_pParent);
     dialog.setMinMax(static_cast<int>(pInfo->m_nMinPage), static_cast<int>(pInfo->m_nMaxPage));
-    if (dialog.exec() != QDialog::Accepted)
-        return FALSE;
-    PrinterSetup::AdoptChosenPrinter(printerBefore, pageBefore);
-    return TRUE;
+    return PrinterSetup::DoPrintDialog(dialog);
 }
 
 BOOL ViewPrinter::Print(CPrintInfo* pInfo)
@@ -79,7 +74,7 @@ BOOL ViewPrinter::Print(CPrintInfo* pInfo)
     const QPrinter& printer = PrinterSetup::GetPrinter();
     const std::optional<QByteArray> pdf = MakePdf(printer, pInfo);
     if (!pdf) {
-        AfxMessageBox(u"Failed to start print job.");
+        Complain(u"Failed to start print job.", pInfo->m_bDirect);
         return FALSE;
     }
     if (printer.outputFormat() == QPrinter::PdfFormat)
@@ -108,13 +103,16 @@ BOOL ViewPrinter::SendToSpooler(const QPrinter& printer, const QByteArray& pdf, 
     const PrintSpooler::Job job = PrintSpooler::Submit(queue, printer.docName().toStdString(),
         std::string_view(pdf.constData(), size_t(pdf.size())), PrinterSetup::JobOptions(printer));
     if (job.id == 0) {
-        AfxMessageBox(FromUtf8("The printer " + queue + " did not take the job: " + job.error + "."));
+        Complain(FromUtf8("The printer " + queue + " did not take the job: " + job.error + "."), bDirect);
         return FALSE;
     }
     const std::string sent = "Sent to the printer " + queue + " as job " + std::to_string(job.id);
-    if (job.held)
-        AfxMessageBox(FromUtf8(sent + "; the printer is stopped, so the job waits in its queue."), MB_ICONASTERISK);
-    else
+    if (job.held) {
+        const CString waits = FromUtf8(sent + "; the printer is stopped, so the job waits in its queue.");
+        if (!bDirect)
+            ShowInStatusBar(waits);
+        AfxMessageBox(waits, MB_ICONASTERISK);
+    } else
         Tell(FromUtf8(sent + "."), bDirect);
     return TRUE;
 }
@@ -128,7 +126,7 @@ BOOL ViewPrinter::WritePdfFile(const QPrinter& printer, const QByteArray& pdf, B
         : std::pair(WriteWholeFile(PdfFileOf(printer), std::string_view(pdf.constData(), size_t(pdf.size()))).Error(),
             PdfFileOf(printer));
     if (error != 0) {
-        AfxMessageBox(FileErrorMessage(StringFromPath(file), error));
+        Complain(FileErrorMessage(StringFromPath(file), error), bDirect);
         return FALSE;
     }
     if (bDirect)
@@ -160,6 +158,20 @@ void ViewPrinter::Tell(const CString& text, BOOL bDirect) const
         std::cerr << TerminalLine(ToQString(text)) << std::endl;
         return;
     }
+    ShowInStatusBar(text);
+}
+
+// What went wrong: the platform's message, and in the window the status bar says it too, so that
+// the last success is not left standing there.
+void ViewPrinter::Complain(const CString& text, BOOL bDirect) const
+{
+    if (!bDirect)
+        ShowInStatusBar(text);
+    AfxMessageBox(text);
+}
+
+void ViewPrinter::ShowInStatusBar(const CString& text) const
+{
     if (CFrameWnd* frame = AfxGetMainWnd())
         frame->SetMessageText(ToQString(text));
 }

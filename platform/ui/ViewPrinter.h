@@ -46,6 +46,8 @@ private:
     // "doc.pdf", "doc (2).pdf", ... Error 0 and the name, or the system's error.
     std::pair<int, std::filesystem::path> WriteBesideTheDocument(const QByteArray& pdf) const;
     void Tell(const CString& text, BOOL bDirect) const;
+    void Complain(const CString& text, BOOL bDirect) const;
+    void ShowInStatusBar(const CString& text) const;
     CString Title() const;
     // Where a print without a printer goes: the document's file with ".pdf" added.
     std::filesystem::path PdfFile() const;

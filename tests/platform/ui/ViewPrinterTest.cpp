@@ -100,18 +100,13 @@ TEST_F(ViewPrinting, ADirectPrintWithoutPrinterWritesOnePdfPageWithThePictureAtT
     ASSERT_TRUE(render.waitForFinished());
     const QImage page(folder.filePath("page.png"));
     ASSERT_FALSE(page.isNull());
-    const QMargins paperMargins = PrinterSetup::GetPrinter().pageLayout().marginsPixels(600);
-    const int left = paperMargins.left();
-    const int top = paperMargins.top();
-    EXPECT_TRUE(Near(page.pixelColor(left + 2, top + 2), Colour(kLeft)));
-    EXPECT_TRUE(Near(page.pixelColor(left + 160, top + 207), Colour(kLeft)));
-    EXPECT_TRUE(Near(page.pixelColor(left + 170, top + 2), Colour(kRight)));
-    EXPECT_TRUE(Near(page.pixelColor(left + 327, top + 207), Colour(kRight)));
-    EXPECT_EQ(page.pixelColor(left + 334, top + 100), QColor(Qt::white));
-    EXPECT_EQ(page.pixelColor(left + 100, top + 214), QColor(Qt::white));
-    if (left > 2) {
-        EXPECT_EQ(page.pixelColor(left - 2, top + 2), QColor(Qt::white));
-    }
+    // At the paper's corner, no margin before it.
+    EXPECT_TRUE(Near(page.pixelColor(0, 0), Colour(kLeft)));
+    EXPECT_TRUE(Near(page.pixelColor(160, 207), Colour(kLeft)));
+    EXPECT_TRUE(Near(page.pixelColor(170, 0), Colour(kRight)));
+    EXPECT_TRUE(Near(page.pixelColor(327, 207), Colour(kRight)));
+    EXPECT_EQ(page.pixelColor(334, 100), QColor(Qt::white));
+    EXPECT_EQ(page.pixelColor(100, 214), QColor(Qt::white));
 }
 
 // The platform's message goes to standard error here, so that no message box waits for an answer.
