@@ -76,8 +76,7 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
             m_pBar->addWidget(pane.label, 1);
             continue;
         }
-        // A screen reader hears the indicator's name, and "unavailable" while it is off.
-        pane.label->setAccessibleName(pane.text);
+        // A screen reader hears what the indicator shows: its text while the lock is on, nothing while off.
         pane.label->setAlignment(Qt::AlignCenter);
         pane.label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         pane.label->setMinimumWidth(pane.label->fontMetrics().horizontalAdvance(pane.text) + 8);

@@ -254,6 +254,19 @@ TEST_F(MainWindowTest, ThePictureSaysWhatItShowsInAToolTipAndToAScreenReader)
     EXPECT_TRUE(accessible->text(QAccessible::Description).startsWith("平均尝试次数 "));
 }
 
+// Tab reaches the picture, so that a screen reader reads it, and leaves it again.
+TEST_F(MainWindowTest, TabReachesThePicture)
+{
+    window->setFocus();
+    QWidget* reached = nullptr;
+    for (int press = 0; press < 5 && reached != ViewWidget(); ++press) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
+        reached = QApplication::focusWidget();
+    }
+    EXPECT_EQ(reached, ViewWidget());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(ViewWidget())->state().focused);
+}
+
 // Resting the mouse on another point of the picture with the same tip (the statistics, away from
 // any bar) moves the tip there, as moving from bar to bar does.
 TEST_F(MainWindowTest, TheStatisticsTipFollowsTheMouse)
@@ -360,9 +373,9 @@ TEST_F(MainWindowTest, MessagePaneShowsPromptsOfHighlightedItemsAndReadyWhenIdle
     QMenu* tasks = OpenMenu(Qt::Key_M);
     ASSERT_NE(tasks, nullptr);
     tasks->setActiveAction(MenuAction(tasks, ID_TASK_LASVEGAS));
-    EXPECT_EQ(MessagePane(), "");
+    EXPECT_EQ(MessagePane(), "用两种颜色随机为 10×10 网格着色，直到没有一行同色，重复 10000 次");
     tasks->setActiveAction(MenuAction(tasks, ID_TASK_RANDOM_TEST));
-    EXPECT_EQ(MessagePane(), "");
+    EXPECT_EQ(MessagePane(), "抽取 10000 个随机数，统计它们在 200 个区间中的分布");
     CloseMenus();
     EXPECT_EQ(MessagePane(), "就绪");
 }
