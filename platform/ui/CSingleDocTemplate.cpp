@@ -8,6 +8,8 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/ResourceScript.h"
 
+#include <QCoreApplication>
+
 IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)
 
 CSingleDocTemplate::CSingleDocTemplate(
@@ -50,8 +52,9 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMake
     if (!frame) {
         // A frame is made from the resource script, so a script that could not be read says why.
         const QString scriptError = ResourceScript::Get().Error();
-        const CString message
-            = scriptError.isEmpty() ? CString(u"Failed to create empty document.") : FromQString(scriptError);
+        const CString message = scriptError.isEmpty()
+            ? FromQString(QCoreApplication::translate("CSingleDocTemplate", "Failed to create empty document."))
+            : FromQString(scriptError);
         AfxMessageBox(message);
         return nullptr;
     }
@@ -69,7 +72,7 @@ void CSingleDocTemplate::SetDefaultTitle(CDocument* pDocument)
 {
     CString title;
     if (!GetDocString(title, docName))
-        title = u"Untitled";
+        title = FromQString(QCoreApplication::translate("CSingleDocTemplate", "Untitled"));
     pDocument->SetTitle(title);
 }
 

@@ -115,7 +115,8 @@ BOOL PrinterSetup::DoPrintSetup(QWidget* pParent)
         return FALSE;
     // The PDF choice needs a file name: the one an untitled document prints to.
     if (printer.outputFileName().isEmpty())
-        printer.setOutputFileName(QDir::current().absoluteFilePath(QStringLiteral("Untitled.pdf")));
+        printer.setOutputFileName(QDir::current().absoluteFilePath(
+            QCoreApplication::translate("CSingleDocTemplate", "Untitled") + QStringLiteral(".pdf")));
     dialog.Apply();
     AdoptChosenPrinter(printerBefore, pageBefore, true);
     return TRUE;
@@ -146,11 +147,13 @@ BOOL PrinterSetup::SelectPrinter(const CString& printerName)
         const std::string why = reach == PrintSpooler::Reach::Silent
             ? PrintSpooler::SilenceMessage()
             : "no print spooler is running at " + PrintSpooler::Server();
-        AfxMessageBox(FromUtf8("The printer " + name + " cannot be used: " + why + "."));
+        AfxMessageBox(FromQString(QCoreApplication::translate("PrinterSetup", "The printer %1 cannot be used: %2.")
+                                      .arg(QString::fromStdString(name), QString::fromStdString(why))));
         return FALSE;
     }
     if (std::ranges::find(KnownQueues()->names, name) == KnownQueues()->names.end()) {
-        AfxMessageBox(FromUtf8("The printer " + name + " is not installed."));
+        AfxMessageBox(FromQString(QCoreApplication::translate("PrinterSetup", "The printer %1 is not installed.")
+                                      .arg(QString::fromStdString(name))));
         return FALSE;
     }
     QPrinter& printer = GetPrinter();
@@ -165,7 +168,8 @@ BOOL PrinterSetup::PrepareOutput(const CString& pdfPath)
     if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
         return TRUE;
     if (KnownQueues() && !KnownQueues()->names.empty()) {
-        AfxMessageBox(u"No printer is the default: name one with /pt, or choose one in the print dialog.");
+        AfxMessageBox(FromQString(QCoreApplication::translate(
+            "PrinterSetup", "No printer is the default: name one with /pt, or choose one in the print dialog.")));
         return FALSE;
     }
     printer.setOutputFormat(QPrinter::PdfFormat);

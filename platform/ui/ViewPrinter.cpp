@@ -74,7 +74,8 @@ BOOL ViewPrinter::Print(CPrintInfo* pInfo)
     const QPrinter& printer = PrinterSetup::GetPrinter();
     const std::optional<QByteArray> pdf = MakePdf(printer, pInfo);
     if (!pdf) {
-        Complain(u"Failed to start print job.", pInfo->m_bDirect);
+        Complain(
+            FromQString(QCoreApplication::translate("ViewPrinter", "Failed to start print job.")), pInfo->m_bDirect);
         return FALSE;
     }
     if (printer.outputFormat() == QPrinter::PdfFormat)
@@ -103,17 +104,25 @@ BOOL ViewPrinter::SendToSpooler(const QPrinter& printer, const QByteArray& pdf, 
     const PrintSpooler::Job job = PrintSpooler::Submit(queue, printer.docName().toStdString(),
         std::string_view(pdf.constData(), size_t(pdf.size())), PrinterSetup::JobOptions(printer));
     if (job.id == 0) {
-        Complain(FromUtf8("The printer " + queue + " did not take the job: " + job.error + "."), bDirect);
+        Complain(FromQString(QCoreApplication::translate("ViewPrinter", "The printer %1 did not take the job: %2.")
+                                 .arg(QString::fromStdString(queue), QString::fromStdString(job.error))),
+            bDirect);
         return FALSE;
     }
-    const std::string sent = "Sent to the printer " + queue + " as job " + std::to_string(job.id);
+    const QString queueName = QString::fromStdString(queue);
     if (job.held) {
-        const CString waits = FromUtf8(sent + "; the printer is stopped, so the job waits in its queue.");
+        const CString waits = FromQString(QCoreApplication::translate(
+            "ViewPrinter", "Sent to the printer %1 as job %2; the printer is stopped, so the job waits in its queue.")
+                                              .arg(queueName)
+                                              .arg(job.id));
         if (!bDirect)
             ShowInStatusBar(waits);
         AfxMessageBox(waits, MB_ICONASTERISK);
     } else
-        Tell(FromUtf8(sent + "."), bDirect);
+        Tell(FromQString(QCoreApplication::translate("ViewPrinter", "Sent to the printer %1 as job %2.")
+                             .arg(queueName)
+                             .arg(job.id)),
+            bDirect);
     return TRUE;
 }
 
@@ -132,7 +141,9 @@ BOOL ViewPrinter::WritePdfFile(const QPrinter& printer, const QByteArray& pdf, B
     if (bDirect)
         std::cerr << "Printed to " << TerminalName(file.native()) << std::endl;
     else
-        Tell(CString(u"Printed to " + StringFromPath(file).str()), FALSE);
+        Tell(FromQString(
+                 QCoreApplication::translate("ViewPrinter", "Printed to %1").arg(ToQString(StringFromPath(file)))),
+            FALSE);
     return TRUE;
 }
 
@@ -233,7 +244,9 @@ BOOL ViewPrinter::PrintPage(QPagedPaintDevice& printer, CPrintInfo* pInfo)
 CString ViewPrinter::Title() const
 {
     const CDocument* document = m_view.GetDocument();
-    return document && !document->GetTitle().IsEmpty() ? document->GetTitle() : CString(u"Untitled");
+    return document && !document->GetTitle().IsEmpty()
+        ? document->GetTitle()
+        : FromQString(QCoreApplication::translate("CSingleDocTemplate", "Untitled"));
 }
 
 std::filesystem::path ViewPrinter::PdfFile() const
