@@ -33,12 +33,12 @@ namespace {
 
 constexpr int kFreeNameTries = 100;
 
-// The preview's own Print button, found by its text as the preview names it.
-QAction* PreviewPrintAction(QPrintPreviewDialog& dialog)
+// One of the preview's own buttons, found by its text as the preview names it.
+QAction* PreviewAction(QPrintPreviewDialog& dialog, const char* text)
 {
-    const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    const QString translated = QCoreApplication::translate("QPrintPreviewDialog", text);
     for (QAction* action : dialog.findChildren<QAction*>())
-        if (action->text() == print)
+        if (action->text() == translated)
             return action;
     return nullptr;
 }
@@ -194,21 +194,23 @@ void ViewPrinter::PrintPreview(UINT& nNumPreviewPages)
     if (!m_view.OnPreparePrinting(&info))
         return;
     QPrinter& printer = PrinterSetup::GetPrinter();
+    // The preview's title names the document as it is called now.
+    printer.setDocName(ToQString(Title()));
     QPrintPreviewDialog dialog(&printer, m_pParent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
         [this, &info](QPrinter* previewed) { PrintPage(*previewed, &info); });
     bool bPrint = false;
-    if (QAction* print = PreviewPrintAction(dialog)) {
+    if (QAction* print = PreviewAction(dialog, "Print")) {
         QObject::disconnect(print, &QAction::triggered, nullptr, nullptr);
         QObject::connect(print, &QAction::triggered, &dialog, [&] {
             bPrint = true;
             dialog.accept();
         });
     }
+    // Through the preview's own button, so that the button shown pressed is the page choice.
+    if (QAction* mode = PreviewAction(dialog, nNumPreviewPages == 2 ? "Show facing pages" : "Show single page"))
+        mode->trigger();
     QPrintPreviewWidget* pages = dialog.findChild<QPrintPreviewWidget*>();
-    if (pages)
-        pages->setViewMode(
-            nNumPreviewPages == 2 ? QPrintPreviewWidget::FacingPagesView : QPrintPreviewWidget::SinglePageView);
     dialog.exec();
     if (pages)
         nNumPreviewPages = pages->viewMode() == QPrintPreviewWidget::FacingPagesView ? 2 : 1;

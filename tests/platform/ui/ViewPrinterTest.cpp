@@ -252,12 +252,16 @@ TEST_F(ViewPrinting, PreviewRemembersOneOrTwoPages)
     };
     for (const Case& c : cases) {
         QPrintPreviewWidget::ViewMode shown {};
+        QString pressed;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             auto* pages = dialog->findChild<QPrintPreviewWidget*>();
             ASSERT_NE(pages, nullptr);
             shown = pages->viewMode();
+            for (const QAction* action : dialog->findChildren<QAction*>())
+                if (action->isChecked() && action->text().startsWith("Show "))
+                    pressed = action->text();
             pages->setViewMode(c.userChooses);
             dialog->reject();
         });
@@ -265,8 +269,29 @@ TEST_F(ViewPrinting, PreviewRemembersOneOrTwoPages)
         view.draws = 0;
         printer.PrintPreview(pages);
         EXPECT_EQ(shown, c.opensWith) << c.given;
+        EXPECT_EQ(
+            pressed, c.opensWith == QPrintPreviewWidget::FacingPagesView ? "Show facing pages" : "Show single page")
+            << c.given;
         EXPECT_EQ(pages, c.remembered) << c.given;
         EXPECT_GT(view.draws, 0) << "the preview draws the view";
+    }
+}
+
+// The preview's title names the document as it is called at the time, also after it was renamed.
+TEST_F(ViewPrinting, PreviewIsTitledWithTheDocumentsCurrentName)
+{
+    for (const char* name : { "picture", "renamed" }) {
+        document.SetPathName(FromQString(folder.filePath(name)), FALSE);
+        QString title;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            title = dialog->windowTitle();
+            dialog->close();
+        });
+        UINT pages = 1;
+        printer.PrintPreview(pages);
+        EXPECT_TRUE(title.endsWith(QString(": ") + name)) << title.toStdString();
     }
 }
 
