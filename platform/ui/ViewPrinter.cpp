@@ -51,10 +51,8 @@ BOOL ViewPrinter::DoPreparePrinting(CPrintInfo* pInfo)
 {
     if (pInfo->m_bPreview)
         return TRUE;
-    if (PrinterSetup::Connect() == PrintSpooler::Reach::Silent) {
-        std::string silence = PrintSpooler::SilenceMessage();
-        silence.front() = 'T';
-        AfxMessageBox(FromUtf8(silence + "."));
+    if (const PrintSpooler::Queues& queues = PrinterSetup::Connect(); !queues.problem.empty()) {
+        AfxMessageBox(FromUtf8("The print spooler at " + PrintSpooler::Server() + " " + queues.problem + "."));
         if (pInfo->m_bDirect)
             return FALSE;
     }
