@@ -106,7 +106,8 @@ BOOL ViewPrinter::SendToSpooler(const QPrinter& printer, const QByteArray& pdf, 
     const PrintSpooler::Job job = PrintSpooler::Submit(queue, printer.docName().toStdString(),
         std::string_view(pdf.constData(), size_t(pdf.size())), PrinterSetup::JobOptions(printer));
     if (job.id == 0) {
-        AfxMessageBox(FromUtf8("The printer " + queue + " did not take the job: " + job.error + "."));
+        const std::string_view stop = job.error.ends_with('.') ? "" : ".";
+        AfxMessageBox(FromUtf8("The printer " + queue + " did not take the job: " + job.error + std::string(stop)));
         return FALSE;
     }
     const std::string sent = "Sent to the printer " + queue + " as job " + std::to_string(job.id);
