@@ -35,6 +35,12 @@ std::optional<PrintSpooler::Queues>& KnownQueues()
     return queues;
 }
 
+CString& GivenName()
+{
+    static CString name;
+    return name;
+}
+
 // The printer's paper and resolution as its queue has them by default.
 void ApplyQueueDefaults(QPrinter& printer)
 {
@@ -190,8 +196,19 @@ PrintSpooler::JobOptions PrinterSetup::JobOptions(const QPrinter& printer)
     return options;
 }
 
+void PrinterSetup::SetNameAsGiven(const CString& fileName)
+{
+    GivenName() = fileName;
+}
+
+const CString& PrinterSetup::NameAsGiven()
+{
+    return GivenName();
+}
+
 void PrinterSetup::Reset()
 {
     ThePrinter().reset();
     KnownQueues().reset();
+    GivenName().Empty();
 }

@@ -34,6 +34,10 @@ public:
     // What the job asks of the spooler beyond its PDF: copies and the options chosen in the
     // printer's properties.
     static PrintSpooler::JobOptions JobOptions(const QPrinter& printer);
-    // Forgets the printer and page chosen (the program's end, and tests).
+    // The document's name as the command line gave it (relative, or through a link): a print
+    // from there without a printer goes beside that name. Empty when not printing from there.
+    static void SetNameAsGiven(const CString& fileName);
+    static const CString& NameAsGiven();
+    // Forgets the printer and page chosen and the name given (the program's end, and tests).
     static void Reset();
 };
