@@ -54,12 +54,13 @@ size_t EntriesIn(const std::filesystem::path& folder)
     return error ? SIZE_MAX : size_t(std::distance(entries, std::filesystem::directory_iterator()));
 }
 
-// A file's name for a message: absolute where it can be made so.
+// A file's name for a message: in its folder's own name, links and ".." resolved, where it has one.
 std::filesystem::path Shown(const std::filesystem::path& file)
 {
     std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(file, error);
-    return error ? file : absolute;
+    const std::filesystem::path folder
+        = std::filesystem::canonical(file.parent_path().empty() ? "." : file.parent_path(), error);
+    return error ? file : folder / file.filename();
 }
 
 // The preview's own Print button, found by its text as the preview names it.

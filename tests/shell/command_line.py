@@ -51,7 +51,8 @@ class Sandbox:
                 env[key] = value
         if "stdout" not in options:
             options["capture_output"] = True
-        return run([DAPPLIX, *args], cwd=self.work, env=env, errors="backslashreplace", **options)
+        options.setdefault("cwd", self.work)
+        return run([DAPPLIX, *args], env=env, errors="backslashreplace", **options)
 
     def files_under(self, folder):
         return sorted(os.path.relpath(os.path.join(d, f), folder) for d, _, fs in os.walk(folder) for f in fs)
@@ -216,6 +217,74 @@ def never_replaces_rows():
             check(f"{name}: the file stays", open(taken, "rb").read() == b"IMPORTANT")
         check(f"{name}: the print is whole", open(thesis + " (2).pdf", "rb").read().rstrip().endswith(b"%%EOF"))
         sandbox.close()
+
+
+def pdf_name_rows():
+    """The PDF goes beside the name given, in a name that fits the longest file name, the first free
+    one however many are taken; what cannot be printed is said plainly."""
+    long_stem, longest_stem, wide_stem = "b" * 250, "c" * 252, "测" * 84
+
+    def taken(sandbox, count):
+        for n in range(1, count + 1):
+            open(os.path.join(sandbox.work, "thesis.pdf" if n == 1 else f"thesis ({n}).pdf"), "wb").close()
+
+    cases = [
+        # name, prepare (gives the folder to run in), arguments, the PDF's name there or None, message
+        ("link", lambda s: os.makedirs(os.path.join(s.work, "here"))
+         or os.symlink("../other.txt", os.path.join(s.work, "here", "mine.txt")) or s.work,
+         ["/p", "here/mine.txt"], os.path.join("here", "mine.txt.pdf"), None),
+        ("250 bytes", lambda s: s.work, ["/p", long_stem], long_stem + ".pdf", None),
+        ("250 bytes twice", lambda s: open(os.path.join(s.work, long_stem + ".pdf"), "wb").close() or s.work,
+         ["/p", long_stem], long_stem[:247] + " (2).pdf", None),
+        ("252 bytes", lambda s: s.work, ["/p", longest_stem], longest_stem[:251] + ".pdf", None),
+        ("252 bytes of 3-byte characters", lambda s: s.work, ["/p", wide_stem], wide_stem[:83] + ".pdf", None),
+        ("150 names taken", lambda s: taken(s, 150) or s.work, ["/p", "thesis"], "thesis (151).pdf", None),
+        ("a folder", lambda s: os.mkdir(os.path.join(s.work, "f")) or s.work, ["/p", "f"], None,
+         "Dapplix: f is a folder, not a file.\n"),
+    ]
+    for name, prepare, args, pdf, message in cases:
+        sandbox = Sandbox()
+        with open(os.path.join(sandbox.work, "other.txt"), "wb") as f:
+            f.write(CONTENTS)
+        for document in (long_stem, longest_stem, wide_stem, "thesis"):
+            shutil.copy(sandbox.document, os.path.join(sandbox.work, document))
+        folder = prepare(sandbox)
+        before = set(sandbox.files_under(sandbox.work))
+        result = sandbox.run(*args, cwd=folder)
+        written = sorted(set(sandbox.files_under(sandbox.work)) - before)
+        if pdf is None:
+            check(f"/p {name}: exit 1", result.returncode == 1, f"{result.returncode}: {result.stderr}")
+            check(f"/p {name}: says so plainly", result.stderr == message, result.stderr)
+            check(f"/p {name}: writes nothing", written == [], written)
+        else:
+            expected = os.path.relpath(os.path.join(folder, pdf), sandbox.work)
+            check(f"/p {name}: exit 0", result.returncode == 0, f"{result.returncode}: {result.stderr}")
+            check(f"/p {name}: writes the one file", written == [expected], written)
+            check(f"/p {name}: names it", result.stderr == f"Printed to {os.path.join(folder, pdf)}\n",
+                  result.stderr)
+            check(f"/p {name}: a name that fits", all(len(os.fsencode(part)) <= 255 for part in expected.split("/")))
+        sandbox.close()
+
+
+def deep_current_folder_rows():
+    """From a current folder whose name is longer than the system takes in one path, /p prints
+    there as --export writes there."""
+    sandbox = Sandbox()
+    depth = 22  # folders of 200 bytes: over 4400 bytes in all
+    here = os.open(sandbox.work, os.O_RDONLY)
+    for _ in range(depth):
+        os.mkdir("d" * 200, dir_fd=here)
+        inner = os.open("d" * 200, os.O_RDONLY, dir_fd=here)
+        os.close(here)
+        here = inner
+    with open(os.open("g.txt", os.O_WRONLY | os.O_CREAT, 0o644, dir_fd=here), "wb") as f:
+        f.write(CONTENTS)
+    for args, written in ((["/p", "g.txt"], "g.txt.pdf"), (["--export", "e.png"], "e.png")):
+        result = sandbox.run(*args, preexec_fn=lambda: os.fchdir(here))
+        check(f"deep folder {args[0]}: exit 0", result.returncode == 0, f"{result.returncode}: {result.stderr}")
+        check(f"deep folder {args[0]}: written there", written in os.listdir(here), os.listdir(here))
+    os.close(here)
+    sandbox.close()
 
 
 def register_rows():
@@ -558,6 +627,8 @@ def unwritable_output_rows():
 
 print_rows()
 failing_print_rows()
+pdf_name_rows()
+deep_current_folder_rows()
 names_that_are_not_text_rows()
 nobody_to_answer_rows()
 odd_platform_rows()
