@@ -324,11 +324,14 @@ def unregister_rows():
         sandbox.close()
 
     sandbox = Sandbox()
-    result = sandbox.run("/Unregister")
-    check("/Unregister without settings: says there were none", result.returncode == 0
-          and result.stderr == "Dapplix: The program had no settings to remove.\n", result.stderr)
-    check("/Unregister without settings: nothing written", sandbox.files_under(sandbox.config) == [],
-          sandbox.files_under(sandbox.config))
+    not_a_folder = os.path.join(sandbox.root, "a file")
+    open(not_a_folder, "wb").close()
+    for where, environment in (("", {}), (" under a file", {"XDG_CONFIG_HOME": not_a_folder})):
+        result = sandbox.run("/Unregister", environment=environment)
+        check(f"/Unregister without settings{where}: says there were none", result.returncode == 0
+              and result.stderr == "Dapplix: The program had no settings to remove.\n", result.stderr)
+    check("/Unregister without settings: nothing written", sandbox.files_under(sandbox.config) == []
+          and os.path.getsize(not_a_folder) == 0, sandbox.files_under(sandbox.config))
     os.makedirs(sandbox.settings)
     result = sandbox.run("/Unregister")
     check("/Unregister with a folder in its place: exit 1 with the reason", result.returncode == 1
@@ -564,6 +567,25 @@ def a_held_settings_lock_is_reported():
     sandbox.close()
 
 
+def unsaved_settings_are_reported():
+    """Where the settings folder cannot be made (HOME, or XDG_CONFIG_HOME, is a file), /p prints and
+    says once that the recent files were not saved."""
+    sandbox = Sandbox()
+    not_a_folder = os.path.join(sandbox.root, "a file")
+    open(not_a_folder, "wb").close()
+    for name in ("HOME", "XDG_CONFIG_HOME"):
+        environment = {"HOME": not_a_folder, "XDG_CONFIG_HOME": None} if name == "HOME" else {name: not_a_folder}
+        result = sandbox.run("/p", sandbox.document, environment=environment)
+        lines = result.stderr.splitlines()
+        check(f"{name} a file: printed", result.returncode == 0 and lines[:1] == [f"Printed to {sandbox.document}.pdf"],
+              f"{result.returncode}: {result.stderr}")
+        check(f"{name} a file: one line saying the settings were not saved", len(lines) == 2
+              and lines[1].startswith("dapplix: the settings were not saved: ") and "Not a directory" in lines[1],
+              result.stderr)
+        os.remove(sandbox.document + ".pdf")
+    sandbox.close()
+
+
 def options_end_at_double_dash():
     sandbox = Sandbox()
     switch_named = os.path.join(sandbox.work, "-p")
@@ -639,6 +661,7 @@ printing_says_only_what_it_did()
 implausible_recent_entries_are_dropped()
 foreign_settings_files_are_left_alone()
 a_held_settings_lock_is_reported()
+unsaved_settings_are_reported()
 options_end_at_double_dash()
 long_option_rows()
 unwritable_output_rows()
