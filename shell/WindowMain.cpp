@@ -1,6 +1,7 @@
 // The window program: everything `dapplix` does that draws or shows something, and the messages about
 // a command line it cannot run. The `dapplix` command starts it (shell/main.cpp) with its own arguments.
 #include "platform/core/CCommandLineInfo.h"
+#include "platform/core/FileName.h"
 #include "platform/text/QtString.h"
 #include "platform/text/TerminalText.h"
 #include "platform/ui/AfxWinMain.h"
@@ -22,15 +23,20 @@
 
 namespace {
 
-// Printing a file, registering and unregistering end without ever showing the window.
-bool NeedsNoWindow(const std::vector<std::string>& args)
+CCommandLineInfo Parsed(const std::vector<std::string>& args)
 {
     std::vector<CString> arguments;
     for (const std::string& arg : args)
-        arguments.push_back(FromQString(QFile::decodeName(QByteArray::fromStdString(arg))));
+        arguments.push_back(StringFromPath(arg)); // every byte kept
     CCommandLineInfo info;
     info.ParseArguments(arguments);
-    switch (info.m_nShellCommand) {
+    return info;
+}
+
+// Printing a file, registering and unregistering end without ever showing the window.
+bool NeedsNoWindow(const std::vector<std::string>& args)
+{
+    switch (Parsed(args).m_nShellCommand) {
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
     case CCommandLineInfo::AppRegister:
@@ -80,8 +86,12 @@ int main(int argc, char* argv[])
     // system as another name.
     const auto notText = std::ranges::find_if(args, [](const std::string& arg) { return !IsFileNameText(arg); });
     if (notText != args.end()) {
-        std::cerr << "dapplix: " << QuotedArgument(*notText)
-                  << " is not valid UTF-8; the program cannot open, print or save under such a name\n";
+        const CCommandLineInfo info = Parsed(args);
+        const bool printer = info.m_nShellCommand == CCommandLineInfo::FilePrintTo
+            && PathFromString(info.m_strPrinterName).native() == *notText;
+        std::cerr << "dapplix: " << (printer ? "the printer name " : "") << QuotedArgument(*notText)
+                  << (printer ? " is not valid UTF-8, and every printer's name is, so no printer has this one\n"
+                              : " is not valid UTF-8; the program cannot open, print or save under such a name\n");
         return 2;
     }
     const std::string whyNoWindow = WhyNoWindow(argc, argv);

@@ -384,6 +384,8 @@ def names_that_are_not_text_rows():
         check(f"{name}: exit 2", result.returncode == 2, f"{result.returncode}: {result.stderr}")
         check(f"{name}: one line naming the bytes", one_line(result.stderr) and "\\x" in result.stderr
               and "UTF-8" in result.stderr, result.stderr)
+        says = "no printer has" if b"/pt" in args else "cannot open, print or save"
+        check(f"{name}: says why for what it names", says in result.stderr, result.stderr)
         after = sandbox.files_under(sandbox.root)
         check(f"{name}: nothing written", after == before, after)
         sandbox.close()
