@@ -2,7 +2,6 @@
 // a command line it cannot run. The `dapplix` command starts it (shell/main.cpp) with its own arguments.
 #include "platform/core/CCommandLineInfo.h"
 #include "platform/core/FileName.h"
-#include "platform/text/QtString.h"
 #include "platform/text/TerminalText.h"
 #include "platform/ui/AfxWinMain.h"
 #include "shell/HeadlessRun.h"
