@@ -8,8 +8,6 @@
 #include "shell/OutOfMemory.h"
 #include "shell/PictureMemory.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
