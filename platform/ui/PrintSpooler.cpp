@@ -4,6 +4,7 @@
 
 #include <sys/socket.h>
 
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
@@ -97,9 +98,8 @@ public:
     Response Ask(ipp_t* request)
     {
         const Response sent(request, &ippDelete);
-        Response none(nullptr, &ippDelete);
         if (!m_http || Reach() != PrintSpooler::Reach::Answers)
-            return none;
+            return Response(nullptr, &ippDelete);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
         httpClearFields(m_http);
         httpSetField(m_http, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
@@ -108,18 +108,18 @@ public:
         if (httpPost(m_http, "/") == 0)
             while ((state = ippWrite(m_http, request)) != IPP_STATE_DATA && state != IPP_STATE_ERROR) {}
         if (state != IPP_STATE_DATA)
-            return Failed(ConnectionFailure(), none);
+            return Failed(ConnectionFailure());
         http_status_t status = HTTP_STATUS_CONTINUE;
         while ((status = httpUpdate(m_http)) == HTTP_STATUS_CONTINUE && !Expired()) {}
         if (status == HTTP_STATUS_ERROR)
-            return Failed(httpError(m_http) == EINVAL ? "its answer is not HTTP" : ConnectionFailure(), none);
+            return Failed(httpError(m_http) == EINVAL ? "its answer is not HTTP" : ConnectionFailure());
         if (status != HTTP_STATUS_OK)
             return Failed(
-                "it answered with HTTP status " + std::to_string(int(status)) + " (" + httpStatus(status) + ")", none);
+                "it answered with HTTP status " + std::to_string(int(status)) + " (" + httpStatus(status) + ")");
         Response answer(ippNew(), &ippDelete);
         while ((state = ippReadIO(this, ReadAnswer, 1, nullptr, answer.get())) != IPP_STATE_DATA)
             if (state == IPP_STATE_ERROR)
-                return Failed("its answer is not a print spooler's", none);
+                return Failed("its answer is not a print spooler's");
         if (httpGetState(m_http) != HTTP_STATE_WAITING)
             httpFlush(m_http);
         return answer;
@@ -157,13 +157,13 @@ private:
             return "it closed the connection without an answer";
         return std::string("the connection failed (") + std::strerror(error) + ")";
     }
-    Response Failed(const std::string& failure, Response& none)
+    Response Failed(const std::string& failure)
     {
         if (Expired())
             m_silent = true;
         else
             m_failure = failure;
-        return std::move(none);
+        return Response(nullptr, &ippDelete);
     }
     // Without a watchdog (no thread can start) only a server that keeps sending outlasts the deadline.
     void StartWatchdog(int socket)
