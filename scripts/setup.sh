@@ -1,9 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in packages.txt that are not installed yet.
+# Installs the Debian packages of the lists named that are not installed yet:
+#   setup.sh run        packages-run.txt: what building and running need (the default)
+#   setup.sh run test   and packages-test.txt: what the tests need besides
 # Everything it says goes to standard error, so the program's own output stays clean.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t wanted < <(grep -v '^\s*#' "$here/packages.txt" | grep -v '^\s*$')
+lists=("${@:-run}")
+
+wanted=()
+for list in "${lists[@]}"; do
+  file="$here/packages-$list.txt"
+  [[ -f "$file" ]] || { echo "setup.sh: no package list '$list' ($file)" >&2; exit 2; }
+  # One package a line; a '#' starts a comment, on a line of its own or after the name.
+  mapfile -t -O "${#wanted[@]}" wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$file")
+done
 
 missing=()
 for pkg in "${wanted[@]}"; do
