@@ -36,7 +36,7 @@ mkdir "$root/DEBIAN"
   dpkg-shlibdeps -T"$build/substvars" -e"$root/usr/bin/dapplix" -e"$root/usr/libexec/dapplix/dapplix-window"
   dpkg-gencontrol -pdapplix -T"$build/substvars" -f"$build/files" -P"$root"
 )
-(cd "$root" && find usr -type f -printf '%P\0' | sort -z | xargs -0 -I{} md5sum "usr/{}") >"$root/DEBIAN/md5sums"
+(cd "$root" && find usr -type f -print0 | sort -z | xargs -0 md5sum) >"$root/DEBIAN/md5sums"
 
 deb="$top/build/dapplix_${version}_$(dpkg-architecture -qDEB_HOST_ARCH).deb"
 dpkg-deb --root-owner-group -Zxz --build "$root" "$deb" >&2

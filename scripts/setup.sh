@@ -2,6 +2,7 @@
 # Installs the Debian packages of the lists named that are not installed yet:
 #   setup.sh run        packages-run.txt: what building and running need (the default)
 #   setup.sh run test   and packages-test.txt: what the tests need besides
+# With DAPPLIX_INSTALL=no it installs nothing and fails when a package is missing (the tests use it).
 # Everything it says goes to standard error, so the program's own output stays clean.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,7 +23,7 @@ for pkg in "${wanted[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-if [[ $(id -u) -ne 0 ]]; then
+if [[ $(id -u) -ne 0 || "${DAPPLIX_INSTALL:-yes}" == no ]]; then
   echo "Missing packages: ${missing[*]}; run as root, or install them with apt-get." >&2
   exit 1
 fi
