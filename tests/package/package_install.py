@@ -4,8 +4,8 @@ as a user would, then removes it and looks for anything left behind.
 
 The copy is an overlay of the machine's own root in a private mount namespace: the packages the
 program needs are already there, every change lands in a temporary folder, the machine's own /usr
-is never written, and the source and build trees (/work) are hidden, so what runs is what the
-package installed."""
+is never written, and the source and build trees are hidden, so what runs is what the package
+installed."""
 import ctypes
 import json
 import os
@@ -55,9 +55,11 @@ class ThrowawayRoot:
                  ["mount", "-t", "proc", "proc", f"{self.root}/proc"],
                  ["mount", "--rbind", "/sys", f"{self.root}/sys"],
                  ["mount", "-t", "tmpfs", "tmpfs", f"{self.root}/tmp"],
-                 ["mount", "-t", "tmpfs", "tmpfs", f"{self.root}/run"],
-                 ["mount", "-t", "tmpfs", "tmpfs", f"{self.root}/work"]]
-        return all(run(step, capture_output=True).returncode == 0 for step in steps)
+                 ["mount", "-t", "tmpfs", "tmpfs", f"{self.root}/run"]]
+        if not all(run(step, capture_output=True).returncode == 0 for step in steps):
+            return False
+        hidden = self.path(SOURCE)
+        return not os.path.isdir(hidden) or run(["mount", "-t", "tmpfs", "tmpfs", hidden]).returncode == 0
 
     def path(self, inside):
         return os.path.join(self.root, inside.lstrip("/"))
@@ -100,6 +102,15 @@ class ThrowawayRoot:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
+def parsed(text):
+    """The JSON object text holds, or {} where it holds none."""
+    try:
+        value = json.loads(text)
+    except ValueError:
+        return {}
+    return value if isinstance(value, dict) else {}
+
+
 def check_headless(root):
     said = root.run(["dapplix", "--version"])
     check("--version", said.returncode == 0 and VERSION in said.stdout, said)
@@ -107,10 +118,10 @@ def check_headless(root):
     installed = root.run(["dapplix", *line])
     built = run([BUILT_DAPPLIX, *line], capture_output=True, text=True)
     check("a run prints what the built program prints", installed.returncode == 0 and
-          installed.stdout == built.stdout and json.loads(installed.stdout)["mode"] is not None, installed)
+          installed.stdout == built.stdout and len(parsed(installed.stdout).get("data", [])) == 200, installed)
     summary = root.run(["dapplix", "--run", "lasvegas", "--seed", "0..19", "--jobs", "2", "--summary"])
     check("a sweep of 20 seeds", summary.returncode == 0 and
-          json.loads(summary.stdout or "{}").get("lasVegas", {}).get("seeds") == 20, summary)
+          parsed(summary.stdout).get("lasVegas", {}).get("seeds") == 20, summary)
 
 
 def png_size(path):
@@ -178,7 +189,8 @@ def main():
     try:
         if not root.mount():
             skip("this machine does not allow a private overlay mount (unshare and mount as root)")
-        check("no build tree inside", not os.listdir(root.path("/work")))
+        source_inside = root.path(SOURCE)
+        check("no source or build tree inside", not os.path.isdir(source_inside) or not os.listdir(source_inside))
         shutil.copy(deb, root.path("/tmp/dapplix.deb"))
         os.mkdir(root.path("/tmp/home"))
         # Everything the package depends on is on this machine, so apt installs it alone and fetches nothing.
