@@ -163,11 +163,19 @@ def check_window(root):
             check("the window opens", found.returncode == 0 and found.stdout.strip() != "",
                   f"{found.stderr} {window.poll()}")
         finally:
-            window.terminate()
-            window.wait(timeout=30)
+            stop(window)
     finally:
-        xvfb.terminate()
-        xvfb.wait(timeout=30)
+        stop(xvfb)
+
+
+def stop(process):
+    """Ends a process started inside the root: asked first, killed if it does not end."""
+    process.terminate()
+    try:
+        process.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 def check_menu_entry(root):
