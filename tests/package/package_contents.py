@@ -5,6 +5,7 @@ link, its licence against the LICENSE file, its change log, and lintian's verdic
 import gzip
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -165,6 +166,8 @@ def readme_packaging_section():
 
 
 def check_lintian(deb):
+    if not check("lintian is installed", shutil.which("lintian"), "scripts/packages-test.txt lists it"):
+        return
     said = run(["lintian", "--fail-on", "error", deb], capture_output=True, text=True, timeout=300)
     check("lintian finds no error", said.returncode == 0, said.stdout + said.stderr)
     explained = readme_packaging_section()
