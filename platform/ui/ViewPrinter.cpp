@@ -136,8 +136,8 @@ BOOL ViewPrinter::SendToSpooler(const QPrinter& printer, const QByteArray& pdf, 
     const PrintSpooler::Job job = PrintSpooler::Submit(queue, printer.docName().toStdString(),
         std::string_view(pdf.constData(), size_t(pdf.size())), PrinterSetup::JobOptions(printer));
     if (job.id == 0) {
-        const std::string_view stop = job.error.ends_with('.') ? "" : ".";
-        AfxMessageBox(FromUtf8("The printer " + queue + " did not take the job: " + job.error + std::string(stop)));
+        const char* stop = job.error.ends_with('.') ? "" : "."; // the spooler's reason may end a sentence
+        AfxMessageBox(FromUtf8("The printer " + queue + " did not take the job: " + job.error + stop));
         return FALSE;
     }
     const std::string sent = "Sent to the printer " + queue + " as job " + std::to_string(job.id);
@@ -157,7 +157,7 @@ BOOL ViewPrinter::WritePdfFile(const QPrinter& printer, const QByteArray& pdf, B
         : std::pair(WriteWholeFile(PdfFileOf(printer), std::string_view(pdf.constData(), size_t(pdf.size()))).Error(),
             PdfFileOf(printer));
     if (error != 0) {
-        AfxMessageBox(FileErrorMessage(StringFromPath(file), error));
+        AfxMessageBox(FileErrorMessage(StringFromPath(bDirect ? Shown(file) : file), error));
         return FALSE;
     }
     if (bDirect)
