@@ -1,0 +1,116 @@
+#include "shell/OptionHelp.h"
+
+#include "shell/LongOptions.h"
+
+#include <sstream>
+#include <string_view>
+
+namespace {
+
+constexpr size_t kWidth = 80;
+constexpr size_t kHelpColumn = 17;
+
+std::string Label(const LongOption& option)
+{
+    return std::string(option.name) + (option.valueName.empty() ? "" : " " + std::string(option.valueName));
+}
+
+// The words laid out after `line` in lines of at most kWidth columns, each further line indented.
+std::string Wrapped(std::string line, std::string_view text, size_t indent)
+{
+    std::string out;
+    std::istringstream words { std::string(text) };
+    for (std::string word; words >> word;) {
+        const bool fresh = line.empty() || line.back() == ' ';
+        if (!fresh && line.size() + 1 + word.size() > kWidth) {
+            out += line + "\n";
+            line = std::string(indent, ' ');
+        } else if (!fresh) {
+            line += ' ';
+        }
+        line += word;
+    }
+    return out + line + "\n";
+}
+
+bool InSynopsis(const LongOption& option)
+{
+    return option.name != "--help" && option.name != "--version" && option.value != OptionValue::EndsTheOptions;
+}
+
+// Text for the manual page: options in bold, dashes and backslashes escaped.
+std::string Troff(std::string_view text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool startsOption
+            = text.substr(i).starts_with("--") && (i == 0 || text[i - 1] == ' ' || text[i - 1] == '(');
+        if (startsOption) {
+            const size_t end = text.find_first_of(" ,.;:)", i + 2);
+            const std::string_view name = text.substr(i, end == std::string_view::npos ? end : end - i);
+            out += "\\fB\\-\\-" + std::string(name.substr(2)) + "\\fR";
+            i += name.size() - 1;
+        } else if (text[i] == '-') {
+            out += "\\-";
+        } else if (text[i] == '\\') {
+            out += "\\e";
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string HeadlessUsage()
+{
+    std::string synopsis;
+    for (const LongOption& option : LongOptions())
+        if (InSynopsis(option))
+            synopsis += (synopsis.empty() ? "[" : " [") + Label(option) + "]" + (option.repeatable ? " ..." : "");
+    std::string usage = "Usage: dapplix [FILE]                     open the window (the platform's /p, /pt ... "
+                        "switches apply)\n"
+        + Wrapped("       dapplix", synopsis, 15) + "       dapplix --help | --version\n\n"
+        + "Runs the demonstrations without a window, on one new document, in the order given.\n";
+    for (const LongOption& option : LongOptions()) {
+        std::string label = "  " + Label(option);
+        if (label.size() + 2 > kHelpColumn) {
+            usage += label + "\n";
+            label.clear();
+        }
+        label.resize(kHelpColumn, ' ');
+        usage += Wrapped(label, OptionHelp(option), kHelpColumn);
+    }
+    return usage;
+}
+
+std::string ManualPageOptions()
+{
+    std::string page = ".SH OPTIONS\n"
+                       "Long options run the demonstrations without a window and need no display.\n"
+                       "They may also be written as\n"
+                       ".BI \\-\\- option = value\\fR.\n";
+    for (const LongOption& option : LongOptions()) {
+        page += ".TP\n";
+        page += option.valueName.empty() ? ".B " + Troff(option.name) + "\n"
+                                         : ".BI " + Troff(option.name) + " \" " + Troff(option.valueName) + "\"\n";
+        page += Troff(OptionHelp(option)) + "\n";
+    }
+    return page;
+}
+
+std::string ManualPageSynopsis()
+{
+    std::string synopsis = ".B dapplix\n";
+    for (const LongOption& option : LongOptions()) {
+        if (!InSynopsis(option))
+            continue;
+        synopsis += option.valueName.empty()
+            ? ".RB [ " + Troff(option.name) + " ]\n"
+            : ".RB [ " + Troff(option.name) + "\n.IR " + Troff(option.valueName) + " ]\n";
+        if (option.repeatable)
+            synopsis += "\\&...\n";
+    }
+    return synopsis;
+}
