@@ -2,6 +2,7 @@
 
 #include "shell/LongOptions.h"
 
+#include <regex>
 #include <sstream>
 #include <string_view>
 
@@ -38,6 +39,15 @@ bool InSynopsis(const LongOption& option)
     return option.name != "--help" && option.name != "--version" && option.value != OptionValue::EndsTheOptions;
 }
 
+// A name for the manual page: dashes and backslashes escaped.
+std::string Escaped(std::string_view name)
+{
+    std::string out;
+    for (const char c : name)
+        out += c == '-' ? "\\-" : c == '\\' ? "\\e" : std::string(1, c);
+    return out;
+}
+
 // Text for the manual page: options in bold, dashes and backslashes escaped.
 std::string Troff(std::string_view text)
 {
@@ -48,14 +58,10 @@ std::string Troff(std::string_view text)
         if (startsOption) {
             const size_t end = text.find_first_of(" ,.;:)", i + 2);
             const std::string_view name = text.substr(i, end == std::string_view::npos ? end : end - i);
-            out += "\\fB\\-\\-" + std::string(name.substr(2)) + "\\fR";
+            out += "\\fB" + Escaped(name) + "\\fR";
             i += name.size() - 1;
-        } else if (text[i] == '-') {
-            out += "\\-";
-        } else if (text[i] == '\\') {
-            out += "\\e";
         } else {
-            out += text[i];
+            out += Escaped(text.substr(i, 1));
         }
     }
     return out;
@@ -69,10 +75,9 @@ std::string HeadlessUsage()
     for (const LongOption& option : LongOptions())
         if (InSynopsis(option))
             synopsis += (synopsis.empty() ? "[" : " [") + Label(option) + "]" + (option.repeatable ? " ..." : "");
-    std::string usage = "Usage: dapplix [FILE]                     open the window (the platform's /p, /pt ... "
-                        "switches apply)\n"
+    std::string usage = "Usage: dapplix [FILE]    open the window (the platform's /p, /pt ... apply)\n"
         + Wrapped("       dapplix", synopsis, 15) + "       dapplix --help | --version\n\n"
-        + "Runs the demonstrations without a window, on one new document, in the order given.\n";
+        + "Runs the demonstrations without a window, on one new document, in the order\ngiven:\n";
     for (const LongOption& option : LongOptions()) {
         std::string label = "  " + Label(option);
         if (label.size() + 2 > kHelpColumn) {
@@ -93,9 +98,10 @@ std::string ManualPageOptions()
                        ".BI \\-\\- option = value\\fR.\n";
     for (const LongOption& option : LongOptions()) {
         page += ".TP\n";
-        page += option.valueName.empty() ? ".B " + Troff(option.name) + "\n"
-                                         : ".BI " + Troff(option.name) + " \" " + Troff(option.valueName) + "\"\n";
-        page += Troff(OptionHelp(option)) + "\n";
+        page += option.valueName.empty() ? ".B " + Escaped(option.name) + "\n"
+                                         : ".BI " + Escaped(option.name) + " \" " + Escaped(option.valueName) + "\"\n";
+        // One sentence a line, as the page's source is written.
+        page += std::regex_replace(Troff(OptionHelp(option)), std::regex("\\. "), ".\n") + "\n";
     }
     return page;
 }
@@ -107,8 +113,8 @@ std::string ManualPageSynopsis()
         if (!InSynopsis(option))
             continue;
         synopsis += option.valueName.empty()
-            ? ".RB [ " + Troff(option.name) + " ]\n"
-            : ".RB [ " + Troff(option.name) + "\n.IR " + Troff(option.valueName) + " ]\n";
+            ? ".RB [ " + Escaped(option.name) + " ]\n"
+            : ".RB [ " + Escaped(option.name) + "\n.IR " + Escaped(option.valueName) + " ]\n";
         if (option.repeatable)
             synopsis += "\\&...\n";
     }
