@@ -66,11 +66,15 @@ bool EnoughDescriptors()
 // How to do without a window: a --run of each task the command line knows.
 std::string HowToRunWithout()
 {
-    std::string runs;
-    for (const Task& task : Tasks())
-        if (!task.runName.empty())
-            runs += (runs.empty() ? "" : "|") + std::string(task.runName);
-    return "; to run without one use --run " + runs + ", see dapplix --help";
+    std::string how = "; to run without one use --run ";
+    const char* separator = "";
+    for (const Task& task : Tasks()) {
+        if (!task.runName.empty()) {
+            how.append(separator).append(task.runName);
+            separator = "|";
+        }
+    }
+    return how + ", see dapplix --help";
 }
 
 } // namespace

@@ -91,5 +91,8 @@ std::string TerminalName(std::string_view name)
 
 std::string QuotedArgument(std::string_view argument)
 {
-    return "'" + TerminalName(argument) + "'";
+    std::string quoted(1, '\'');
+    quoted += TerminalName(argument);
+    quoted += '\'';
+    return quoted;
 }
