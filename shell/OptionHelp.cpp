@@ -2,7 +2,6 @@
 
 #include "shell/LongOptions.h"
 
-#include <regex>
 #include <sstream>
 #include <string_view>
 
@@ -32,6 +31,14 @@ std::string Wrapped(std::string line, std::string_view text, size_t indent)
         line += word;
     }
     return out + line + "\n";
+}
+
+// The manual page's source has each sentence on a line of its own.
+std::string OneSentenceALine(std::string text)
+{
+    for (size_t at = text.find(". "); at != std::string::npos; at = text.find(". ", at))
+        text.replace(++at, 1, "\n");
+    return text;
 }
 
 bool InSynopsis(const LongOption& option)
@@ -100,8 +107,7 @@ std::string ManualPageOptions()
         page += ".TP\n";
         page += option.valueName.empty() ? ".B " + Escaped(option.name) + "\n"
                                          : ".BI " + Escaped(option.name) + " \" " + Escaped(option.valueName) + "\"\n";
-        // One sentence a line, as the page's source is written.
-        page += std::regex_replace(Troff(OptionHelp(option)), std::regex("\\. "), ".\n") + "\n";
+        page += OneSentenceALine(Troff(OptionHelp(option))) + "\n";
     }
     return page;
 }
