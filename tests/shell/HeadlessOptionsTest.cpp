@@ -246,6 +246,22 @@ TEST(HeadlessOptions, SizeOption)
     EXPECT_EQ(ParseHeadlessOptions({ "--export", "a.gif" }).error, "--export: 'a.gif' must end in .png or .pdf");
 }
 
+// A row missing what its kind needs would be read wrongly or not at all.
+TEST(HeadlessOptions, EveryOptionIsDeclaredWhole)
+{
+    std::set<std::string_view> names;
+    for (const LongOption& option : LongOptions()) {
+        EXPECT_TRUE(names.insert(option.name).second) << option.name << " is declared twice";
+        EXPECT_TRUE(option.name.starts_with("--")) << option.name;
+        EXPECT_FALSE(option.help.empty()) << option.name;
+        const bool takesValue = option.value != OptionValue::None && option.value != OptionValue::EndsTheOptions;
+        EXPECT_EQ(!option.valueName.empty(), takesValue) << option.name;
+        EXPECT_EQ(option.flag != nullptr, option.value == OptionValue::None) << option.name;
+        EXPECT_EQ(!option.meaning.empty(), option.highest > 0) << option.name;
+        EXPECT_LE(option.lowest, option.highest) << option.name;
+    }
+}
+
 // Both ends of every range an option's value has, and the values just past them.
 TEST(HeadlessOptions, EveryRangeTakesBothItsEndsAndNothingPast)
 {
