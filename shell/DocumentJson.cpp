@@ -77,13 +77,13 @@ std::string JsonNumber(double value)
 
 std::string JsonStatistics(const CDapplixDoc& document)
 {
-    if (document.m_nMode == MODE_DISTRIBUTION) {
+    if (document.Mode() == MODE_DISTRIBUTION) {
         const DistributionStatistics s = DistributionStatisticsOf(document.BucketCounts());
         return "{\"chiSquare\":" + JsonNumber(s.chiSquare) + ",\"degreesOfFreedom\":" + JsonNumber(s.degreesOfFreedom)
             + ",\"pValue\":" + JsonNumber(s.pValue) + ",\"expectedPerBucket\":" + JsonNumber(s.expectedPerBucket) + "}";
     }
-    if (document.m_nMode == MODE_COLORING) {
-        const LasVegasStatistics s = LasVegasStatisticsOf(document.TotalAttempts());
+    if (document.Mode() == MODE_COLORING) {
+        const LasVegasStatistics s = LasVegasStatisticsOf(document.Colouring().total);
         return "{\"averageAttempts\":" + JsonNumber(s.averageAttempts)
             + ",\"expectedAttempts\":" + JsonNumber(s.expectedAttempts)
             + ",\"standardError\":" + JsonNumber(s.standardError) + ",\"z\":" + JsonNumber(s.z) + "}";
@@ -95,8 +95,8 @@ std::string JsonStatistics(const CDapplixDoc& document)
 
 std::string DocumentJsonLine(const CDapplixDoc& document, const std::vector<std::uint64_t>& seeds)
 {
-    return "{\"mode\":" + std::to_string(document.m_nMode) + ",\"caption\":" + JsonString(document.m_strCaption)
-        + ",\"maxCount\":" + std::to_string(document.m_nMaxCount) + ",\"data\":" + JsonArray(document.m_nData)
+    return "{\"mode\":" + std::to_string(document.Mode()) + ",\"caption\":" + JsonString(document.Caption())
+        + ",\"maxCount\":" + std::to_string(document.MaxCount()) + ",\"data\":" + JsonArray(document.Data())
         + ",\"seeds\":" + JsonArray(seeds) + ",\"statistics\":" + JsonStatistics(document) + "}\n";
 }
 

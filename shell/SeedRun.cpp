@@ -45,8 +45,7 @@ void SeedRun::KeepForTheSummary(UINT command)
         m_counts.emplace();
         std::ranges::copy(m_document.BucketCounts(), m_counts->begin());
     } else if (command == ID_TASK_LASVEGAS) {
-        m_colouring = LasVegasOutcome { {}, m_document.TotalAttempts(), m_document.FewestAttempts(),
-            m_document.MostAttempts() };
+        m_colouring = m_document.Colouring();
     }
 }
 
