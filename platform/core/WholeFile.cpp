@@ -251,6 +251,18 @@ int Finish(int folder, const std::string& temporary, const std::string& name, Wh
 
 } // namespace
 
+std::string FileErrorReason(int error)
+{
+    switch (error) {
+    case kFolderDeleted: return "its folder has been deleted";
+    case kFolderTakesNoFiles: return "its folder takes no new files";
+    case kNotARegularFile: return "it is not a regular file";
+    case EISDIR: return "it is a folder";
+    case EFBIG: return "it would exceed the file size limit";
+    default: return std::strerror(error);
+    }
+}
+
 CString FileErrorMessage(const CString& pathName, int error)
 {
     CString message;
@@ -265,14 +277,10 @@ CString FileErrorMessage(const CString& pathName, int error)
     case EDQUOT: message.Format(u"Disk full while accessing %s.", static_cast<LPCTSTR>(pathName)); break;
     case kNotARegularFile: message.Format(u"%s is not a regular file.", static_cast<LPCTSTR>(pathName)); break;
     case kFolderDeleted:
-        message.Format(u"%s could not be written: its folder has been deleted.", static_cast<LPCTSTR>(pathName));
-        break;
     case kFolderTakesNoFiles:
-        message.Format(u"%s could not be written: its folder takes no new files.", static_cast<LPCTSTR>(pathName));
-        break;
     case EFBIG:
-        message.Format(
-            u"%s could not be written: it would exceed the file size limit.", static_cast<LPCTSTR>(pathName));
+        message.Format(u"%s could not be written: %s.", static_cast<LPCTSTR>(pathName),
+            static_cast<LPCTSTR>(StringFromPath(FileErrorReason(error))));
         break;
     default:
         message.Format(u"An unexpected error occurred while accessing %s (%s).", static_cast<LPCTSTR>(pathName),

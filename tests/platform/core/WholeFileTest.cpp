@@ -1,4 +1,5 @@
 #include "platform/core/WholeFile.h"
+#include "tests/support/PrintCString.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,23 @@ TEST_F(WholeFile, AFileTheUserMayNotWriteIsRefusedAndStays)
     }
 }
 
+// In a folder with the sticky bit only a name's owner may replace it. A link passes every check
+// before the write (a link is replaced, never written through), so the rename is the first to
+// refuse: the write must fail, and the link and no temporary file remain.
+TEST_F(WholeFile, ARenameRefusedAfterTheChecksLeavesTheOldNameAndNoTemporaryFile)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a link of another user's needs the superuser to make it; CI runs this as root";
+    fs::permissions(folder, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path link = folder / "shared.png";
+    fs::create_symlink("elsewhere.png", link);
+    ASSERT_EQ(InfoOf(link).st_uid, 0u);
+    EXPECT_EQ(AsUser([&] { return WriteWholeFile(link, "replaced").Error(); }), EPERM);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "elsewhere.png");
+    EXPECT_EQ(Entries(folder), std::vector<std::string> { "shared.png" });
+}
+
 TEST_F(WholeFile, AReplacedFileKeepsItsOwnerGroupModeAndAcl)
 {
     if (geteuid() != 0)
@@ -330,6 +348,27 @@ TEST_F(WholeFile, AFullDiskLeavesTheOldFile)
     EXPECT_EQ(WriteWholeFile(file, std::string(200000, 'x')).Error(), ENOSPC);
     EXPECT_EQ(Bytes(file), "the good picture");
     EXPECT_EQ(Entries(folder), std::vector<std::string> { "good.png" });
+}
+
+TEST(FileErrorMessage, EachErrorItsSentence)
+{
+    const struct {
+        int error;
+        const char16_t* message;
+    } cases[] = {
+        { ENOENT, u"a.png was not found." },
+        { ENAMETOOLONG, u"a.png contains an invalid path." },
+        { EROFS, u"Access to a.png was denied." },
+        { EDQUOT, u"Disk full while accessing a.png." },
+        { kNotARegularFile, u"a.png is not a regular file." },
+        { kFolderDeleted, u"a.png could not be written: its folder has been deleted." },
+        { kFolderTakesNoFiles, u"a.png could not be written: its folder takes no new files." },
+        { EFBIG, u"a.png could not be written: it would exceed the file size limit." },
+        { EISDIR, u"An unexpected error occurred while accessing a.png (Is a directory)." },
+        { EIO, u"An unexpected error occurred while accessing a.png (Input/output error)." },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileErrorMessage(u"a.png", c.error), CString(c.message)) << c.error;
 }
 
 } // namespace
