@@ -41,11 +41,6 @@ CDapplixDoc* CDapplixView::GetDocument() const
     return dynamic_cast<CDapplixDoc*>(CView::GetDocument());
 }
 
-BOOL CDapplixView::PreCreateWindow(CREATESTRUCT& cs)
-{
-    return CView::PreCreateWindow(cs);
-}
-
 void CDapplixView::OnDraw(CDC* pDC)
 {
     if (!GetDocument())
@@ -121,7 +116,3 @@ BOOL CDapplixView::OnPreparePrinting(CPrintInfo* pInfo)
 {
     return DoPreparePrinting(pInfo);
 }
-
-void CDapplixView::OnBeginPrinting(CDC*, CPrintInfo*) {}
-
-void CDapplixView::OnEndPrinting(CDC*, CPrintInfo*) {}
