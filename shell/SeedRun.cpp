@@ -3,9 +3,25 @@
 #include "engine/Commands.h"
 #include "engine/SweepSummary.h"
 #include "shell/DocumentJson.h"
+#include "shell/Resource.h"
 
 #include <algorithm>
 #include <ctime>
+#include <span>
+
+namespace {
+
+// The command's name in the resource script, with its number; the number alone if it has none.
+std::string CommandName(UINT command)
+{
+    for (const auto& ids :
+        { std::span<const ResourceId>(kResourceIds), std::span<const ResourceId>(kStandardResourceIds) })
+        if (const auto named = std::ranges::find(ids, command, &ResourceId::id); named != ids.end())
+            return std::string(named->name) + " (" + std::to_string(command) + ")";
+    return std::to_string(command);
+}
+
+} // namespace
 
 SeedRun::SeedRun(const HeadlessOptions& options, Exporter exporter) :
     m_options(options),
@@ -17,8 +33,9 @@ SeedRun::SeedRun(const HeadlessOptions& options, Exporter exporter) :
     });
 }
 
-std::optional<RunFailure> SeedRun::Run(std::optional<std::uint64_t> seed)
+Result<void, RunFailure> SeedRun::Run(std::optional<std::uint64_t> seed)
 {
+    using Ran = Result<void, RunFailure>;
     m_seed = seed;
     m_clockReadings.clear();
     m_counts.reset();
@@ -28,15 +45,15 @@ std::optional<RunFailure> SeedRun::Run(std::optional<std::uint64_t> seed)
         if (step.IsExport()) {
             const auto exported = m_exporter(seed ? ExportPathForSeed(step.exportPath, *seed) : step.exportPath);
             if (!exported.Succeeded())
-                return RunFailure { 2, exported.Error() };
+                return Ran::Failure({ 2, exported.Error() });
             continue;
         }
         if (!m_document.OnCmdMsg(step.command, CN_COMMAND, nullptr, nullptr))
-            return RunFailure { 1, "command " + std::to_string(step.command) + " has no handler" };
+            return Ran::Failure({ 1, "command " + CommandName(step.command) + " has no handler" });
         if (m_options.summary)
             KeepForTheSummary(step.command);
     }
-    return std::nullopt;
+    return {};
 }
 
 void SeedRun::KeepForTheSummary(UINT command)

@@ -25,6 +25,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
+#include <cctype>
 #include <cerrno>
 #include <exception>
 #include <iostream>
@@ -43,6 +44,14 @@ QAction* PreviewPrintAction(QPrintPreviewDialog& dialog)
     return nullptr;
 }
 
+// A message written to go on after a colon ("the print spooler ... did not answer") as a sentence
+// of its own: a capital first letter and a full stop.
+std::string AsSentence(std::string message)
+{
+    message.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(message.front())));
+    return message + ".";
+}
+
 } // namespace
 
 ViewPrinter::ViewPrinter(CView& view, QWidget* pParent) : m_view(view), m_pParent(pParent) {}
@@ -52,9 +61,7 @@ BOOL ViewPrinter::DoPreparePrinting(CPrintInfo* pInfo)
     if (pInfo->m_bPreview)
         return TRUE;
     if (PrinterSetup::Connect() == PrintSpooler::Reach::Silent) {
-        std::string silence = PrintSpooler::SilenceMessage();
-        silence.front() = 'T';
-        AfxMessageBox(FromUtf8(silence + "."));
+        AfxMessageBox(FromUtf8(AsSentence(PrintSpooler::SilenceMessage())));
         if (pInfo->m_bDirect)
             return FALSE;
     }
@@ -105,12 +112,14 @@ std::optional<QByteArray> ViewPrinter::MakePdf(const QPrinter& printer, CPrintIn
 BOOL ViewPrinter::SendToSpooler(const QPrinter& printer, const QByteArray& pdf, BOOL bDirect)
 {
     const std::string queue = printer.printerName().toStdString();
-    const PrintSpooler::Job job = PrintSpooler::Submit(queue, printer.docName().toStdString(),
-        std::string_view(pdf.constData(), size_t(pdf.size())), PrinterSetup::JobOptions(printer));
-    if (job.id == 0) {
-        AfxMessageBox(FromUtf8("The printer " + queue + " did not take the job: " + job.error + "."));
+    const Result<PrintSpooler::Job, std::string> submitted
+        = PrintSpooler::Submit(queue, printer.docName().toStdString(),
+            std::string_view(pdf.constData(), size_t(pdf.size())), PrinterSetup::JobOptions(printer));
+    if (!submitted.Succeeded()) {
+        AfxMessageBox(FromUtf8("The printer " + queue + " did not take the job: " + submitted.Error() + "."));
         return FALSE;
     }
+    const PrintSpooler::Job& job = submitted.Value();
     const std::string sent = "Sent to the printer " + queue + " as job " + std::to_string(job.id);
     if (job.held)
         AfxMessageBox(FromUtf8(sent + "; the printer is stopped, so the job waits in its queue."), MB_ICONASTERISK);
@@ -123,12 +132,12 @@ BOOL ViewPrinter::SendToSpooler(const QPrinter& printer, const QByteArray& pdf, 
 // file's name can neither leave half a PDF nor change another file.
 BOOL ViewPrinter::WritePdfFile(const QPrinter& printer, const QByteArray& pdf, BOOL bDirect)
 {
-    const auto [error, file] = bDirect
-        ? WriteBesideTheDocument(pdf)
-        : std::pair(WriteWholeFile(PdfFileOf(printer), std::string_view(pdf.constData(), size_t(pdf.size()))).Error(),
-            PdfFileOf(printer));
-    if (error != 0) {
-        AfxMessageBox(FileErrorMessage(StringFromPath(file), error));
+    std::filesystem::path file = bDirect ? PdfFile() : PdfFileOf(printer);
+    const Result<FileStamp> written = bDirect
+        ? WriteBesideTheDocument(pdf, file)
+        : WriteWholeFile(file, std::string_view(pdf.constData(), size_t(pdf.size())));
+    if (!written.Succeeded()) {
+        AfxMessageBox(FileErrorMessage(StringFromPath(file), written.Error()));
         return FALSE;
     }
     if (bDirect)
@@ -138,17 +147,15 @@ BOOL ViewPrinter::WritePdfFile(const QPrinter& printer, const QByteArray& pdf, B
     return TRUE;
 }
 
-std::pair<int, std::filesystem::path> ViewPrinter::WriteBesideTheDocument(const QByteArray& pdf) const
+Result<FileStamp> ViewPrinter::WriteBesideTheDocument(const QByteArray& pdf, std::filesystem::path& file) const
 {
-    const std::filesystem::path first = PdfFile();
+    const std::filesystem::path first = file;
     const std::string stem = first.stem().native();
-    std::filesystem::path file = first;
     for (int n = 2;; ++n) {
-        const int error
-            = WriteWholeFile(file, std::string_view(pdf.constData(), size_t(pdf.size())), WholeFileReplace::Never)
-                  .Error();
-        if (error != EEXIST || n > kFreeNameTries)
-            return { error, file };
+        Result<FileStamp> written
+            = WriteWholeFile(file, std::string_view(pdf.constData(), size_t(pdf.size())), WholeFileReplace::Never);
+        if (written.Succeeded() || written.Error() != EEXIST || n > kFreeNameTries)
+            return written;
         file = first.parent_path() / (stem + " (" + std::to_string(n) + ").pdf");
     }
 }

@@ -4,6 +4,7 @@
 // file; the platform's preview of the same page.
 #include "platform/core/CString.h"
 #include "platform/core/Types.h"
+#include "platform/core/WholeFile.h"
 
 #include <QByteArray>
 
@@ -43,8 +44,9 @@ private:
     BOOL SendToSpooler(const QPrinter& printer, const QByteArray& pdf, BOOL bDirect);
     BOOL WritePdfFile(const QPrinter& printer, const QByteArray& pdf, BOOL bDirect);
     // A print from the command line never replaces a file: it takes the first free name of
-    // "doc.pdf", "doc (2).pdf", ... Error 0 and the name, or the system's error.
-    std::pair<int, std::filesystem::path> WriteBesideTheDocument(const QByteArray& pdf) const;
+    // "doc.pdf", "doc (2).pdf", ..., starting from `file`, and leaves there the name written or
+    // the last one tried.
+    Result<FileStamp> WriteBesideTheDocument(const QByteArray& pdf, std::filesystem::path& file) const;
     void Tell(const CString& text, BOOL bDirect) const;
     CString Title() const;
     // Where a print without a printer goes: the document's file with ".pdf" added.
