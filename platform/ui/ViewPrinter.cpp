@@ -9,8 +9,7 @@
 #include "platform/text/QtString.h"
 #include "platform/text/TerminalText.h"
 #include "platform/ui/AfxMessageBox.h"
-#include "platform/ui/CFrameWnd.h"
-#include "platform/ui/CWinApp.h"
+#include "platform/ui/MainWindow.h"
 #include "platform/ui/PrintSpooler.h"
 #include "platform/ui/PrinterSetup.h"
 
@@ -167,8 +166,7 @@ void ViewPrinter::Tell(const CString& text, BOOL bDirect) const
         std::cerr << TerminalLine(ToQString(text)) << std::endl;
         return;
     }
-    if (CFrameWnd* frame = AfxGetMainWnd())
-        frame->SetMessageText(ToQString(text));
+    ShowInStatusBar(ToQString(text));
 }
 
 void ViewPrinter::PrintPreview(UINT& nNumPreviewPages)
