@@ -47,6 +47,7 @@ public:
     std::span<const int, kBuckets> BucketCounts() const { return m_nData; }
     int BucketCount(int bucket) const { return m_nData[bucket]; }
     int Cell(int row, int column) const { return m_nData[row * kGridSide + column]; }
+    // The colouring's record: its cells and its total, fewest and most attempts.
     LasVegasOutcome Colouring() const;
 
     void SetClock(Clock clock) { m_clock = std::move(clock); }
