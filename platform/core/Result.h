@@ -1,9 +1,10 @@
 #pragma once
-// What one of the program's own helpers gives back: the value it made (nothing, for Result<void>),
-// or the error that stopped it, never both. The error is the system's error number (or one of the
-// program's own beyond them) unless the helper says otherwise, or a message for the user. Ask
-// Succeeded() before reading: the value of a failure or the error of a success is no answer, and
-// reading one ends the program with a message, so that such a read fails loudly in the tests.
+// What one of the program's own helpers gives back: the value it made (nothing, for
+// Result<void>), or the error that stopped it, never both; the platform's own functions keep their
+// BOOL. The error is the system's error number (or one of the program's own beyond them) unless
+// the helper says otherwise, or a message for the user. Ask Succeeded() before reading: the value
+// of a failure or the error of a success is no answer, and reading one ends the program with a
+// message, so that such a read fails loudly in the tests.
 #include <cstdio>
 #include <cstdlib>
 #include <optional>

@@ -109,20 +109,21 @@ bool QueueStopped(Connection& connection, const std::string& queue)
 Result<void, std::string> SendDocument(
     Connection& connection, const std::string& queue, int job, const std::string& title, std::string_view pdf)
 {
+    using Sent = Result<void, std::string>;
     if (cupsStartDocument(connection.Http(), queue.c_str(), job, title.c_str(), CUPS_FORMAT_PDF, 1)
         != HTTP_STATUS_CONTINUE)
-        return Result<void, std::string>::Failure(connection.Error());
+        return Sent::Failure(connection.Error());
     constexpr size_t kChunk = 64 * 1024;
     for (size_t at = 0; at < pdf.size(); at += kChunk) {
         const std::string_view chunk = pdf.substr(at, kChunk);
         if (cupsWriteRequestData(connection.Http(), chunk.data(), chunk.size()) != HTTP_STATUS_CONTINUE) {
             cupsFinishDocument(connection.Http(), queue.c_str());
-            return Result<void, std::string>::Failure(connection.Error());
+            return Sent::Failure(connection.Error());
         }
     }
     cupsFinishDocument(connection.Http(), queue.c_str());
     if (!Succeeded())
-        return Result<void, std::string>::Failure(connection.Error());
+        return Sent::Failure(connection.Error());
     return {};
 }
 
