@@ -10,6 +10,7 @@
 #include "shell/Resource.h"
 #include "shell/Version.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/ErrorOrNone.h"
 #include "tests/support/RunningApp.h"
 
 #include <QAbstractButton>
@@ -623,7 +624,7 @@ TEST_F(MainWindowTest, ExitClosesTheMainWindow)
 TEST_F(MainWindowTest, EveryIdInTheResourceScriptHasANameAndEveryCommandAHandler)
 {
     const ResourceScript script(ResourceScript::kDefaultPath);
-    EXPECT_EQ(script.Error().toStdString(), "");
+    EXPECT_EQ(ErrorOrNone(script.Loaded()).toStdString(), "");
 
     const auto menu = script.Menu(IDR_MAINFRAME);
     const auto accelerators = script.Accelerators(IDR_MAINFRAME);
