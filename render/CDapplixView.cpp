@@ -41,6 +41,11 @@ CDapplixDoc* CDapplixView::GetDocument() const
     return dynamic_cast<CDapplixDoc*>(CView::GetDocument());
 }
 
+BOOL CDapplixView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    return CView::PreCreateWindow(cs);
+}
+
 void CDapplixView::OnDraw(CDC* pDC)
 {
     if (!GetDocument())
@@ -116,3 +121,7 @@ BOOL CDapplixView::OnPreparePrinting(CPrintInfo* pInfo)
 {
     return DoPreparePrinting(pInfo);
 }
+
+void CDapplixView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+
+void CDapplixView::OnEndPrinting(CDC*, CPrintInfo*) {}

@@ -15,6 +15,7 @@ public:
 
     CDapplixDoc* GetDocument() const;
 
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnDraw(CDC* pDC) override;
     // The bar or circle under the point, else the statistics of the demonstration shown.
     CString GetTipText(CPoint point) const override;
@@ -26,6 +27,8 @@ public:
     // OnDraw composes it on its memory surface; an export draws it into the image it encodes.
     void DrawPicture(CDC* pDC, int width, int height);
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
     // The caption's and the colouring statistics' font: 14 points at the window's pixels per inch,
     // remade when the window's screen changes them. Printing keeps the window's font, so that the
