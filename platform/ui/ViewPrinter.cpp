@@ -9,8 +9,7 @@
 #include "platform/text/QtString.h"
 #include "platform/text/TerminalText.h"
 #include "platform/ui/AfxMessageBox.h"
-#include "platform/ui/CFrameWnd.h"
-#include "platform/ui/CWinApp.h"
+#include "platform/ui/MainWindow.h"
 #include "platform/ui/PrintSpooler.h"
 #include "platform/ui/PrinterSetup.h"
 
@@ -25,13 +24,43 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <exception>
 #include <iostream>
 
 namespace {
 
-constexpr int kFreeNameTries = 100;
+// The longest file name the system's file systems hold, in bytes.
+constexpr size_t kLongestName = NAME_MAX;
+
+// stem, shortened at a character's start where it must be, with suffix after it in one file name.
+std::string FittedName(std::string_view stem, const std::string& suffix)
+{
+    size_t length = std::min(stem.size(), kLongestName - suffix.size());
+    while (length > 0 && length < stem.size() && (static_cast<unsigned char>(stem[length]) & 0xC0) == 0x80)
+        --length;
+    return std::string(stem.substr(0, length)) + suffix;
+}
+
+// Each name found taken is one of the folder's entries: past their number something else is wrong.
+size_t EntriesIn(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    const std::filesystem::directory_iterator entries(folder.empty() ? "." : folder, error);
+    return error ? SIZE_MAX : size_t(std::distance(entries, std::filesystem::directory_iterator()));
+}
+
+// A file's name for a message: in its folder's own name, links and ".." resolved, where it has one.
+std::filesystem::path Shown(const std::filesystem::path& file)
+{
+    std::error_code error;
+    const std::filesystem::path folder
+        = std::filesystem::canonical(file.parent_path().empty() ? "." : file.parent_path(), error);
+    return error ? file : folder / file.filename();
+}
 
 // One of the preview's own buttons, found by its text as the preview names it.
 QAction* PreviewAction(QPrintPreviewDialog& dialog, const char* text)
@@ -51,10 +80,11 @@ BOOL ViewPrinter::DoPreparePrinting(CPrintInfo* pInfo)
 {
     if (pInfo->m_bPreview)
         return TRUE;
-    if (PrinterSetup::Connect() == PrintSpooler::Reach::Silent) {
-        std::string silence = PrintSpooler::SilenceMessage();
-        silence.front() = 'T';
-        Complain(FromUtf8(silence + "."), pInfo->m_bDirect);
+    if (const PrintSpooler::Queues& queues = PrinterSetup::Connect(); !queues.problem.empty()) {
+        Complain(FromQString(
+                     QCoreApplication::translate("ViewPrinter", "The print spooler at %1 %2.")
+                         .arg(QString::fromStdString(PrintSpooler::Server()), QString::fromStdString(queues.problem))),
+            pInfo->m_bDirect);
         if (pInfo->m_bDirect)
             return FALSE;
     }
@@ -101,22 +131,26 @@ std::optional<QByteArray> ViewPrinter::MakePdf(const QPrinter& printer, CPrintIn
 BOOL ViewPrinter::SendToSpooler(const QPrinter& printer, const QByteArray& pdf, BOOL bDirect)
 {
     const std::string queue = printer.printerName().toStdString();
-    const PrintSpooler::Job job = PrintSpooler::Submit(queue, printer.docName().toStdString(),
-        std::string_view(pdf.constData(), size_t(pdf.size())), PrinterSetup::JobOptions(printer));
-    if (job.id == 0) {
-        Complain(FromQString(QCoreApplication::translate("ViewPrinter", "The printer %1 did not take the job: %2.")
-                                 .arg(QString::fromStdString(queue), QString::fromStdString(job.error))),
+    const Result<PrintSpooler::Job, std::string> submitted
+        = PrintSpooler::Submit(queue, printer.docName().toStdString(),
+            std::string_view(pdf.constData(), size_t(pdf.size())), PrinterSetup::JobOptions(printer));
+    const QString queueName = QString::fromStdString(queue);
+    if (!submitted.Succeeded()) {
+        const std::string& reason = submitted.Error();
+        const char* stop = reason.ends_with('.') ? "" : "."; // the spooler's reason may end a sentence
+        Complain(FromQString(QCoreApplication::translate("ViewPrinter", "The printer %1 did not take the job: %2")
+                                 .arg(queueName, QString::fromStdString(reason + stop))),
             bDirect);
         return FALSE;
     }
-    const QString queueName = QString::fromStdString(queue);
+    const PrintSpooler::Job& job = submitted.Value();
     if (job.held) {
         const CString waits = FromQString(QCoreApplication::translate(
             "ViewPrinter", "Sent to the printer %1 as job %2; the printer is stopped, so the job waits in its queue.")
                                               .arg(queueName)
                                               .arg(job.id));
         if (!bDirect)
-            ShowInStatusBar(waits);
+            ShowInStatusBar(ToQString(waits));
         AfxMessageBox(waits, MB_ICONASTERISK);
     } else
         Tell(FromQString(QCoreApplication::translate("ViewPrinter", "Sent to the printer %1 as job %2.")
@@ -130,16 +164,16 @@ BOOL ViewPrinter::SendToSpooler(const QPrinter& printer, const QByteArray& pdf, 
 // file's name can neither leave half a PDF nor change another file.
 BOOL ViewPrinter::WritePdfFile(const QPrinter& printer, const QByteArray& pdf, BOOL bDirect)
 {
-    const auto [error, file] = bDirect
-        ? WriteBesideTheDocument(pdf)
-        : std::pair(WriteWholeFile(PdfFileOf(printer), std::string_view(pdf.constData(), size_t(pdf.size()))).Error(),
-            PdfFileOf(printer));
-    if (error != 0) {
-        Complain(FileErrorMessage(StringFromPath(file), error), bDirect);
+    std::filesystem::path file = PdfFileOf(printer);
+    const Result<FileStamp> written = bDirect
+        ? WriteBesideTheDocument(pdf, file)
+        : WriteWholeFile(file, std::string_view(pdf.constData(), size_t(pdf.size())));
+    if (!written.Succeeded()) {
+        Complain(FileErrorMessage(StringFromPath(bDirect ? Shown(file) : file), written.Error()), bDirect);
         return FALSE;
     }
     if (bDirect)
-        std::cerr << "Printed to " << TerminalName(file.native()) << std::endl;
+        std::cerr << "Printed to " << TerminalName(Shown(file).native()) << std::endl;
     else
         Tell(FromQString(
                  QCoreApplication::translate("ViewPrinter", "Printed to %1").arg(ToQString(StringFromPath(file)))),
@@ -147,18 +181,23 @@ BOOL ViewPrinter::WritePdfFile(const QPrinter& printer, const QByteArray& pdf, B
     return TRUE;
 }
 
-std::pair<int, std::filesystem::path> ViewPrinter::WriteBesideTheDocument(const QByteArray& pdf) const
+Result<FileStamp> ViewPrinter::WriteBesideTheDocument(const QByteArray& pdf, std::filesystem::path& file) const
 {
-    const std::filesystem::path first = PdfFile();
-    const std::string stem = first.stem().native();
-    std::filesystem::path file = first;
-    for (int n = 2;; ++n) {
-        const int error
-            = WriteWholeFile(file, std::string_view(pdf.constData(), size_t(pdf.size())), WholeFileReplace::Never)
-                  .Error();
-        if (error != EEXIST || n > kFreeNameTries)
-            return { error, file };
-        file = first.parent_path() / (stem + " (" + std::to_string(n) + ").pdf");
+    const CString& given = PrinterSetup::NameAsGiven();
+    const std::filesystem::path document = given.IsEmpty() ? PathFromString(DocumentName()) : PathFromString(given);
+    const std::string stem = document.filename().native();
+    const std::string_view bytes(pdf.constData(), size_t(pdf.size()));
+    size_t tries = 0;
+    for (size_t n = 1;; ++n) {
+        const std::string suffix = n == 1 ? ".pdf" : " (" + std::to_string(n) + ").pdf";
+        file = document.parent_path() / FittedName(stem, suffix);
+        Result<FileStamp> written = WriteWholeFile(file, bytes, WholeFileReplace::Never);
+        if (written.Succeeded() || written.Error() != EEXIST)
+            return written;
+        if (tries == 0)
+            tries = EntriesIn(document.parent_path());
+        if (n > tries)
+            return written;
     }
 }
 
@@ -169,7 +208,7 @@ void ViewPrinter::Tell(const CString& text, BOOL bDirect) const
         std::cerr << TerminalLine(ToQString(text)) << std::endl;
         return;
     }
-    ShowInStatusBar(text);
+    ShowInStatusBar(ToQString(text));
 }
 
 // What went wrong: the platform's message, and in the window the status bar says it too, so that
@@ -177,14 +216,8 @@ void ViewPrinter::Tell(const CString& text, BOOL bDirect) const
 void ViewPrinter::Complain(const CString& text, BOOL bDirect) const
 {
     if (!bDirect)
-        ShowInStatusBar(text);
+        ShowInStatusBar(ToQString(text));
     AfxMessageBox(text);
-}
-
-void ViewPrinter::ShowInStatusBar(const CString& text) const
-{
-    if (CFrameWnd* frame = AfxGetMainWnd())
-        frame->SetMessageText(ToQString(text));
 }
 
 void ViewPrinter::PrintPreview(UINT& nNumPreviewPages)
@@ -251,12 +284,18 @@ CString ViewPrinter::Title() const
         : FromQString(QCoreApplication::translate("CSingleDocTemplate", "Untitled"));
 }
 
-std::filesystem::path ViewPrinter::PdfFile() const
+CString ViewPrinter::DocumentName() const
 {
     const CDocument* document = m_view.GetDocument();
     if (document && !document->GetPathName().IsEmpty())
-        return PathFromString(document->GetPathName() + u".pdf");
-    return std::filesystem::current_path() / PathFromString(Title() + u".pdf");
+        return document->GetPathName();
+    std::error_code error;
+    return StringFromPath(std::filesystem::current_path(error) / PathFromString(Title()));
+}
+
+std::filesystem::path ViewPrinter::PdfFile() const
+{
+    return PathFromString(DocumentName() + u".pdf");
 }
 
 // The file as its bytes: the document's PDF file unless the print dialog chose another.

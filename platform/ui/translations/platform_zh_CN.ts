@@ -94,10 +94,6 @@ Do you want to replace it?</source>
         <translation>未能开始打印作业。</translation>
     </message>
     <message>
-        <source>The printer %1 did not take the job: %2.</source>
-        <translation>打印机 %1 未接受该作业：%2。</translation>
-    </message>
-    <message>
         <source>Sent to the printer %1 as job %2; the printer is stopped, so the job waits in its queue.</source>
         <translation>已作为作业 %2 发送到打印机 %1；打印机已停止，作业在其队列中等待。</translation>
     </message>
@@ -108,6 +104,14 @@ Do you want to replace it?</source>
     <message>
         <source>Printed to %1</source>
         <translation>已打印到 %1</translation>
+    </message>
+    <message>
+        <source>The print spooler at %1 %2.</source>
+        <translation>%1 处的打印后台程序 %2。</translation>
+    </message>
+    <message>
+        <source>The printer %1 did not take the job: %2</source>
+        <translation>打印机 %1 未接受该作业：%2</translation>
     </message>
 </context>
 </TS>
