@@ -170,7 +170,10 @@ BOOL PrinterSetup::SelectPrinter(const CString& printerName)
 BOOL PrinterSetup::PrepareOutput(const CString& pdfPath)
 {
     QPrinter& printer = GetPrinter();
-    if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
+    // A printer chosen before the spooler went away is gone with it: the print goes where it goes
+    // when no spooler ran from the start, beside the document.
+    const bool bSpoolerGone = KnownQueues() && KnownQueues()->reach == PrintSpooler::Reach::Absent;
+    if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty() && !bSpoolerGone)
         return TRUE;
     if (KnownQueues() && !KnownQueues()->names.empty()) {
         AfxMessageBox(FromQString(QCoreApplication::translate(

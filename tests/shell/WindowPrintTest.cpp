@@ -89,4 +89,19 @@ TEST_F(WindowPrinting, TheStatusBarSaysWhatTheLastPrintDid)
     }
 }
 
+// Once the spooler has gone, File › Print writes the PDF beside the document, as where no spooler
+// ran from the start, not into the home folder.
+TEST_F(WindowPrinting, WithTheSpoolerGoneThePrintGoesBesideTheDocument)
+{
+    const QTemporaryDir folder;
+    const QString document = folder.filePath("notes.txt");
+    QFile(document).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(Restart({ document }));
+    EXPECT_TRUE(PrintFromTheMenu([] {}).startsWith("Sent to the printer PDF as job 1.")) << said;
+    spooler.Stop();
+    const QString pane = PrintFromTheMenu([] {});
+    EXPECT_EQ(pane, "Printed to " + document + ".pdf") << said;
+    EXPECT_TRUE(QFile::exists(document + ".pdf"));
+}
+
 } // namespace
