@@ -41,6 +41,8 @@ public:
         stopSignal = 0;
         struct sigaction handler {};
         handler.sa_handler = OnStopSignal;
+        // A write that waits for a reader goes on after the signal instead of failing.
+        handler.sa_flags = SA_RESTART;
         sigemptyset(&handler.sa_mask);
         for (size_t i = 0; i < std::size(kStopSignals); ++i) {
             sigaction(kStopSignals[i], nullptr, &m_previous[i]);
@@ -154,7 +156,7 @@ int RunRange(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::o
     std::atomic<std::uint64_t> seedsRun = 0;
     std::optional<ProgressBar> bar;
     if (ShowsBar(options, out, err))
-        bar.emplace(err, STDERR_FILENO, first, last, seedsRun);
+        bar.emplace(STDERR_FILENO, first, last, seedsRun);
     SweepEnd end;
     {
         const StopSignals catcher;

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <iostream>
@@ -18,11 +20,13 @@ constexpr int kBarWidth = 30;
 constexpr int kNarrowestBar = 10;
 constexpr int kColumnsUnknown = 80;
 
+// Hours, minutes and seconds; the hours of a range that takes longer than a long can count, too.
 std::string Duration(double seconds)
 {
-    const long whole = static_cast<long>(seconds + 0.5);
-    char text[32];
-    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
+    const double whole = std::round(seconds);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f:%02d:%02d", std::floor(whole / 3600),
+        static_cast<int>(std::fmod(whole, 3600) / 60), static_cast<int>(std::fmod(whole, 60)));
     return text;
 }
 
@@ -44,9 +48,8 @@ std::string Number(double value)
 } // namespace
 
 ProgressBar::ProgressBar(
-    std::ostream& terminal, int fd, std::uint64_t first, std::uint64_t last, const std::atomic<std::uint64_t>& done) :
+    int terminal, std::uint64_t first, std::uint64_t last, const std::atomic<std::uint64_t>& done) :
     m_terminal(terminal),
-    m_fd(fd),
     m_first(first),
     m_last(last),
     m_done(done)
@@ -65,7 +68,7 @@ ProgressBar::~ProgressBar()
         m_drawer.join();
     }
     if (m_shown)
-        m_terminal << "\r\x1b[K" << std::flush;
+        Write("\r\x1b[K");
 }
 
 void ProgressBar::Show(std::stop_token stop)
@@ -84,14 +87,24 @@ void ProgressBar::Show(std::stop_token stop)
 void ProgressBar::Draw()
 {
     const double seconds = std::chrono::duration<double>(Clock::now() - m_start).count();
-    m_terminal << '\r' << Line(m_done, m_first, m_last, seconds, Columns()) << "\x1b[K" << std::flush;
+    Write("\r" + Line(m_done, m_first, m_last, seconds, Columns()) + "\x1b[K");
     m_shown = true;
+}
+
+void ProgressBar::Write(const std::string& text) const
+{
+    for (size_t written = 0; written < text.size();) {
+        const ssize_t now = write(m_terminal, text.data() + written, text.size() - written);
+        if (now < 0 && errno != EINTR)
+            return;
+        written += static_cast<size_t>(std::max<ssize_t>(now, 0));
+    }
 }
 
 int ProgressBar::Columns() const
 {
     winsize size {};
-    if (ioctl(m_fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+    if (ioctl(m_terminal, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
         return size.ws_col;
     return kColumnsUnknown;
 }
@@ -109,8 +122,7 @@ std::string ProgressBar::Line(std::uint64_t done, std::uint64_t first, std::uint
 
     // The last column stays free: a line that fills it wraps on some terminals.
     const int room = columns - 1;
-    const std::string tails[] = { counts + speed + left, counts + left, counts, "" };
-    for (const std::string& tail : tails) {
+    for (const std::string& tail : { counts + speed + left, counts + left, counts }) {
         const int barRoom = room - static_cast<int>(padded.size() + 3 + tail.size());
         if (barRoom >= kNarrowestBar) {
             const int width = std::min(kBarWidth, barRoom);
@@ -118,9 +130,10 @@ std::string ProgressBar::Line(std::uint64_t done, std::uint64_t first, std::uint
             return padded + " [" + std::string(filled, '#') + std::string(width - filled, '.') + "]" + tail;
         }
     }
-    for (const std::string& tail : tails)
-        if (static_cast<int>(padded.size() + tail.size()) <= room)
-            return padded + tail;
+    if (static_cast<int>(padded.size() + counts.size()) <= room)
+        return padded + counts;
+    if (static_cast<int>(padded.size()) <= room)
+        return padded;
     return percent.substr(0, std::max(0, room));
 }
 

@@ -13,10 +13,10 @@
 
 class ProgressBar {
 public:
-    // The progress of the seeds first to last, `done` of them done, on `terminal`, whose descriptor
-    // `fd` tells its width. Where no thread can start to draw it, nothing is shown.
-    ProgressBar(std::ostream& terminal, int fd, std::uint64_t first, std::uint64_t last,
-        const std::atomic<std::uint64_t>& done);
+    // The progress of the seeds first to last, `done` of them done, on the terminal open at the
+    // descriptor `terminal`; written there straight, not through a stream that another thread may be
+    // writing or flushing. Where no thread can start to draw it, nothing is shown.
+    ProgressBar(int terminal, std::uint64_t first, std::uint64_t last, const std::atomic<std::uint64_t>& done);
     ~ProgressBar(); // clears the line
     ProgressBar(const ProgressBar&) = delete;
     ProgressBar& operator=(const ProgressBar&) = delete;
@@ -34,9 +34,9 @@ private:
     void Show(std::stop_token stop);
     void Draw();
     int Columns() const;
+    void Write(const std::string& text) const;
 
-    std::ostream& m_terminal;
-    const int m_fd;
+    const int m_terminal;
     const std::uint64_t m_first;
     const std::uint64_t m_last;
     const std::atomic<std::uint64_t>& m_done;

@@ -22,8 +22,7 @@
 
 namespace {
 
-// Printing a file, registering and unregistering end without ever showing the window, and so does
-// a switch the program does not know: a message says what to do instead.
+// Printing a file, registering and unregistering end without ever showing the window.
 bool NeedsNoWindow(const std::vector<std::string>& args)
 {
     std::vector<CString> arguments;
@@ -31,8 +30,6 @@ bool NeedsNoWindow(const std::vector<std::string>& args)
         arguments.push_back(FromQString(QFile::decodeName(QByteArray::fromStdString(arg))));
     CCommandLineInfo info;
     info.ParseArguments(arguments);
-    if (!info.m_strUnknownSwitch.IsEmpty())
-        return true;
     switch (info.m_nShellCommand) {
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
