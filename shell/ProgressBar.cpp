@@ -54,6 +54,7 @@ ProgressBar::ProgressBar(
     m_last(last),
     m_done(done)
 {
+    // Where no thread can start, the run goes on without a bar.
     try {
         m_drawer = std::jthread([this](std::stop_token stop) { Show(stop); });
     } catch (const std::system_error&) {
@@ -73,6 +74,7 @@ ProgressBar::~ProgressBar()
 
 void ProgressBar::Show(std::stop_token stop)
 {
+    // Sleeps between drawings, and wakes at once when the bar is to go.
     std::mutex mutex;
     std::condition_variable_any woken;
     std::unique_lock lock(mutex);

@@ -48,10 +48,11 @@ public:
                 if (finished.failure)
                     break;
                 finished.last = seed;
-                ++m_seedsRun;
                 if (seed == end)
                     break;
             }
+            if (finished.last)
+                m_seedsRun += *finished.last - start + 1;
             Hand(*block, std::move(finished));
         }
     }

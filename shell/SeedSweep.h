@@ -28,9 +28,9 @@ struct SweepEnd {
 };
 
 // Runs the seeds first to last with one work per thread (the calling thread is one of them; where
-// the system starts fewer threads, fewer works run, down to that one), counting in `seedsRun` every
-// seed a thread has finished. Once `stop` is set, a work fails or runs out of memory, no block
-// starts, and those already started are finished and written whole, so the output ends after a
-// seed. A sweep stops early, too, when `out` can take no more.
+// the system starts fewer threads, fewer works run, down to that one), adding to `seedsRun` the
+// seeds of every block a thread finishes. Once `stop` is set, a work fails or runs out of memory, no
+// block starts, and those already started are finished and written whole, so the output ends after
+// a seed. A sweep stops early, too, when `out` can take no more.
 SweepEnd RunSeedSweep(const SweepRange& range, std::vector<SeedWork>& works, std::ostream& out,
     std::atomic<std::uint64_t>& seedsRun, const std::atomic<bool>& stop);
