@@ -20,9 +20,16 @@ struct Case {
     std::uint64_t at; // the seed the event comes at
 };
 
+std::string CaseName(const Case& c)
+{
+    const char* events[] = { "Ends", "FailsAt", "OutOfMemoryAt", "StopAt" };
+    std::string name = std::string(events[int(c.event)]) + (c.event == Event::None ? "" : std::to_string(c.at));
+    return name + "_Seeds" + std::to_string(c.first) + "_" + std::to_string(c.last) + "_On" + std::to_string(c.threads);
+}
+
 void PrintTo(const Case& c, std::ostream* out)
 {
-    *out << c.first << ".." << c.last << " on " << c.threads << ", event " << int(c.event) << " at " << c.at;
+    *out << CaseName(c);
 }
 
 std::string Lines(std::uint64_t first, std::uint64_t last)
@@ -79,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, Sweep,
         Case { kMaxSeed, kMaxSeed, 2, Event::None, 0 }, Case { 0, 999, 4, Event::Failure, 517 },
         Case { 0, 999, 1, Event::Failure, 0 }, Case { 0, 999, 4, Event::OutOfMemory, 517 },
         Case { kMaxSeed - 99, kMaxSeed, 3, Event::OutOfMemory, kMaxSeed }, Case { 5, 5, 2, Event::OutOfMemory, 5 },
-        Case { 0, kMaxSeed, 4, Event::Stop, 3000 }, Case { 1, kMaxSeed, 1, Event::Stop, 1 }));
+        Case { 0, kMaxSeed, 4, Event::Stop, 3000 }, Case { 1, kMaxSeed, 1, Event::Stop, 1 }),
+    [](const testing::TestParamInfo<Case>& testCase) { return CaseName(testCase.param); });
 
 } // namespace
