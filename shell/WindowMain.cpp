@@ -1,19 +1,22 @@
-// The window program: everything `dapplix` does that draws or shows something, and the messages about
-// a command line it cannot run. The `dapplix` command starts it (shell/main.cpp) with its own arguments.
+// The window program: everything `dapplix` does that draws or shows something. The `dapplix` command
+// starts it (shell/main.cpp) with its own arguments, or, for a run that draws, with the options it
+// has read (shell/ParsedOptions.h).
+#include "engine/Tasks.h"
 #include "platform/core/CCommandLineInfo.h"
-#include "platform/text/QtString.h"
+#include "platform/core/FileName.h"
 #include "platform/text/TerminalText.h"
 #include "platform/ui/AfxWinMain.h"
 #include "shell/HeadlessRun.h"
+#include "shell/HeadlessSweep.h"
 #include "shell/OutOfMemory.h"
+#include "shell/ParsedOptions.h"
 #include "shell/PictureMemory.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,15 +25,20 @@
 
 namespace {
 
-// Printing a file, registering and unregistering end without ever showing the window.
-bool NeedsNoWindow(const std::vector<std::string>& args)
+CCommandLineInfo Parsed(const std::vector<std::string>& args)
 {
     std::vector<CString> arguments;
     for (const std::string& arg : args)
-        arguments.push_back(FromQString(QFile::decodeName(QByteArray::fromStdString(arg))));
+        arguments.push_back(StringFromPath(arg)); // every byte kept
     CCommandLineInfo info;
     info.ParseArguments(arguments);
-    switch (info.m_nShellCommand) {
+    return info;
+}
+
+// Printing a file, registering and unregistering end without ever showing the window.
+bool NeedsNoWindow(const std::vector<std::string>& args)
+{
+    switch (Parsed(args).m_nShellCommand) {
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
     case CCommandLineInfo::AppRegister:
@@ -58,6 +66,20 @@ bool EnoughDescriptors()
     return enough;
 }
 
+// How to do without a window: a --run of each task the command line knows.
+std::string HowToRunWithout()
+{
+    std::string how = "; to run without one use --run ";
+    const char* separator = "";
+    for (const Task& task : Tasks()) {
+        if (!task.runName.empty()) {
+            how.append(separator).append(task.runName);
+            separator = "|";
+        }
+    }
+    return how + ", see dapplix --help";
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -74,21 +96,31 @@ int main(int argc, char* argv[])
                   << kDescriptorsNeeded << " besides those open\n";
         return IsHeadlessCommandLine(args) ? 2 : 1;
     }
-    if (IsHeadlessCommandLine(args))
-        return RunHeadlessCommandLine(args, std::cout, std::cerr);
+    if (IsHeadlessCommandLine(args)) {
+        const std::optional<HeadlessOptions> options = OptionsFromArguments(args);
+        if (!options) {
+            std::cerr << "dapplix-window: long options are read by dapplix; run dapplix instead\n";
+            return 2;
+        }
+        return FinishOutput(RunHeadless(*options, std::cout, std::cerr), std::cout, std::cerr);
+    }
     // The document keeps its file's name as text: a name that is not text would reach the file
     // system as another name.
     const auto notText = std::ranges::find_if(args, [](const std::string& arg) { return !IsFileNameText(arg); });
     if (notText != args.end()) {
-        std::cerr << "dapplix: " << QuotedArgument(*notText)
-                  << " is not valid UTF-8; the program cannot open, print or save under such a name\n";
+        const CCommandLineInfo info = Parsed(args);
+        const bool printer = info.m_nShellCommand == CCommandLineInfo::FilePrintTo
+            && PathFromString(info.m_strPrinterName).native() == *notText;
+        std::cerr << "dapplix: " << (printer ? "the printer name " : "") << QuotedArgument(*notText)
+                  << (printer ? " is not valid UTF-8, and every printer's name is, so no printer has this one\n"
+                              : " is not valid UTF-8; the program cannot open, print or save under such a name\n");
         return 2;
     }
     const std::string whyNoWindow = WhyNoWindow(argc, argv);
     if (!whyNoWindow.empty() && NeedsNoWindow(args)) {
         RunWithoutWindow(argc, argv);
     } else if (!whyNoWindow.empty()) {
-        std::cerr << "dapplix: " << whyNoWindow << "\n";
+        std::cerr << "dapplix: " << whyNoWindow << HowToRunWithout() << "\n";
         return 1;
     }
     return AfxWinMain(argc, argv);
