@@ -44,9 +44,11 @@ public:
             const std::uint64_t end = start + std::min(m_blockSize - 1, m_last - start);
             FinishedBlock finished;
             for (std::uint64_t seed = start;; ++seed) {
-                finished.failure = RunOne(work, seed, finished.text);
-                if (finished.failure)
+                const Result<void, RunFailure> ran = RunOne(work, seed, finished.text);
+                if (!ran.Succeeded()) {
+                    finished.failure = ran.Error();
                     break;
+                }
                 finished.last = seed;
                 if (seed == end)
                     break;
@@ -60,12 +62,12 @@ public:
     SweepEnd End() { return { m_lastWritten, std::move(m_failure), m_writeError }; }
 
 private:
-    static std::optional<RunFailure> RunOne(const SeedWork& work, std::uint64_t seed, std::string& text)
+    static Result<void, RunFailure> RunOne(const SeedWork& work, std::uint64_t seed, std::string& text)
     {
         try {
             return work(seed, text);
         } catch (const std::bad_alloc&) {
-            return RunFailure { 2, "not enough memory to go on" };
+            return Result<void, RunFailure>::Failure({ 2, "not enough memory to go on" });
         }
     }
 

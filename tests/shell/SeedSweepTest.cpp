@@ -50,15 +50,15 @@ TEST_P(Sweep, WritesWholeSeedsInOrderUpToItsEnd)
 {
     const Case c = GetParam();
     std::atomic<bool> stop = false;
-    std::vector<SeedWork> works(c.threads, [&](std::uint64_t seed, std::string& text) -> std::optional<RunFailure> {
+    std::vector<SeedWork> works(c.threads, [&](std::uint64_t seed, std::string& text) -> Result<void, RunFailure> {
         if (seed == c.at && c.event == Event::Failure)
-            return RunFailure { 1, "seed failed" };
+            return Result<void, RunFailure>::Failure({ 1, "seed failed" });
         if (seed == c.at && c.event == Event::OutOfMemory)
             throw std::bad_alloc();
         if (seed == c.at && c.event == Event::Stop)
             stop = true;
         text += std::to_string(seed) + "\n";
-        return std::nullopt;
+        return {};
     });
     std::ostringstream out;
     std::atomic<std::uint64_t> seedsRun = 0;
