@@ -24,6 +24,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 
 #include <algorithm>
 #include <cerrno>
@@ -246,6 +247,12 @@ void ViewPrinter::PrintPreview(UINT& nNumPreviewPages)
     // Through the preview's own button, so that the button shown pressed is the page choice.
     if (QAction* mode = PreviewAction(dialog, nNumPreviewPages == 2 ? "Show facing pages" : "Show single page"))
         mode->trigger();
+    // Two thirds of the screen, as Qt sizes a dialog of its own choosing, but wide enough for the
+    // whole tool bar where the screen has room for it.
+    if (const QScreen* screen = dialog.screen()) {
+        const QSize room = screen->availableGeometry().size() * 2 / 3;
+        dialog.resize(std::max(room.width(), dialog.sizeHint().width()), room.height());
+    }
     dialog.exec();
     if (pages)
         nNumPreviewPages = pages->viewMode() == QPrintPreviewWidget::FacingPagesView ? 2 : 1;

@@ -9,7 +9,9 @@
 #include <QHelpEvent>
 #include <QPixmap>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -110,6 +112,28 @@ TEST_F(HiDpiTest, TheFrameAndThePictureFillTheViewToTheDevicePixel)
         { QPoint(picture.left(), picture.center().y()), QPoint(picture.center().x(), picture.top()),
             QPoint(picture.right(), picture.center().y()), QPoint(picture.center().x(), picture.bottom()) })
         EXPECT_NE(QColor(shown.pixel(inside)), View()->palette().window().color()) << inside.x() << "," << inside.y();
+}
+
+// On a screen this small at this scale (the tests' screen is 800 x 600 device pixels) every dialog
+// still fits on it whole, its buttons with it.
+TEST_F(HiDpiTest, EveryDialogFitsOnTheScreen)
+{
+    for (const UINT command :
+        { ID_FILE_OPEN, ID_FILE_SAVE_AS, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_APP_ABOUT }) {
+        QRect placed, room;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            placed = modal->frameGeometry();
+            room = modal->screen()->availableGeometry();
+            modal->close();
+        });
+        frame->OnCommand(command);
+        ASSERT_FALSE(placed.isEmpty()) << command << ": no dialog";
+        EXPECT_TRUE(room.contains(placed))
+            << command << ": " << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height()
+            << " on a screen of " << room.width() << "x" << room.height();
+    }
 }
 
 // The mouse is at a point of the window; the view's picture and its geometry are in device pixels.
