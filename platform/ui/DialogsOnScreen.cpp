@@ -5,8 +5,6 @@
 #include <QEvent>
 #include <QScreen>
 
-#include <algorithm>
-
 void DialogsOnScreen::Install()
 {
     [[maybe_unused]] static const bool installed = [] {
@@ -15,18 +13,15 @@ void DialogsOnScreen::Install()
     }();
 }
 
+// Only the size: the dialog, once shown, places itself over its parent and inside the screen.
 void DialogsOnScreen::Fit(QWidget& dialog)
 {
     const QScreen* screen = dialog.screen();
     if (!screen)
         return;
-    const QRect room = screen->availableGeometry();
     // The window manager's frame, once the dialog has one, must fit too.
     const QSize frame = dialog.frameGeometry().size() - dialog.size();
-    dialog.resize(dialog.size().boundedTo(room.size() - frame));
-    const QRect placed = dialog.frameGeometry();
-    dialog.move(std::clamp(placed.left(), room.left(), std::max(room.left(), room.right() + 1 - placed.width())),
-        std::clamp(placed.top(), room.top(), std::max(room.top(), room.bottom() + 1 - placed.height())));
+    dialog.resize(dialog.size().boundedTo(screen->availableGeometry().size() - frame));
 }
 
 bool DialogsOnScreen::eventFilter(QObject* watched, QEvent* event)

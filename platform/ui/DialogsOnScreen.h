@@ -1,7 +1,7 @@
 #pragma once
 // Every dialog the program shows, its own and the platform's (open and save, print, preview, print
-// setup, message boxes), fits on the screen it opens on: no larger than the screen's free area, and
-// moved inside it, so that its buttons can always be reached.
+// setup, message boxes), fits on the screen it opens on: no larger than the screen's free area,
+// so that its buttons can always be reached.
 #include <QObject>
 
 class QWidget;

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -114,12 +115,23 @@ TEST_F(HiDpiTest, TheFrameAndThePictureFillTheViewToTheDevicePixel)
         EXPECT_NE(QColor(shown.pixel(inside)), View()->palette().window().color()) << inside.x() << "," << inside.y();
 }
 
-// On a screen this small at this scale (the tests' screen is 800 x 600 device pixels) every dialog
-// still fits on it whole, its buttons with it.
+// On a screen this small at this scale (the tests' screen is 1280 x 800 device pixels) every dialog
+// still fits on it whole, its buttons with it; one smaller than the screen stays over the window.
 TEST_F(HiDpiTest, EveryDialogFitsOnTheScreen)
 {
-    for (const UINT command :
-        { ID_FILE_OPEN, ID_FILE_SAVE_AS, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_APP_ABOUT }) {
+    struct Case {
+        UINT command;
+        bool overTheWindow;
+    };
+    const Case cases[] = {
+        { ID_FILE_OPEN, false },
+        { ID_FILE_SAVE_AS, false },
+        { ID_FILE_PRINT, true },
+        { ID_FILE_PRINT_PREVIEW, false },
+        { ID_FILE_PRINT_SETUP, true },
+        { ID_APP_ABOUT, true },
+    };
+    for (const Case& c : cases) {
         QRect placed, room;
         QTimer::singleShot(0, [&] {
             QWidget* modal = QApplication::activeModalWidget();
@@ -128,11 +140,20 @@ TEST_F(HiDpiTest, EveryDialogFitsOnTheScreen)
             room = modal->screen()->availableGeometry();
             modal->close();
         });
-        frame->OnCommand(command);
-        ASSERT_FALSE(placed.isEmpty()) << command << ": no dialog";
+        frame->OnCommand(c.command);
+        ASSERT_FALSE(placed.isEmpty()) << c.command << ": no dialog";
         EXPECT_TRUE(room.contains(placed))
-            << command << ": " << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height()
+            << c.command << ": " << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height()
             << " on a screen of " << room.width() << "x" << room.height();
+        if (c.overTheWindow) {
+            QRect centred(QPoint(), placed.size());
+            centred.moveCenter(window->frameGeometry().center());
+            centred.moveTo(std::clamp(centred.left(), room.left(), room.right() + 1 - centred.width()),
+                std::clamp(centred.top(), room.top(), room.bottom() + 1 - centred.height()));
+            EXPECT_LE((placed.topLeft() - centred.topLeft()).manhattanLength(), 4)
+                << c.command << ": at " << placed.x() << "," << placed.y() << ", not over the window at " << centred.x()
+                << "," << centred.y();
+        }
     }
 }
 
