@@ -14,12 +14,14 @@ import time
 import numpy
 from scipy import stats
 
+import checks
+
 DAPPLIX = sys.argv[1]
 
 
 def run(*args):
-    done = subprocess.run([DAPPLIX, *args], capture_output=True, text=True, check=True)
-    assert done.stderr == "", done.stderr
+    done = checks.run([DAPPLIX, *args], capture_output=True, text=True)
+    assert done.returncode == 0 and done.stderr == "", (args, done.returncode, done.stderr)
     return done.stdout
 
 
@@ -87,8 +89,8 @@ def read_rest(terminal):
 def check_progress_and_interrupt():
     """On a terminal a long sweep shows its progress; Ctrl+C ends it with the summary of the seeds done."""
     controller, terminal = pty.openpty()
-    process = subprocess.Popen([DAPPLIX, "--run", "random", "--seed", "5..16777220", "--summary", "--jobs", "2"],
-                               stdout=subprocess.PIPE, stderr=terminal)
+    process = checks.start([DAPPLIX, "--run", "random", "--seed", "5..16777220", "--summary", "--jobs", "2"],
+                           stdout=subprocess.PIPE, stderr=terminal)
     os.close(terminal)
     shown = wait_for(process, controller, b"left", 60)
     assert b"seeds, " in shown and b"/s, " in shown and b"%" in shown, shown
@@ -107,11 +109,13 @@ def check_progress_and_interrupt():
 def check_interrupted_lines():
     """Ctrl+C in the middle of JSON lines leaves whole lines, seed after seed, and no bar where no
     terminal is."""
-    process = subprocess.Popen([DAPPLIX, "--run", "random", "--seed", "1000..9999999", "--json"],
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    process = checks.start([DAPPLIX, "--run", "random", "--seed", "1000..9999999", "--json"],
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     out = b""
     while out.count(b"\n") < 500:
-        out += os.read(process.stdout.fileno(), 1 << 20)
+        chunk = os.read(process.stdout.fileno(), 1 << 20)
+        assert chunk, ("the program ended before 500 lines", out[-200:], process.stderr.read())
+        out += chunk
     process.send_signal(signal.SIGINT)
     rest, err = process.communicate(timeout=60)
     out += rest
