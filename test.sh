@@ -5,4 +5,5 @@ top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/setup.sh"
 "$top/scripts/check-format.sh"
 "$top/scripts/build.sh" test
-ctest --test-dir "$top/build/test" --output-on-failure
+# The tests that share something hold a CTest resource lock; all others run side by side.
+ctest --test-dir "$top/build/test" --output-on-failure -j "$(nproc)"
