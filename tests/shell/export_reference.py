@@ -10,6 +10,8 @@ import re
 import sys
 import tempfile
 
+import numpy
+
 from checks import check, finish, run
 from pictures import f32, gradient_bands, read_png
 
@@ -114,26 +116,23 @@ def check_png(runs, seed, size, folder):
     if not check(f"{name}: status", p.returncode == 0 and p.stderr.strip() == "", f"{p.returncode}, {p.stderr!r}"):
         return
     doc = json.loads(p.stdout)
-    pw, ph, rows = read_png(out, with_alpha=True)
-    check(f"{name}: size", (pw, ph) == (w, h), f"PNG is {pw}x{ph}")
+    image = read_png(out, with_alpha=True).astype(int)
+    ph, pw = image.shape[:2]
+    if not check(f"{name}: size", (pw, ph) == (w, h), f"PNG is {pw}x{ph}"):
+        return
     expected, text_rows = expected_picture(w, h, doc["mode"], doc["data"], doc["maxCount"])
-    wrong = 0
-    first = None
-    for y in range(h):
-        for x in range(w):
-            got, want = rows[y][x], expected[y][x]
-            if got[3] != 255:
-                differs = True
-            elif y in text_rows:
-                differs = any(g < e for g, e in zip(got[:3], want))
-            else:
-                differs = got[:3] != want
-            if differs and first is None:
-                first = (x, y, got, want)
-            wrong += differs
-    check(f"{name}: pixels", wrong == 0, f"{wrong} differ, first {first}")
+    want = numpy.array(expected).reshape(h, w, 3)
+    got = image[:, :, :3]
+    in_text = numpy.isin(numpy.arange(h), list(text_rows))[:, numpy.newaxis]
+    other = (got != want).any(axis=2)
+    darker = (got < want).any(axis=2)
+    differs = (image[:, :, 3] != 255) | numpy.where(in_text, darker, other)
+    wrong_y, wrong_x = numpy.nonzero(differs)
+    first = None if wrong_y.size == 0 else (int(wrong_x[0]), int(wrong_y[0]), tuple(image[wrong_y[0], wrong_x[0]]),
+                                            tuple(want[wrong_y[0], wrong_x[0]]))
+    check(f"{name}: pixels", wrong_y.size == 0, f"{wrong_y.size} differ, first {first}")
     # Outside the text rows nothing but the computed picture: the text really is confined to them.
-    lit = sum(1 for y in text_rows if y < h for x in range(w) if rows[y][x][:3] != expected[y][x])
+    lit = numpy.count_nonzero(in_text & other)
     check(f"{name}: text", lit > 0 or w < 20 or h < 20, "no text drawn")
     os.remove(out)
 
@@ -192,7 +191,7 @@ def check_scale(folder):
     out = os.path.join(folder, "scaled.png")
     p = dapplix("--run", "random", "--seed", "0", "--export", out, "--size", "201x101", "--scale", "1.5")
     if check("scaled png: status", p.returncode == 0, f"{p.returncode} {p.stderr!r}"):
-        w, h, _ = read_png(out)
+        h, w = read_png(out).shape[:2]
         check("scaled png: size", (w, h) == (302, 152), f"{w}x{h}, not 302x152")
         os.remove(out)
     out = os.path.join(folder, "scaled.pdf")
