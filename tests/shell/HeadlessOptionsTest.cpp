@@ -1,5 +1,6 @@
 #include "shell/HeadlessOptions.h"
 #include "engine/Commands.h"
+#include "tests/support/PrintHeadless.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "shell/HeadlessRun.h"
 #include "tests/support/PrintQString.h"
+#include "tests/support/PrintQtValues.h"
 
 #include <QDir>
 #include <QFile>

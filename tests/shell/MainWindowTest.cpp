@@ -10,6 +10,7 @@
 #include "shell/Resource.h"
 #include "shell/Version.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/PrintQtValues.h"
 #include "tests/support/RunningApp.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,10 @@
 #include "shell/PictureExport.h"
 #include "engine/CDapplixDoc.h"
 #include "render/CDapplixView.h"
+#include "tests/support/FileAttributes.h"
+#include "tests/support/PrintHeadless.h"
 #include "tests/support/PrintQString.h"
+#include "tests/support/PrintQtValues.h"
 
 #include <QDir>
 #include <QImage>
@@ -123,8 +126,8 @@ TEST_F(ExportFiles, ExportKeepsAPrivateFilePrivateAndNeverWritesThroughALink)
         std::filesystem::permissions(
             folder / name, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         ASSERT_EQ(ExportPicture(view, folder / name, 40, 30).Error(), "");
-        EXPECT_EQ(std::filesystem::status(folder / name).permissions(),
-            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        EXPECT_EQ(FileMode(std::filesystem::status(folder / name).permissions()),
+            FileMode(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write));
         EXPECT_GT(std::filesystem::file_size(folder / name), 3u);
     }
     std::ofstream(folder / "other.txt") << "someone else's";

@@ -1,5 +1,6 @@
 // The resource script writes ids by name, and a script that cannot be used says why and where.
 #include "platform/ui/ResourceScript.h"
+#include "tests/support/PrintQtValues.h"
 
 #include <QFile>
 #include <QTemporaryDir>
