@@ -2,7 +2,7 @@
 # Installs what is missing, lints the code, builds the sanitizer build and runs every test.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
-"$top/scripts/setup.sh"
+"$top/scripts/setup.sh" run test
 "$top/scripts/lint.sh"
 "$top/scripts/build.sh" test
 # The tests that share something hold a CTest resource lock; all others run side by side.
