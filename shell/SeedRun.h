@@ -41,7 +41,7 @@ public:
     void AddTo(SweepSummary& summary) const;
 
 private:
-    void KeepForTheSummary(UINT command);
+    void KeepForTheSummary();
 
     const HeadlessOptions& m_options;
     Exporter m_exporter;
