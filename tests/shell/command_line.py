@@ -561,26 +561,33 @@ def unwritable_output_rows():
     sandbox.close()
 
 
-print_rows()
-failing_print_rows()
-names_that_are_not_text_rows()
-nobody_to_answer_rows()
-odd_platform_rows()
-descriptor_limit_rows()
-screen_settings_leave_exports_alone()
-print_message_rows()
-printing_says_only_what_it_did()
-implausible_recent_entries_are_dropped()
-foreign_settings_files_are_left_alone()
-a_held_settings_lock_is_reported()
-options_end_at_double_dash()
-long_option_rows()
-unwritable_output_rows()
-file_rows()
-never_replaces_rows()
-register_rows()
-unregister_rows()
-marks_and_dde_rows()
-long_options_beside_switches()
+ROWS = [
+    print_rows,
+    failing_print_rows,
+    names_that_are_not_text_rows,
+    nobody_to_answer_rows,
+    odd_platform_rows,
+    descriptor_limit_rows,
+    screen_settings_leave_exports_alone,
+    print_message_rows,
+    printing_says_only_what_it_did,
+    implausible_recent_entries_are_dropped,
+    foreign_settings_files_are_left_alone,
+    a_held_settings_lock_is_reported,
+    options_end_at_double_dash,
+    long_option_rows,
+    unwritable_output_rows,
+    file_rows,
+    never_replaces_rows,
+    register_rows,
+    unregister_rows,
+    marks_and_dde_rows,
+    long_options_beside_switches,
+]
+# With PART/PARTS after the program, every PARTS-th group of rows from the PART-th on: CTest runs the
+# parts side by side.
+part, parts = map(int, (sys.argv[2] if len(sys.argv) > 2 else "1/1").split("/"))
+for rows in ROWS[part - 1::parts]:
+    rows()
 
-finish("command_line")
+finish(f"command_line {part}/{parts}")
