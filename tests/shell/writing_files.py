@@ -9,6 +9,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+from concurrent.futures import ThreadPoolExecutor
 
 from checks import check, finish, run, start
 
@@ -170,9 +171,10 @@ def signal_rows():
     if not strace_works():
         skip("signals", "strace cannot trace here (it is in scripts/packages-test.txt; a container may forbid ptrace)")
         return
-    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        interrupted(sig, False)
-    interrupted(signal.SIGTERM, True)
+    # Each case waits seconds for its signal, in a folder of its own: they run side by side.
+    cases = [(signal.SIGTERM, False), (signal.SIGINT, False), (signal.SIGHUP, False), (signal.SIGTERM, True)]
+    with ThreadPoolExecutor(len(cases)) as pool:
+        list(pool.map(lambda case: interrupted(*case), cases))
 
 
 def size_limit_rows():
