@@ -264,6 +264,7 @@ CString FileErrorMessage(const CString& pathName, int error)
     case ENOSPC:
     case EDQUOT: message.Format(u"Disk full while accessing %s.", static_cast<LPCTSTR>(pathName)); break;
     case kNotARegularFile: message.Format(u"%s is not a regular file.", static_cast<LPCTSTR>(pathName)); break;
+    case EISDIR: message.Format(u"%s is a folder, not a file.", static_cast<LPCTSTR>(pathName)); break;
     case kFolderDeleted:
         message.Format(u"%s could not be written: its folder has been deleted.", static_cast<LPCTSTR>(pathName));
         break;

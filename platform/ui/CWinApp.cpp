@@ -156,6 +156,7 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
             AfxMessageBox(u"There is no file to print.");
         } else if ((!bPrintTo || PrinterSetup::SelectPrinter(rCmdInfo.m_strPrinterName))
             && OpenDocumentFile(rCmdInfo.m_strFileName, FALSE) && m_pMainWnd) {
+            PrinterSetup::SetNameAsGiven(rCmdInfo.m_strFileName);
             CView* view = m_pMainWnd->GetActiveView();
             bPrinted = view && view->PrintDocument(TRUE);
         }

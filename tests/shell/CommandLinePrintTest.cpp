@@ -61,6 +61,8 @@ protected:
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("CUPS_SERVER", server.isEmpty() ? spooler.Socket() : server);
+        if (!server.isEmpty()) // a server of the test's own, which never answers: given up on sooner
+            environment.insert("DAPPLIX_SPOOLER_WAIT_MS", "500");
         environment.insert("XDG_CONFIG_HOME", work.filePath("config"));
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         program.setProcessEnvironment(environment);
@@ -89,6 +91,9 @@ TEST_F(CommandLinePrinting, PrintsOnThePrintersOwnPaperAtItsResolutionWithTheWin
     const Case cases[] = {
         { { "/p", "notes.txt" }, "PDF", QSizeF(595, 842), 300 },
         { { "/pt", "notes.txt", "Letter", "driver", "port" }, "Letter", QSizeF(612, 792), 150 },
+        // The spooler's names ignore case.
+        { { "/pt", "notes.txt", "letter", "driver", "port" }, "Letter", QSizeF(612, 792), 150 },
+        { { "/pt", "notes.txt", "pdf", "driver", "port" }, "PDF", QSizeF(595, 842), 300 },
     };
     int job = 0;
     for (const Case& c : cases) {
@@ -130,10 +135,13 @@ TEST_F(CommandLinePrinting, WhatCannotBePrintedSaysWhyInOneLine)
     const Case cases[] = {
         { [&] { return spooler.Run("cupsreject", { "PDF" }); }, { "/p", "notes.txt" }, {},
             "The printer PDF did not take the job: " },
+        // The job is created, and then its document refused.
+        { [&] { return spooler.AddQueueRefusingPdf("Bitmaps"); }, { "/pt", "notes.txt", "Bitmaps", "driver", "port" },
+            {}, "The printer Bitmaps did not take the job: " },
         { [] { return true; }, { "/pt", "notes.txt", "", "driver", "port" }, {}, "The printer name is empty" },
         { [] { return true; }, { "/pt", "notes.txt", "Nowhere", "driver", "port" }, {},
             "The printer Nowhere is not installed." },
-        { [] { return true; }, { "/p", "notes.txt" }, silent.fullServerName(), "did not answer within 5 seconds" },
+        { [] { return true; }, { "/p", "notes.txt" }, silent.fullServerName(), "did not answer within 0.5 seconds" },
         { [&] {
              spooler.Stop();
              return true;
@@ -148,10 +156,12 @@ TEST_F(CommandLinePrinting, WhatCannotBePrintedSaysWhyInOneLine)
         EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(run.said.contains(c.message)) << run.said.toStdString();
         EXPECT_EQ(run.said.count('\n'), 1) << run.said.toStdString();
+        EXPECT_FALSE(run.said.contains("..")) << run.said.toStdString();
         EXPECT_TRUE(PdfFilesWritten().isEmpty()) << PdfFilesWritten().join(", ").toStdString();
     }
     spooler.Start();
-    EXPECT_TRUE(spooler.Jobs().empty());
+    for (const PrivateSpooler::Job& job : spooler.Jobs()) // a refused document's job is cancelled
+        EXPECT_EQ(job.state, IPP_JSTATE_CANCELED) << job.queue;
 }
 
 } // namespace

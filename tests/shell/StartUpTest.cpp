@@ -128,7 +128,8 @@ TEST_P(StartsWithAFileThatCannotBeOpened, EndsStartUpWithThePlatformsMessageAndA
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, StartsWithAFileThatCannotBeOpened,
-    testing::Values(Unopenable { "gone.txt", " was not found." }, Unopenable { "a folder", "Is a directory" },
+    testing::Values(Unopenable { "gone.txt", " was not found." },
+        Unopenable { "a folder", " is a folder, not a file." },
         Unopenable { "notes.txt/inside", " contains an invalid path." }),
     [](const testing::TestParamInfo<Unopenable>& testCase) { return CaseName(testCase.param.name); });
 
