@@ -9,6 +9,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+from concurrent.futures import ThreadPoolExecutor
 
 import numpy
 
@@ -124,7 +125,7 @@ def check_printed_picture(name, sandbox, pdf):
 
 
 def print_rows():
-    for args in (["/p"], ["-p"], ["/P"], ["/Embedding", "/p"], ["/Automation", "-p"]):
+    def printed(args):
         name = " ".join(args) + " file"
         sandbox = Sandbox()
         result = sandbox.run(*args, sandbox.document)
@@ -137,6 +138,10 @@ def print_rows():
         else:
             check(f"{name}: writes file.pdf", False, str(sandbox.files_under(sandbox.work)))
         sandbox.close()
+
+    # Each print has a sandbox of its own: they run side by side.
+    with ThreadPoolExecutor() as pool:
+        list(pool.map(printed, (["/p"], ["-p"], ["/P"], ["/Embedding", "/p"], ["/Automation", "-p"])))
 
 
 def failing_print_rows():
