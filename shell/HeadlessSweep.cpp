@@ -56,9 +56,9 @@ unsigned ThreadsFor(const HeadlessOptions& options)
 int RunOnce(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::ostream& out, std::ostream& err)
 {
     const std::unique_ptr<SeedRun> run = makeRun();
-    if (const std::optional<RunFailure> failure = run->Run(options.seed)) {
-        err << "dapplix: " << failure->message << "\n";
-        return failure->status;
+    if (const Result<void, RunFailure> ran = run->Run(options.seed); !ran.Succeeded()) {
+        err << "dapplix: " << ran.Error().message << "\n";
+        return ran.Error().status;
     }
     if (options.json)
         out << run->JsonLine();
@@ -76,14 +76,14 @@ std::vector<SeedWork> MakeWorks(const HeadlessOptions& options, const SeedRunMak
     for (SweepSummary& summary : summaries) {
         SeedRun& run = *runs.emplace_back(makeRun());
         works.push_back([&options, &run, &summary](std::uint64_t seed, std::string& text) {
-            std::optional<RunFailure> failure = run.Run(seed);
-            if (failure)
-                return failure;
+            Result<void, RunFailure> ran = run.Run(seed);
+            if (!ran.Succeeded())
+                return ran;
             if (options.summary)
                 run.AddTo(summary);
             else if (options.json)
                 text += run.JsonLine();
-            return failure;
+            return ran;
         });
     }
     return works;

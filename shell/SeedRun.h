@@ -33,7 +33,7 @@ public:
     CDapplixDoc& Document() { return m_document; }
 
     // Runs every step with `seed` as each command's clock reading, the real clock when there is none.
-    std::optional<RunFailure> Run(std::optional<std::uint64_t> seed);
+    Result<void, RunFailure> Run(std::optional<std::uint64_t> seed);
 
     // The document as one line of JSON, with the clock readings of the last run.
     std::string JsonLine() const;

@@ -44,8 +44,11 @@ public:
             const std::uint64_t end = start + std::min(m_blockSize - 1, m_last - start);
             FinishedBlock finished { {}, 0, std::nullopt };
             for (std::uint64_t seed = start; !finished.failure; ++seed) {
-                finished.failure = work(seed, finished.text);
-                finished.done += finished.failure ? 0 : 1;
+                const Result<void, RunFailure> ran = work(seed, finished.text);
+                if (ran.Succeeded())
+                    ++finished.done;
+                else
+                    finished.failure = ran.Error();
                 if (seed == end)
                     break;
             }

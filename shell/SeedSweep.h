@@ -13,7 +13,7 @@
 
 // One thread's work on one seed: appends the seed's text (if any) and returns the failure that stops
 // the sweep, if one does.
-using SeedWork = std::function<std::optional<RunFailure>(std::uint64_t seed, std::string& text)>;
+using SeedWork = std::function<Result<void, RunFailure>(std::uint64_t seed, std::string& text)>;
 
 struct SweepEnd {
     std::uint64_t done = 0; // seeds written, from the first on

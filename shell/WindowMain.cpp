@@ -116,11 +116,11 @@ int main(int argc, char* argv[])
                               : " is not valid UTF-8; the program cannot open, print or save under such a name\n");
         return 2;
     }
-    const std::string whyNoWindow = WhyNoWindow(argc, argv);
-    if (!whyNoWindow.empty() && NeedsNoWindow(args)) {
+    const Result<void, std::string> window = WindowCanBeShown(argc, argv);
+    if (!window.Succeeded() && NeedsNoWindow(args)) {
         RunWithoutWindow(argc, argv);
-    } else if (!whyNoWindow.empty()) {
-        std::cerr << "dapplix: " << whyNoWindow << HowToRunWithout() << "\n";
+    } else if (!window.Succeeded()) {
+        std::cerr << "dapplix: " << window.Error() << HowToRunWithout() << "\n";
         return 1;
     }
     return AfxWinMain(argc, argv);

@@ -247,23 +247,26 @@ bool QueueStopped(const std::string& queue)
     return state && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED;
 }
 
-// Sends the document of a created job; empty when the spooler took all of it.
-std::string SendDocument(
+// Sends the document of a created job; fails when the spooler did not take all of it.
+Result<void, std::string> SendDocument(
     Connection& connection, const std::string& queue, int job, const std::string& title, std::string_view pdf)
 {
+    using Sent = Result<void, std::string>;
     if (cupsStartDocument(connection.Http(), queue.c_str(), job, title.c_str(), CUPS_FORMAT_PDF, 1)
         != HTTP_STATUS_CONTINUE)
-        return connection.Error();
+        return Sent::Failure(connection.Error());
     constexpr size_t kChunk = 64 * 1024;
     for (size_t at = 0; at < pdf.size(); at += kChunk) {
         const std::string_view chunk = pdf.substr(at, kChunk);
         if (cupsWriteRequestData(connection.Http(), chunk.data(), chunk.size()) != HTTP_STATUS_CONTINUE) {
             cupsFinishDocument(connection.Http(), queue.c_str());
-            return connection.Error();
+            return Sent::Failure(connection.Error());
         }
     }
     cupsFinishDocument(connection.Http(), queue.c_str());
-    return Succeeded() ? std::string() : connection.Error();
+    if (!Succeeded())
+        return Sent::Failure(connection.Error());
+    return {};
 }
 
 // The first value of a name attribute of response; none when it has none.
@@ -330,30 +333,26 @@ std::optional<PrintSpooler::QueueDefaults> PrintSpooler::DefaultsOf(const std::s
     return defaults;
 }
 
-PrintSpooler::Job PrintSpooler::Submit(
+Result<PrintSpooler::Job, std::string> PrintSpooler::Submit(
     const std::string& queue, const std::string& title, std::string_view pdf, const JobOptions& options)
 {
+    using Submitted = Result<Job, std::string>;
     Job job;
     Connection connection;
-    if (!connection.Http()) {
-        job.error = connection.Error();
-        return job;
-    }
+    if (!connection.Http())
+        return Submitted::Failure(connection.Error());
     cups_option_t* cupsOptions = nullptr;
     int optionCount = 0;
     for (const auto& [name, value] : options)
         optionCount = cupsAddOption(name.c_str(), value.c_str(), optionCount, &cupsOptions);
     job.id = cupsCreateJob(connection.Http(), queue.c_str(), title.c_str(), optionCount, cupsOptions);
     cupsFreeOptions(optionCount, cupsOptions);
-    if (job.id == 0) {
-        job.error = connection.Error();
-        return job;
-    }
-    job.error = SendDocument(connection, queue, job.id, title, pdf);
-    if (!job.error.empty()) {
+    if (job.id == 0)
+        return Submitted::Failure(connection.Error());
+    const Result<void, std::string> sent = SendDocument(connection, queue, job.id, title, pdf);
+    if (!sent.Succeeded()) {
         cupsCancelJob2(connection.Http(), queue.c_str(), job.id, 1);
-        job.id = 0;
-        return job;
+        return Submitted::Failure(sent.Error());
     }
     job.held = QueueStopped(queue);
     return job;

@@ -2,6 +2,8 @@
 // The system's print spooler (CUPS), asked with a bounded wait: however a spooler behaves (silent,
 // slow, endless, wrong), a question to it costs at most AnswerTime(), never the program. Every
 // question opens its own connection, so a spooler that went away since the last one is noticed.
+#include "platform/core/Result.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -35,9 +37,8 @@ public:
     };
     using JobOptions = std::vector<std::pair<std::string, std::string>>;
     struct Job {
-        int id = 0;        // 0 when the spooler did not take the job
-        std::string error; // why not, in the spooler's words
-        bool held = false; // taken, but the queue is stopped: the job waits there
+        int id = 0;
+        bool held = false; // the queue is stopped: the job waits there
     };
 
     // Where the user's settings (CUPS_SERVER, client.conf) put the spooler: a socket's path, or a
@@ -48,7 +49,8 @@ public:
     static void Bypass(bool bypass);
     static Queues ListQueues();
     static std::optional<QueueDefaults> DefaultsOf(const std::string& queue);
-    // Sends one PDF document as one job named title.
-    static Job Submit(
+    // Sends one PDF document as one job named title: the job the spooler took, or why it did not,
+    // in the spooler's words.
+    static Result<Job, std::string> Submit(
         const std::string& queue, const std::string& title, std::string_view pdf, const JobOptions& options);
 };

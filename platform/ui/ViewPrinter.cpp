@@ -9,8 +9,7 @@
 #include "platform/text/QtString.h"
 #include "platform/text/TerminalText.h"
 #include "platform/ui/AfxMessageBox.h"
-#include "platform/ui/CFrameWnd.h"
-#include "platform/ui/CWinApp.h"
+#include "platform/ui/MainWindow.h"
 #include "platform/ui/PrintSpooler.h"
 #include "platform/ui/PrinterSetup.h"
 
@@ -133,13 +132,16 @@ std::optional<QByteArray> ViewPrinter::MakePdf(const QPrinter& printer, CPrintIn
 BOOL ViewPrinter::SendToSpooler(const QPrinter& printer, const QByteArray& pdf, BOOL bDirect)
 {
     const std::string queue = printer.printerName().toStdString();
-    const PrintSpooler::Job job = PrintSpooler::Submit(queue, printer.docName().toStdString(),
-        std::string_view(pdf.constData(), size_t(pdf.size())), PrinterSetup::JobOptions(printer));
-    if (job.id == 0) {
-        const char* stop = job.error.ends_with('.') ? "" : "."; // the spooler's reason may end a sentence
-        AfxMessageBox(FromUtf8("The printer " + queue + " did not take the job: " + job.error + stop));
+    const Result<PrintSpooler::Job, std::string> submitted
+        = PrintSpooler::Submit(queue, printer.docName().toStdString(),
+            std::string_view(pdf.constData(), size_t(pdf.size())), PrinterSetup::JobOptions(printer));
+    if (!submitted.Succeeded()) {
+        const std::string& reason = submitted.Error();
+        const char* stop = reason.ends_with('.') ? "" : "."; // the spooler's reason may end a sentence
+        AfxMessageBox(FromUtf8("The printer " + queue + " did not take the job: " + reason + stop));
         return FALSE;
     }
+    const PrintSpooler::Job& job = submitted.Value();
     const std::string sent = "Sent to the printer " + queue + " as job " + std::to_string(job.id);
     if (job.held)
         AfxMessageBox(FromUtf8(sent + "; the printer is stopped, so the job waits in its queue."), MB_ICONASTERISK);
@@ -152,12 +154,12 @@ BOOL ViewPrinter::SendToSpooler(const QPrinter& printer, const QByteArray& pdf, 
 // file's name can neither leave half a PDF nor change another file.
 BOOL ViewPrinter::WritePdfFile(const QPrinter& printer, const QByteArray& pdf, BOOL bDirect)
 {
-    const auto [error, file] = bDirect
-        ? WriteBesideTheDocument(pdf)
-        : std::pair(WriteWholeFile(PdfFileOf(printer), std::string_view(pdf.constData(), size_t(pdf.size()))).Error(),
-            PdfFileOf(printer));
-    if (error != 0) {
-        AfxMessageBox(FileErrorMessage(StringFromPath(bDirect ? Shown(file) : file), error));
+    std::filesystem::path file = PdfFileOf(printer);
+    const Result<FileStamp> written = bDirect
+        ? WriteBesideTheDocument(pdf, file)
+        : WriteWholeFile(file, std::string_view(pdf.constData(), size_t(pdf.size())));
+    if (!written.Succeeded()) {
+        AfxMessageBox(FileErrorMessage(StringFromPath(bDirect ? Shown(file) : file), written.Error()));
         return FALSE;
     }
     if (bDirect)
@@ -167,7 +169,7 @@ BOOL ViewPrinter::WritePdfFile(const QPrinter& printer, const QByteArray& pdf, B
     return TRUE;
 }
 
-std::pair<int, std::filesystem::path> ViewPrinter::WriteBesideTheDocument(const QByteArray& pdf) const
+Result<FileStamp> ViewPrinter::WriteBesideTheDocument(const QByteArray& pdf, std::filesystem::path& file) const
 {
     const CString& given = PrinterSetup::NameAsGiven();
     const std::filesystem::path document = given.IsEmpty() ? PathFromString(DocumentName()) : PathFromString(given);
@@ -176,14 +178,14 @@ std::pair<int, std::filesystem::path> ViewPrinter::WriteBesideTheDocument(const 
     size_t tries = 0;
     for (size_t n = 1;; ++n) {
         const std::string suffix = n == 1 ? ".pdf" : " (" + std::to_string(n) + ").pdf";
-        const std::filesystem::path file = document.parent_path() / FittedName(stem, suffix);
-        const int error = WriteWholeFile(file, bytes, WholeFileReplace::Never).Error();
-        if (error != EEXIST)
-            return { error, file };
+        file = document.parent_path() / FittedName(stem, suffix);
+        Result<FileStamp> written = WriteWholeFile(file, bytes, WholeFileReplace::Never);
+        if (written.Succeeded() || written.Error() != EEXIST)
+            return written;
         if (tries == 0)
             tries = EntriesIn(document.parent_path());
         if (n > tries)
-            return { error, file };
+            return written;
     }
 }
 
@@ -194,8 +196,7 @@ void ViewPrinter::Tell(const CString& text, BOOL bDirect) const
         std::cerr << TerminalLine(ToQString(text)) << std::endl;
         return;
     }
-    if (CFrameWnd* frame = AfxGetMainWnd())
-        frame->SetMessageText(ToQString(text));
+    ShowInStatusBar(ToQString(text));
 }
 
 void ViewPrinter::PrintPreview(UINT& nNumPreviewPages)

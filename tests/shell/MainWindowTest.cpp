@@ -11,6 +11,7 @@
 #include "shell/Resource.h"
 #include "shell/Version.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/ErrorOrNone.h"
 #include "tests/support/PrintQtValues.h"
 #include "tests/support/RunningApp.h"
 
@@ -208,11 +209,11 @@ TEST_F(MainWindowTest, EditKeysAndPaneKeysChangeNothing)
     QMenu* tasks = OpenMenu(Qt::Key_M);
     ASSERT_NE(tasks, nullptr);
     QTest::keyClick(tasks, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Document()->m_nMode == MODE_DISTRIBUTION; }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Document()->Mode() == MODE_DISTRIBUTION; }));
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     const QImage before = ViewWidget()->grab().toImage();
-    const int mode = Document()->m_nMode;
+    const int mode = Document()->Mode();
     const QList<std::pair<Qt::KeyboardModifiers, Qt::Key>> keys = {
         { Qt::ControlModifier, Qt::Key_Z },
         { Qt::ControlModifier, Qt::Key_X },
@@ -229,7 +230,7 @@ TEST_F(MainWindowTest, EditKeysAndPaneKeysChangeNothing)
         QTest::keyClick(window, key, modifiers);
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(Document()->m_nMode, mode);
+    EXPECT_EQ(Document()->Mode(), mode);
     EXPECT_EQ(ViewWidget()->grab().toImage(), before);
 }
 
@@ -252,7 +253,7 @@ TEST_F(MainWindowTest, ThePictureSaysWhatItShowsInAToolTipAndToAScreenReader)
     EXPECT_TRUE(accessible->text(QAccessible::Description).startsWith("卡方 "));
 
     frame->OnCommand(ID_TASK_LASVEGAS);
-    EXPECT_EQ(accessible->text(QAccessible::Name), ToQString(Document()->m_strCaption));
+    EXPECT_EQ(accessible->text(QAccessible::Name), ToQString(Document()->Caption()));
     EXPECT_TRUE(accessible->text(QAccessible::Description).startsWith("平均尝试次数 "));
 }
 
@@ -287,15 +288,15 @@ TEST_F(MainWindowTest, TheStatisticsTipFollowsTheMouse)
 TEST_F(MainWindowTest, CtrlNResetsTheDocumentAfterADemonstration)
 {
     frame->OnCommand(ID_TASK_LASVEGAS);
-    ASSERT_EQ(Document()->m_nMode, MODE_COLORING);
+    ASSERT_EQ(Document()->Mode(), MODE_COLORING);
     CDapplixDoc* document = Document();
     int itemTriggered = 0;
     QObject::connect(frame->GetCommandAction(ID_FILE_NEW), &QAction::triggered, [&itemTriggered] { ++itemTriggered; });
     QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(itemTriggered, 1);
     EXPECT_EQ(Document(), document);
-    EXPECT_EQ(Document()->m_nMode, MODE_NONE);
-    EXPECT_EQ(Document()->m_strCaption, CString(u"请在任务菜单中选择演示"));
+    EXPECT_EQ(Document()->Mode(), MODE_NONE);
+    EXPECT_EQ(Document()->Caption(), CString(u"请在任务菜单中选择演示"));
 }
 
 TEST_F(MainWindowTest, ToolBarHasTenItemsWithTheirToolTipsAndEditButtonsGrey)
@@ -565,7 +566,7 @@ TEST_F(MainWindowTest, TasksItemsChosenByKeyboardChangeThePicture)
     QMenu* tasks = OpenMenu(Qt::Key_M);
     ASSERT_NE(tasks, nullptr);
     QTest::keyClick(tasks, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Document()->m_nMode == MODE_DISTRIBUTION; }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Document()->Mode() == MODE_DISTRIBUTION; }));
     const QImage histogram = ViewWidget()->grab().toImage();
     EXPECT_NE(histogram, reset);
 
@@ -575,7 +576,7 @@ TEST_F(MainWindowTest, TasksItemsChosenByKeyboardChangeThePicture)
     QTest::keyClick(tasks, Qt::Key_Down);
     ASSERT_EQ(tasks->activeAction(), MenuAction(tasks, ID_TASK_LASVEGAS));
     QTest::keyClick(tasks, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Document()->m_nMode == MODE_COLORING; }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Document()->Mode() == MODE_COLORING; }));
     EXPECT_NE(ViewWidget()->grab().toImage(), histogram);
 }
 
@@ -641,7 +642,7 @@ TEST_F(MainWindowTest, ExitClosesTheMainWindow)
 TEST_F(MainWindowTest, EveryIdInTheResourceScriptHasANameAndEveryCommandAHandler)
 {
     const ResourceScript script(ResourceScript::kDefaultPath);
-    EXPECT_EQ(script.Error().toStdString(), "");
+    EXPECT_EQ(ErrorOrNone(script.Loaded()).toStdString(), "");
 
     const auto menu = script.Menu(IDR_MAINFRAME);
     const auto accelerators = script.Accelerators(IDR_MAINFRAME);

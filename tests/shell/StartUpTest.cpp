@@ -65,8 +65,8 @@ TEST_P(StartsWithTheFirstEmptyDocument, ShownWithItsFrameAndUntitled)
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Untitled - Dapplix");
     ASSERT_NE(Document(), nullptr);
-    EXPECT_EQ(Document()->m_nMode, MODE_NONE);
-    EXPECT_EQ(Document()->m_strCaption, CString(u"请在任务菜单中选择演示"));
+    EXPECT_EQ(Document()->Mode(), MODE_NONE);
+    EXPECT_EQ(Document()->Caption(), CString(u"请在任务菜单中选择演示"));
     EXPECT_TRUE(Document()->GetPathName().IsEmpty());
     const bool dde = std::ranges::any_of(arguments, [](const QString& a) { return a.mid(1).toLower() == "dde"; });
     const std::string notice = "Dapplix: /dde: there is no DDE service here; starting without it\n";
@@ -90,7 +90,7 @@ TEST_P(StartsWithAFile, OpensItIntoTheDocumentWithoutReadingIt)
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "notes.txt - Dapplix");
     EXPECT_EQ(ToQString(Document()->GetPathName()), FilePath());
-    EXPECT_EQ(Document()->m_nMode, MODE_NONE);
+    EXPECT_EQ(Document()->Mode(), MODE_NONE);
     EXPECT_EQ(FileContents(), kContents);
     // Never made new and never read: the gradient alone, without a caption.
     CDapplixDoc opened;

@@ -3,6 +3,7 @@
 // clock at 0), shown by a view of a given size: what the paint tests and benchmarks draw.
 #include "engine/CDapplixDoc.h"
 #include "render/CDapplixView.h"
+#include "tests/support/DocumentContents.h"
 
 #include <cstdint>
 
@@ -15,7 +16,7 @@ inline void ShowMode(CDapplixDoc& doc, int mode)
     else if (mode == MODE_COLORING)
         doc.OnTaskLasVegas();
     else
-        doc.m_nMode = mode;
+        DocumentContents(doc).mode = static_cast<DemonstrationMode>(mode);
 }
 
 struct ShownDocument {
