@@ -2,7 +2,7 @@
 
 #include "platform/core/WholeFile.h"
 #include "platform/gdi/CDC.h"
-#include "platform/text/RuntimeFolderNotes.h"
+#include "platform/text/RuntimeFolder.h"
 #include "platform/text/TerminalText.h"
 #include "render/CDapplixView.h"
 #include "shell/PngWriter.h"
@@ -106,7 +106,7 @@ std::unique_ptr<QGuiApplication> EnsureGuiApplication()
 {
     if (QCoreApplication::instance())
         return nullptr;
-    QuietAboutTheRuntimeFolder();
+    SettleTheRuntimeFolder();
     static int argc = 1;
     static char name[] = "dapplix";
     static char* argv[] = { name, nullptr };

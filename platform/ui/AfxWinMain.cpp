@@ -1,6 +1,6 @@
 #include "platform/ui/AfxWinMain.h"
 
-#include "platform/text/RuntimeFolderNotes.h"
+#include "platform/text/RuntimeFolder.h"
 #include "platform/text/TerminalText.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CWinApp.h"
@@ -175,7 +175,7 @@ int AfxWinMain(int argc, char* argv[])
     for (char** argument = optionsEnd; argument != argv + argc; ++argument)
         afterOptions << QFile::decodeName(*argument);
     int qtArgc = static_cast<int>(optionsEnd - argv);
-    QuietAboutTheRuntimeFolder();
+    SettleTheRuntimeFolder();
     QApplication application(qtArgc, argv);
     if (NobodyCanAnswer())
         ReportToStandardError(TRUE);

@@ -133,6 +133,39 @@ INSTANTIATE_TEST_SUITE_P(Files, StartsWithAFileThatCannotBeOpened,
         Unopenable { "notes.txt/inside", " contains an invalid path." }),
     [](const testing::TestParamInfo<Unopenable>& testCase) { return CaseName(testCase.param.name); });
 
+// A name that looks like a switch is most likely a file meant to be opened: start-up ends with how
+// to open it, instead of opening something else.
+struct UnknownSwitch {
+    QStringList arguments; // FILE is the test's file
+    const char* named;
+    friend void PrintTo(const UnknownSwitch& c, std::ostream* out) { *out << c.arguments.join(' ').toStdString(); }
+};
+
+class StartsWithAnUnknownSwitch : public StartUp, public testing::WithParamInterface<UnknownSwitch> {};
+
+TEST_P(StartsWithAnUnknownSwitch, SaysHowToOpenSuchAFileAndShowsNoWindow)
+{
+    QStringList arguments = GetParam().arguments;
+    arguments.replaceInStrings("FILE", FilePath());
+    ShowCounter counter;
+    qApp->installEventFilter(&counter);
+    BOOL started = TRUE;
+    const std::string said = StandardErrorOf([&] { started = Start(arguments); });
+    qApp->removeEventFilter(&counter);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(counter.shown, 0);
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    EXPECT_EQ(said,
+        std::string("Dapplix: ") + GetParam().named
+            + " is not a switch this program knows; to open a file whose name begins with \"-\", put -- before it.\n");
+    EXPECT_NE(theApp.ExitInstance(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, StartsWithAnUnknownSwitch,
+    testing::Values(UnknownSwitch { { "-dash.txt" }, "-dash.txt" }, UnknownSwitch { { "FILE", "-x" }, "-x" },
+        UnknownSwitch { { "/dde", "-Untitled" }, "-Untitled" }),
+    [](const testing::TestParamInfo<UnknownSwitch>& testCase) { return CaseName(testCase.param.named); });
+
 class PrintsFromTheCommandLine : public StartUp, public testing::WithParamInterface<const char*> {};
 
 TEST_P(PrintsFromTheCommandLine, NeverShowsTheWindowAndEndsWithSuccess)

@@ -4,6 +4,7 @@ display: printing a file to PDF, registering and unregistering, the automation m
 Every run has its own settings folder and home, and no display."""
 import json
 import os
+import pwd
 import random
 import shutil
 import subprocess
@@ -648,7 +649,8 @@ def long_option_rows():
 
 def unwritable_output_rows():
     sandbox = Sandbox()
-    for args in (["--json"], ["--help"], ["--version"], ["--run", "random", "--json"]):
+    for args in (["--json"], ["--help"], ["--version"], ["--run", "random", "--json"],
+                 ["--run", "random", "--seed", "0..20000", "--json"], ["--run", "lasvegas", "--seed", "0..3", "--summary"]):
         with open("/dev/full", "w") as full:
             result = sandbox.run(*args, stdout=full, stderr=subprocess.PIPE)
         check(f"{args} >/dev/full: exit 2 with one line", result.returncode == 2 and one_line(result.stderr)
@@ -656,6 +658,29 @@ def unwritable_output_rows():
         result = sandbox.run(*args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, preexec_fn=lambda: os.close(1))
         check(f"{args} >&-: exit 2 with one line", result.returncode == 2 and one_line(result.stderr),
               f"{result.returncode}: {result.stderr}")
+    sandbox.close()
+
+
+def runtime_folder_rows():
+    """Without a session's runtime folder, and with a TMPDIR where none can be made, an export and /p say
+    nothing about it: Qt's notes about the folder it could not make, or made at the root of the file
+    system for a TMPDIR that names no folder, are nothing the user can act on."""
+    if os.geteuid() != 0:
+        print("SKIP runtime folder rows: they run as the user nobody, which only root can become")
+        return
+    nobody = pwd.getpwnam("nobody")
+    sandbox = Sandbox()
+    for path in (sandbox.root, sandbox.home, sandbox.config, sandbox.work, sandbox.document):
+        os.chown(path, nobody.pw_uid, nobody.pw_gid)
+    read_only = os.path.join(sandbox.root, "read-only")
+    os.mkdir(read_only, 0o555)
+    for tmpdir in (read_only, "/nonexistent/x"):
+        for args in (["--run", "random", "--export", "r.png"], ["/p", sandbox.document]):
+            name = f"TMPDIR={tmpdir} {' '.join(args)}"
+            result = sandbox.run(*args, environment={"XDG_RUNTIME_DIR": None, "TMPDIR": tmpdir},
+                                 user=nobody.pw_uid, group=nobody.pw_gid, extra_groups=[])
+            check(f"{name}: exit 0", result.returncode == 0, f"{result.returncode}: {result.stderr}")
+            check(f"{name}: no note about a runtime folder", "runtime" not in result.stderr, result.stderr)
     sandbox.close()
 
 
@@ -678,6 +703,7 @@ ROWS = [
     options_end_at_double_dash,
     long_option_rows,
     unwritable_output_rows,
+    runtime_folder_rows,
     file_rows,
     never_replaces_rows,
     register_rows,
