@@ -303,15 +303,27 @@ def check_threads_that_cannot_start():
         assert limited.stdout == expected, args
 
 
-check_summary(100, 399, ["--run", "random", "--run", "lasvegas"])
-check_summary(7, 7, ["--run", "lasvegas"])
-# Enough seeds for the p-value of the Kolmogorov-Smirnov statistic to come from its series.
-check_summary(30000, 49999, ["--run", "random"])
-check_progress_and_interrupt()
-check_interrupted_lines()
-check_range_edges()
-check_stop_signals()
-check_picture_range_stops_soon()
-check_bar_fits_the_terminal()
-check_threads_that_cannot_start()
-print("sweep reference: all checks passed")
+def check_summaries():
+    check_summary(100, 399, ["--run", "random", "--run", "lasvegas"])
+    check_summary(7, 7, ["--run", "lasvegas"])
+    # Enough seeds for the p-value of the Kolmogorov-Smirnov statistic to come from its series.
+    check_summary(30000, 49999, ["--run", "random"])
+
+
+# The longest first, so that the parts take about as long.
+CHECKS = [
+    check_threads_that_cannot_start,
+    check_range_edges,
+    check_picture_range_stops_soon,
+    check_stop_signals,
+    check_summaries,
+    check_bar_fits_the_terminal,
+    check_progress_and_interrupt,
+    check_interrupted_lines,
+]
+# With PART/PARTS after the program, every PARTS-th check from the PART-th on: CTest runs the parts
+# side by side.
+part, parts = map(int, (sys.argv[2] if len(sys.argv) > 2 else "1/1").split("/"))
+for checked in CHECKS[part - 1::parts]:
+    checked()
+print(f"sweep reference {part}/{parts}: all checks passed")
