@@ -5,19 +5,19 @@
 
 namespace {
 
-// While either demonstration's menu item is highlighted the message pane stays empty.
+// Each demonstration's prompt says in a sentence what it does; its tool tip is its name.
 constexpr Task kTasks[] = {
     { .command = ID_TASK_RANDOM_TEST,
         .idName = "ID_TASK_RANDOM_TEST",
         .runName = "random",
         .help = "test the distribution of random numbers",
-        .prompt = "",
+        .prompt = "抽取 10000 个随机数，统计它们在 200 个区间中的分布\n测试随机数分布",
         .handler = &CDapplixDoc::OnTaskRandomTest },
     { .command = ID_TASK_LASVEGAS,
         .idName = "ID_TASK_LASVEGAS",
         .runName = "lasvegas",
         .help = "Las Vegas algorithm colouring",
-        .prompt = "",
+        .prompt = "用两种颜色随机为 10×10 网格着色，直到没有一行同色，重复 10000 次\n拉斯维加斯算法着色",
         .handler = &CDapplixDoc::OnTaskLasVegas },
 };
 
