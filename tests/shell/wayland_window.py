@@ -68,8 +68,9 @@ class ProtocolLog:
         self.start = os.path.getsize(self.path)
 
     def wait(self, pattern, what):
-        """Waits for a line matching pattern (after its time stamp) since the mark."""
-        line = re.compile(r"^\[[\d.]+\] (?:" + pattern + ")", re.MULTILINE)
+        """Waits for a line matching pattern (after its time stamp, milliseconds padded to seven
+        digits) since the mark."""
+        line = re.compile(r"^\[ *[\d.]+\] (?:" + pattern + ")", re.MULTILINE)
 
         def arrived():
             with open(self.path, encoding="utf-8", errors="replace") as log:
