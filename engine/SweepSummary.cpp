@@ -7,16 +7,21 @@
 
 void SweepSummary::AddDistribution(std::span<const int, kBuckets> counts)
 {
-    ++m_chiSquares[ChiSquareOf(counts)];
-    ++m_distributionSeeds;
+    AddChiSquare(ChiSquareOf(counts), 1);
 }
 
-void SweepSummary::AddLasVegas(int totalAttempts, int fewest, int most)
+void SweepSummary::AddChiSquare(double chiSquare, std::uint64_t seeds)
+{
+    m_chiSquares[chiSquare] += seeds;
+    m_distributionSeeds += seeds;
+}
+
+void SweepSummary::AddLasVegas(int totalAttempts, int fewest, int most, std::uint64_t seeds)
 {
     m_fewest = m_lasVegasSeeds == 0 ? fewest : std::min(m_fewest, fewest);
     m_most = m_lasVegasSeeds == 0 ? most : std::max(m_most, most);
-    ++m_totalAttempts[totalAttempts];
-    ++m_lasVegasSeeds;
+    m_totalAttempts[totalAttempts] += seeds;
+    m_lasVegasSeeds += seeds;
 }
 
 void SweepSummary::Merge(const SweepSummary& other)

@@ -30,7 +30,10 @@ struct LasVegasSummary {
 class SweepSummary {
 public:
     void AddDistribution(std::span<const int, kBuckets> counts);
-    void AddLasVegas(int totalAttempts, int fewest, int most);
+    // `seeds` seeds at once whose counts have this chi-square.
+    void AddChiSquare(double chiSquare, std::uint64_t seeds);
+    // `seeds` seeds with the same attempt total, whose colourings took from `fewest` to `most` attempts.
+    void AddLasVegas(int totalAttempts, int fewest, int most, std::uint64_t seeds = 1);
     // Takes in the seeds another summary has seen.
     void Merge(const SweepSummary& other);
 

@@ -1,5 +1,7 @@
 #include "shell/HeadlessSweep.h"
 
+#include "engine/Commands.h"
+#include "engine/CycleWalk.h"
 #include "engine/SweepSummary.h"
 #include "shell/DocumentJson.h"
 #include "shell/ProgressBar.h"
@@ -99,8 +101,53 @@ std::optional<ProgressBar> BarFor(const HeadlessOptions& options, std::ostream& 
     return std::optional<ProgressBar>(std::in_place, err, total);
 }
 
+bool Runs(const HeadlessOptions& options, UINT command)
+{
+    return std::ranges::any_of(options.steps, [command](const HeadlessStep& step) { return step.command == command; });
+}
+
+// A walk over the cycle costs about as much as this many seeds run one by one (bench/RESULTS.md): it
+// is chosen for a summary of more seeds.
+constexpr std::uint64_t kWalkInDistributionSeeds = 20000;
+constexpr std::uint64_t kWalkInLasVegasSeeds = 6000;
+
+bool WalkIsCheaper(const HeadlessOptions& options)
+{
+    if (!options.summary)
+        return false;
+    const std::uint64_t seeds = *options.lastSeed - *options.seed;
+    return seeds >= (Runs(options, ID_TASK_LASVEGAS) ? kWalkInLasVegasSeeds : kWalkInDistributionSeeds);
+}
+
+int WalkRange(const HeadlessOptions& options, std::ostream& out, std::ostream& err)
+{
+    const WalkedRange range { *options.seed, *options.lastSeed, Runs(options, ID_TASK_RANDOM_TEST),
+        Runs(options, ID_TASK_LASVEGAS) };
+    const double seeds = double(range.last - range.first) + 1;
+    std::optional<ProgressBar> bar = BarFor(options, out, err, seeds);
+    const auto progress = [&bar, seeds](double share) {
+        if (bar)
+            bar->Update(static_cast<std::uint64_t>(share * seeds));
+    };
+    std::optional<SweepSummary> summary;
+    {
+        const InterruptCatcher catcher;
+        summary = SummariseByWalk(range, ThreadsFor(options), progress, interrupted);
+    }
+    bar.reset();
+    if (!summary) {
+        err << "dapplix: interrupted before the summary was done\n";
+        return 130;
+    }
+    out << SummaryJsonLine(*summary, range.first, range.last);
+    return 0;
+}
+
 int RunRange(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::ostream& out, std::ostream& err)
 {
+    if (WalkIsCheaper(options))
+        return WalkRange(options, out, err);
+
     const std::uint64_t first = *options.seed;
     const std::uint64_t last = *options.lastSeed;
     std::vector<std::unique_ptr<SeedRun>> runs;
