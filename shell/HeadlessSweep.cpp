@@ -101,28 +101,32 @@ std::optional<ProgressBar> BarFor(const HeadlessOptions& options, std::ostream& 
     return std::optional<ProgressBar>(std::in_place, err, total);
 }
 
-bool Runs(const HeadlessOptions& options, UINT command)
+std::size_t Runs(const HeadlessOptions& options, UINT command)
 {
-    return std::ranges::any_of(options.steps, [command](const HeadlessStep& step) { return step.command == command; });
+    return static_cast<std::size_t>(std::ranges::count(options.steps, command, &HeadlessStep::command));
 }
 
-// A walk over the cycle costs about as much as this many seeds run one by one (bench/RESULTS.md): it
-// is chosen for a summary of more seeds.
-constexpr std::uint64_t kWalkInDistributionSeeds = 20000;
-constexpr std::uint64_t kWalkInLasVegasSeeds = 6000;
+// What a seed's commands and a walk over the cycle cost, in runs of the distribution (measured in
+// bench/, see bench/RESULTS.md).
+constexpr double kLasVegasRunCost = 11;
+constexpr double kDistributionWalkCost = 13000;
+constexpr double kLasVegasWalkCost = 48000;
 
 bool WalkIsCheaper(const HeadlessOptions& options)
 {
     if (!options.summary)
         return false;
-    const std::uint64_t seeds = *options.lastSeed - *options.seed;
-    return seeds >= (Runs(options, ID_TASK_LASVEGAS) ? kWalkInLasVegasSeeds : kWalkInDistributionSeeds);
+    const double distributions = double(Runs(options, ID_TASK_RANDOM_TEST));
+    const double colourings = double(Runs(options, ID_TASK_LASVEGAS));
+    const double seeds = double(*options.lastSeed - *options.seed) + 1;
+    const double walk = (distributions > 0 ? kDistributionWalkCost : 0) + (colourings > 0 ? kLasVegasWalkCost : 0);
+    return seeds * (distributions + colourings * kLasVegasRunCost) > walk;
 }
 
 int WalkRange(const HeadlessOptions& options, std::ostream& out, std::ostream& err)
 {
-    const WalkedRange range { *options.seed, *options.lastSeed, Runs(options, ID_TASK_RANDOM_TEST),
-        Runs(options, ID_TASK_LASVEGAS) };
+    const WalkedRange range { *options.seed, *options.lastSeed, Runs(options, ID_TASK_RANDOM_TEST) != 0,
+        Runs(options, ID_TASK_LASVEGAS) != 0 };
     const double seeds = double(range.last - range.first) + 1;
     std::optional<ProgressBar> bar = BarFor(options, out, err, seeds);
     const auto progress = [&bar, seeds](double share) {

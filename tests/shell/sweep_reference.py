@@ -9,6 +9,7 @@ import select
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 import numpy
@@ -85,23 +86,41 @@ def read_rest(terminal):
 
 
 def check_progress_and_interrupt():
-    """On a terminal a long sweep shows its progress; Ctrl+C ends it with the summary of the seeds done."""
+    """On a terminal a long sweep shows its progress; Ctrl+C ends it after a whole line, and one line
+    says which seeds the output holds."""
     controller, terminal = pty.openpty()
-    process = subprocess.Popen([DAPPLIX, "--run", "random", "--seed", "5..16777220", "--summary", "--jobs", "2"],
-                               stdout=subprocess.PIPE, stderr=terminal)
-    os.close(terminal)
-    shown = wait_for(process, controller, b"left", 60)
-    assert b"seeds, " in shown and b"/s, " in shown and b"%" in shown, shown
-    process.send_signal(signal.SIGINT)
-    out, _ = process.communicate(timeout=60)
-    shown += read_rest(controller)
-    os.close(controller)
+    with tempfile.TemporaryFile() as out:
+        process = subprocess.Popen([DAPPLIX, "--run", "random", "--seed", "5..16777220", "--json", "--jobs", "2"],
+                                   stdout=out, stderr=terminal)
+        os.close(terminal)
+        shown = wait_for(process, controller, b"left", 60)
+        assert b"seeds, " in shown and b"/s, " in shown and b"%" in shown, shown
+        process.send_signal(signal.SIGINT)
+        process.wait(timeout=60)
+        shown += read_rest(controller)
+        os.close(controller)
+        out.seek(0)
+        lines = out.read().decode().split("\n")
     assert process.returncode == 130, process.returncode
-    summary = json.loads(out)
-    assert summary["first"] == 5 and 5 < summary["last"] < 16777220, summary
-    assert summary["distribution"]["seeds"] == summary["last"] - 4, summary
-    assert shown.endswith(f"\r\x1b[Kdapplix: interrupted: the output holds the seeds 5..{summary['last']}\r\n"
+    assert lines.pop() == "", "the output ends in the middle of a line"
+    assert [json.loads(line)["seeds"] for line in lines] == [[seed] for seed in range(5, 5 + len(lines))]
+    assert shown.endswith(f"\r\x1b[Kdapplix: interrupted: the output holds the seeds 5..{4 + len(lines)}\r\n"
                           .encode()), shown[-200:]
+
+
+def check_walked_summary_on_a_terminal():
+    """A summary longer than a period, walked over the cycle, leaves the terminal as it found it."""
+    controller, terminal = pty.openpty()
+    process = subprocess.Popen([DAPPLIX, "--run", "random", "--run", "lasvegas", "--seed", "5..16777220",
+                                "--summary", "--jobs", "2"], stdout=subprocess.PIPE, stderr=terminal)
+    os.close(terminal)
+    out, _ = process.communicate(timeout=60)
+    shown = read_rest(controller)
+    os.close(controller)
+    assert process.returncode == 0, process.returncode
+    assert shown == b"" or shown.endswith(b"\r\x1b[K"), shown[-200:]
+    summary = json.loads(out)
+    assert summary["distribution"]["seeds"] == summary["lasVegas"]["seeds"] == 16777216, summary
 
 
 def check_interrupted_lines():
@@ -124,8 +143,11 @@ def check_interrupted_lines():
 
 check_summary(100, 399, ["--run", "random", "--run", "lasvegas"])
 check_summary(7, 7, ["--run", "lasvegas"])
-# Enough seeds for the p-value of the Kolmogorov-Smirnov statistic to come from its series.
+# Enough seeds for the p-value of the Kolmogorov-Smirnov statistic to come from its series, and for
+# the summary to come from a walk over the cycle; and a walk across a multiple of 2^24.
 check_summary(30000, 49999, ["--run", "random"])
+check_summary(16777216 - 3000, 16777216 + 2999, ["--run", "random", "--run", "lasvegas"])
 check_progress_and_interrupt()
+check_walked_summary_on_a_terminal()
 check_interrupted_lines()
 print("sweep reference: all checks passed")
