@@ -208,7 +208,10 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args, Argumen
         return fail("--seed needs --run TASK: without a command nothing reads the clock");
     for (const HeadlessStep& step : options.steps) {
         const bool hasPlaceholder = step.exportPath.find("{seed}") != std::string::npos;
-        if (step.IsExport() && options.lastSeed && !hasPlaceholder)
+        if (step.IsExport() && options.summary && hasPlaceholder)
+            return fail("--export: " + quote(step.exportPath)
+                + " has {seed}, but with --summary it is one picture of the whole range");
+        if (step.IsExport() && options.lastSeed && !options.summary && !hasPlaceholder)
             return fail("--export: " + quote(step.exportPath)
                 + " needs {seed} in its name with a range of seeds, or each seed would overwrite it");
         if (hasPlaceholder && !options.seed)
@@ -218,7 +221,7 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args, Argumen
         return fail("--summary needs a range of seeds, --seed A..B");
     if (options.jobs && !options.lastSeed)
         return fail("--jobs needs a range of seeds, --seed A..B");
-    if (options.jobs > 1u && std::ranges::any_of(options.steps, &HeadlessStep::IsExport))
+    if (options.jobs > 1u && !options.summary && std::ranges::any_of(options.steps, &HeadlessStep::IsExport))
         return fail("--jobs: pictures are drawn on one thread; leave out --jobs with --export");
     return result;
 }
@@ -241,7 +244,8 @@ std::string HeadlessUsage()
                "               --export name then needs {seed}, which becomes the seed\n"
                "               (pics/{seed}.png); Ctrl+C stops after a whole seed\n"
                "  --summary    with a range: instead of a line per seed, one line of JSON saying\n"
-               "               what the whole range shows (see the manual page)\n"
+               "               what the whole range shows (see the manual page); each --export\n"
+               "               then draws it: the seeds' p-values and z-scores in bins\n"
                "  --jobs N     threads for a range (1 to 1024); every core the process may use\n"
                "               unless given; the output is the same on any number\n"
                "  --json       print the document as one line of JSON:\n"

@@ -123,7 +123,25 @@ bool WalkIsCheaper(const HeadlessOptions& options)
     return seeds * (distributions + colourings * kLasVegasRunCost) > walk;
 }
 
-int WalkRange(const HeadlessOptions& options, std::ostream& out, std::ostream& err)
+bool Exports(const HeadlessOptions& options)
+{
+    return std::ranges::any_of(options.steps, &HeadlessStep::IsExport);
+}
+
+// Prints the summary, and draws it when the steps export pictures.
+int FinishSummary(const HeadlessOptions& options, const SeedRunMaker& makeRun, const SweepSummary& summary,
+    std::uint64_t first, std::uint64_t last, std::ostream& out, std::ostream& err)
+{
+    if (Exports(options))
+        if (const std::optional<RunFailure> failure = makeRun()->ExportVerdict(summary, first, last)) {
+            err << "dapplix: " << failure->message << "\n";
+            return failure->status;
+        }
+    out << SummaryJsonLine(summary, first, last);
+    return 0;
+}
+
+int WalkRange(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::ostream& out, std::ostream& err)
 {
     const WalkedRange range { *options.seed, *options.lastSeed, Runs(options, ID_TASK_RANDOM_TEST) != 0,
         Runs(options, ID_TASK_LASVEGAS) != 0 };
@@ -136,21 +154,20 @@ int WalkRange(const HeadlessOptions& options, std::ostream& out, std::ostream& e
     std::optional<SweepSummary> summary;
     {
         const InterruptCatcher catcher;
-        summary = SummariseByWalk(range, ThreadsFor(options), progress, interrupted);
+        summary = SummariseByWalk(range, options.jobs.value_or(UsableCores()), progress, interrupted);
     }
     bar.reset();
     if (!summary) {
         err << "dapplix: interrupted before the summary was done\n";
         return 130;
     }
-    out << SummaryJsonLine(*summary, range.first, range.last);
-    return 0;
+    return FinishSummary(options, makeRun, *summary, range.first, range.last, out, err);
 }
 
 int RunRange(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::ostream& out, std::ostream& err)
 {
     if (WalkIsCheaper(options))
-        return WalkRange(options, out, err);
+        return WalkRange(options, makeRun, out, err);
 
     const std::uint64_t first = *options.seed;
     const std::uint64_t last = *options.lastSeed;
@@ -176,7 +193,9 @@ int RunRange(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::o
     if (options.summary && end.done != 0) {
         for (size_t i = 1; i < summaries.size(); ++i)
             summaries.front().Merge(summaries[i]);
-        out << SummaryJsonLine(summaries.front(), first, first + end.done - 1);
+        if (const int status
+            = FinishSummary(options, makeRun, summaries.front(), first, first + end.done - 1, out, err))
+            return status;
     }
     if (!interrupted || end.done - 1 == last - first)
         return 0;

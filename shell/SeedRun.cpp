@@ -26,9 +26,12 @@ std::optional<RunFailure> SeedRun::Run(std::optional<std::uint64_t> seed)
     m_document.OnNewDocument();
     for (const HeadlessStep& step : m_options.steps) {
         if (step.IsExport()) {
-            const auto exported = m_exporter(seed ? ExportPathForSeed(step.exportPath, *seed) : step.exportPath);
-            if (!exported.Succeeded())
-                return RunFailure { 2, exported.Error() };
+            // A summary's picture is the whole range's, drawn once it is done.
+            if (m_options.summary)
+                continue;
+            if (std::optional<RunFailure> failure
+                = Export(seed ? ExportPathForSeed(step.exportPath, *seed) : step.exportPath))
+                return failure;
             continue;
         }
         if (!m_document.OnCmdMsg(step.command, CN_COMMAND, nullptr, nullptr))
@@ -36,6 +39,25 @@ std::optional<RunFailure> SeedRun::Run(std::optional<std::uint64_t> seed)
         if (m_options.summary)
             KeepForTheSummary(step.command);
     }
+    return std::nullopt;
+}
+
+std::optional<RunFailure> SeedRun::ExportVerdict(const SweepSummary& summary, std::uint64_t first, std::uint64_t last)
+{
+    m_document.OnNewDocument();
+    m_document.ShowVerdict(summary, first, last);
+    for (const HeadlessStep& step : m_options.steps)
+        if (step.IsExport())
+            if (std::optional<RunFailure> failure = Export(step.exportPath))
+                return failure;
+    return std::nullopt;
+}
+
+std::optional<RunFailure> SeedRun::Export(const std::string& path)
+{
+    const auto exported = m_exporter(path);
+    if (!exported.Succeeded())
+        return RunFailure { 2, exported.Error() };
     return std::nullopt;
 }
 
