@@ -48,6 +48,8 @@ def check_summary(first, last, runs):
         assert got["shareBelow5Percent"] == numpy.mean(p < 0.05), got
         close(got["meanChiSquare"], numpy.mean(chi), 1e-12)
         assert got["expectedChiSquare"] == 199
+        counts, _ = numpy.histogram(p, bins=20, range=(0, 1))
+        assert numpy.allclose(got["pValueShares"], counts / n, rtol=0, atol=1e-12), got["pValueShares"]
     if "lasvegas" in runs:
         lines = [json.loads(line) for line in run("--run", "lasvegas", "--seed", seeds, "--json").splitlines()]
         z = numpy.array([line["statistics"]["z"] for line in lines])
@@ -58,6 +60,12 @@ def check_summary(first, last, runs):
         assert got["shareAbsZOver196"] == numpy.mean(numpy.abs(z) > 1.96), got
         assert got["fewestAttempts"] == min(line["data"][101] for line in lines), got
         assert got["mostAttempts"] == max(line["data"][102] for line in lines), got
+        bins = got["zBins"]
+        edges = numpy.array(bins["edges"])
+        counts, _ = numpy.histogram(numpy.clip(z, edges[0], edges[-1]), bins=edges)
+        assert numpy.allclose(bins["shares"], counts / n, rtol=0, atol=1e-12), bins["shares"]
+        normal = numpy.diff(numpy.concatenate(([0], stats.norm.cdf(edges[1:-1]), [1])))
+        assert numpy.allclose(bins["normalShares"], normal, rtol=1e-9, atol=1e-15), bins["normalShares"]
     assert ("distribution" in summary) == ("random" in runs) and ("lasVegas" in summary) == ("lasvegas" in runs)
 
 
