@@ -4,8 +4,8 @@
 // all 2^24 states. The run from the next state on the cycle reads the same window moved on by one
 // draw; its colourings are the same attempts as the run 100 states earlier but for the first, plus
 // one more. So one walk, updating only what leaves and what enters each window, gives the run of
-// every state, each counted as often as its seeds occur in the range. It costs about as much as some
-// ten thousand seeds run one by one, whatever the range.
+// every state, each counted as often as its seeds occur in the range. Whatever the range, it costs
+// about as much as a few thousand seeds run one by one.
 #include "engine/SweepSummary.h"
 
 #include <atomic>
