@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <limits>
 #include <ostream>
 #include <sched.h>
 #include <thread>
@@ -114,7 +115,8 @@ constexpr double kLasVegasWalkCost = 48000;
 
 bool WalkIsCheaper(const HeadlessOptions& options)
 {
-    if (!options.summary)
+    // All 2^64 seeds are one more than a summary counts.
+    if (!options.summary || *options.lastSeed - *options.seed == std::numeric_limits<std::uint64_t>::max())
         return false;
     const double distributions = double(Runs(options, ID_TASK_RANDOM_TEST));
     const double colourings = double(Runs(options, ID_TASK_LASVEGAS));
@@ -145,11 +147,11 @@ int WalkRange(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::
 {
     const WalkedRange range { *options.seed, *options.lastSeed, Runs(options, ID_TASK_RANDOM_TEST) != 0,
         Runs(options, ID_TASK_LASVEGAS) != 0 };
-    const double seeds = double(range.last - range.first) + 1;
-    std::optional<ProgressBar> bar = BarFor(options, out, err, seeds);
+    const std::uint64_t seeds = range.last - range.first + 1;
+    std::optional<ProgressBar> bar = BarFor(options, out, err, double(seeds));
     const auto progress = [&bar, seeds](double share) {
         if (bar)
-            bar->Update(static_cast<std::uint64_t>(share * seeds));
+            bar->Update(share == 1 ? seeds : static_cast<std::uint64_t>(share * double(seeds)));
     };
     std::optional<SweepSummary> summary;
     {
