@@ -3,7 +3,7 @@
 # With no arguments and no display it writes the two demonstrations' pictures into this folder.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
-"$top/scripts/setup.sh"
+"$top/scripts/setup.sh" run
 "$top/scripts/build.sh" release dapplix
 dapplix="$top/build/release/shell/dapplix"
 # Without a graphical session and without arguments, show both demonstrations as pictures instead.

@@ -161,7 +161,7 @@ def interrupted(sig, rename_folder):
 
 def signal_rows():
     if not strace_works():
-        skip("signals", "strace cannot trace here (it is in scripts/packages.txt; a container may forbid ptrace)")
+        skip("signals", "strace cannot trace here (it is in scripts/packages-test.txt; a container may forbid ptrace)")
         return
     for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         interrupted(sig, False)

@@ -44,7 +44,7 @@ std::string PrivateSpooler::WhyNot()
         return "the cups-pdf backend runs only under a scheduler started as root";
     for (const char* program : { "cupsd", "lpadmin", "cupsreject", "pdfimages", "pdfinfo" })
         if (QStandardPaths::findExecutable(program, { "/usr/sbin", "/usr/bin", "/sbin", "/bin" }).isEmpty())
-            return std::string(program) + " is not installed (scripts/packages.txt lists its package)";
+            return std::string(program) + " is not installed (scripts/packages-test.txt lists its package)";
     if (!QFile::exists(kPpd) || !QFile::exists("/usr/lib/cups/backend/cups-pdf"))
         return "the cups-pdf driver is not installed (printer-driver-cups-pdf)";
     return {};
