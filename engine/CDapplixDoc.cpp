@@ -2,9 +2,11 @@
 
 #include "engine/Commands.h"
 #include "engine/Demonstrations.h"
+#include "engine/Tasks.h"
 
 #include <algorithm>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -17,10 +19,26 @@ const CString kColouringCaption = u"利用拉斯维加斯随机算法的着色�
 
 IMPLEMENT_DYNCREATE(CDapplixDoc, CDocument)
 
-BEGIN_MESSAGE_MAP(CDapplixDoc, CDocument)
-    ON_COMMAND(ID_TASK_RANDOM_TEST, &CDapplixDoc::OnTaskRandomTest)
-    ON_COMMAND(ID_TASK_LASVEGAS, &CDapplixDoc::OnTaskLasVegas)
-END_MESSAGE_MAP()
+// The message map holds a row for each task the document handles, as the task table declares it.
+const AFX_MSGMAP* CDapplixDoc::GetMessageMap() const
+{
+    return GetThisMessageMap();
+}
+
+const AFX_MSGMAP* CDapplixDoc::GetThisMessageMap()
+{
+    static const std::vector<AFX_MSGMAP_ENTRY> entries = [] {
+        std::vector<AFX_MSGMAP_ENTRY> rows;
+        for (const Task& task : Tasks())
+            if (task.handler)
+                rows.push_back({ WM_COMMAND, CN_COMMAND, task.command, task.command, AfxSig_vv,
+                    static_cast<AFX_PMSG>(task.handler) });
+        rows.push_back({ 0, 0, 0, 0, AfxSig_end, nullptr });
+        return rows;
+    }();
+    static const AFX_MSGMAP map = { &CDocument::GetThisMessageMap, entries.data() };
+    return &map;
+}
 
 CDapplixDoc::CDapplixDoc() : m_clock([] { return static_cast<std::uint64_t>(std::time(nullptr)); }) {}
 

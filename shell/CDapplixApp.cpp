@@ -1,6 +1,7 @@
 #include "shell/CDapplixApp.h"
 
 #include "engine/CDapplixDoc.h"
+#include "engine/Tasks.h"
 #include "platform/core/CCommandLineInfo.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/AfxStartup.h"
@@ -39,6 +40,12 @@ void TieWindowsToTheDesktopEntry()
 CDapplixApp::CDapplixApp()
 {
     ResourceScript::AddIds(kResourceIds);
+    for (const Task& task : Tasks()) {
+        const ResourceId id[] = { { task.idName, task.command } };
+        ResourceScript::AddIds(id);
+        if (*task.prompt)
+            ResourceScript::AddString(task.command, QString::fromUtf8(task.prompt));
+    }
 }
 
 CDapplixApp::~CDapplixApp() = default;

@@ -1,15 +1,10 @@
 #pragma once
-// The GNU-style long options of a run without a window:
-//   dapplix [--run random|lasvegas] [--export FILE] ... [--seed N|A..B] [--json] [--summary] [--jobs N]
-//           [--size WxH] [--scale F]
-//   dapplix --help | --version
-// "--" ends the options.
+// The GNU-style long options of a run without a window, read by the table in shell/LongOptions.h.
 #include "platform/core/Types.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // One step of a run, in the order of the command line: a Tasks command, or writing the picture as
@@ -33,6 +28,7 @@ struct HeadlessOptions {
     double scale = 1; // the device pixel ratio of the screen the picture is for
     bool help = false;
     bool version = false;
+    friend bool operator==(const HeadlessOptions&, const HeadlessOptions&) = default;
 };
 
 struct HeadlessParse {
@@ -40,17 +36,14 @@ struct HeadlessParse {
     std::string error; // one line naming the option and the bad value; empty when the line is good
 };
 
-// How an argument appears in a message: platform/text/TerminalText.h's quoting, unless the caller needs
-// none of the messages' text.
-std::string QuotedArgument(std::string_view argument);
-using ArgumentQuoting = std::string (*)(std::string_view argument);
-
 // True when the command line asks for a run without a window: it holds a long option.
 bool IsHeadlessCommandLine(const std::vector<std::string>& args);
 
-HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args, ArgumentQuoting quote = QuotedArgument);
+// Reads the line; every argument a message names is quoted for one terminal line.
+HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args);
+
+// Whether the run draws nothing, so that no window library is needed.
+bool DrawsNothing(const HeadlessOptions& options);
 
 // The export's file name for one seed: every "{seed}" in it replaced by the seed in decimal.
 std::string ExportPathForSeed(const std::string& path, std::uint64_t seed);
-
-std::string HeadlessUsage();

@@ -3,7 +3,6 @@
 #include "render/CDapplixView.h"
 #include "shell/HeadlessSweep.h"
 #include "shell/PictureExport.h"
-#include "shell/Version.h"
 
 #include <QGuiApplication>
 
@@ -32,27 +31,9 @@ private:
 
 int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err)
 {
-    if (options.help) {
-        out << HeadlessUsage();
-        return 0;
-    }
-    if (options.version) {
-        out << "Dapplix " << kVersionText << "\n";
-        return 0;
-    }
     // One GUI application serves every export of the run.
     const std::unique_ptr<QGuiApplication> app
         = std::ranges::any_of(options.steps, &HeadlessStep::IsExport) ? EnsureGuiApplication() : nullptr;
     return RunSteps(
         options, [&options] { return std::make_unique<DrawingRun>(options); }, out, err);
-}
-
-int RunHeadlessCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
-{
-    const HeadlessParse parse = ParseHeadlessOptions(args);
-    if (!parse.error.empty()) {
-        err << "dapplix: " << parse.error << "\n";
-        return 2;
-    }
-    return FinishOutput(RunHeadless(parse.options, out, err), out, err);
 }

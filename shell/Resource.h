@@ -7,11 +7,9 @@ inline constexpr UINT IDR_MAINFRAME = 128;
 inline constexpr UINT IDD_ABOUTBOX = 100;
 inline constexpr UINT IDP_OLE_INIT_FAILED = 100;
 
-// The program's ids by name, for the resource script.
+// The program's ids by name, for the resource script; the Tasks commands' come from engine/Tasks.h.
 inline constexpr ResourceId kResourceIds[] = {
     RESOURCE_ID(IDR_MAINFRAME),
     RESOURCE_ID(IDD_ABOUTBOX),
     RESOURCE_ID(IDP_OLE_INIT_FAILED),
-    RESOURCE_ID(ID_TASK_RANDOM_TEST),
-    RESOURCE_ID(ID_TASK_LASVEGAS),
 };

@@ -1,6 +1,5 @@
 #include "shell/SeedRun.h"
 
-#include "engine/Commands.h"
 #include "engine/SweepSummary.h"
 #include "shell/DocumentJson.h"
 
@@ -37,7 +36,7 @@ std::optional<RunFailure> SeedRun::Run(std::optional<std::uint64_t> seed)
         if (!m_document.OnCmdMsg(step.command, CN_COMMAND, nullptr, nullptr))
             return RunFailure { 1, "command " + std::to_string(step.command) + " has no handler" };
         if (m_options.summary)
-            KeepForTheSummary(step.command);
+            KeepForTheSummary();
     }
     return std::nullopt;
 }
@@ -61,12 +60,13 @@ std::optional<RunFailure> SeedRun::Export(const std::string& path)
     return std::nullopt;
 }
 
-void SeedRun::KeepForTheSummary(UINT command)
+// What the command just run shows, by the kind of picture it left.
+void SeedRun::KeepForTheSummary()
 {
-    if (command == ID_TASK_RANDOM_TEST) {
+    if (m_document.m_nMode == MODE_DISTRIBUTION) {
         m_counts.emplace();
         std::ranges::copy(m_document.BucketCounts(), m_counts->begin());
-    } else if (command == ID_TASK_LASVEGAS) {
+    } else if (m_document.m_nMode == MODE_COLORING) {
         m_colouring = LasVegasOutcome { {}, m_document.TotalAttempts(), m_document.FewestAttempts(),
             m_document.MostAttempts() };
     }

@@ -44,7 +44,7 @@ public:
 
 private:
     std::optional<RunFailure> Export(const std::string& path);
-    void KeepForTheSummary(UINT command);
+    void KeepForTheSummary();
 
     const HeadlessOptions& m_options;
     Exporter m_exporter;

@@ -1,11 +1,15 @@
-// The window program: everything `dapplix` does that draws or shows something, and the messages about
-// a command line it cannot run. The `dapplix` command starts it (shell/main.cpp) with its own arguments.
+// The window program: everything `dapplix` does that draws or shows something. The `dapplix` command
+// starts it (shell/main.cpp) with its own arguments, or, for a run that draws, with the options it
+// has read (shell/ParsedOptions.h).
+#include "engine/Tasks.h"
 #include "platform/core/CCommandLineInfo.h"
 #include "platform/text/QtString.h"
 #include "platform/text/TerminalText.h"
 #include "platform/ui/AfxWinMain.h"
 #include "shell/HeadlessRun.h"
+#include "shell/HeadlessSweep.h"
 #include "shell/OutOfMemory.h"
+#include "shell/ParsedOptions.h"
 #include "shell/PictureMemory.h"
 
 #include <QFile>
@@ -14,6 +18,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +63,20 @@ bool EnoughDescriptors()
     return enough;
 }
 
+// How to do without a window: a --run of each task the command line knows.
+std::string HowToRunWithout()
+{
+    std::string how = "; to run without one use --run ";
+    const char* separator = "";
+    for (const Task& task : Tasks()) {
+        if (!task.runName.empty()) {
+            how.append(separator).append(task.runName);
+            separator = "|";
+        }
+    }
+    return how + ", see dapplix --help";
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -74,8 +93,14 @@ int main(int argc, char* argv[])
                   << kDescriptorsNeeded << " besides those open\n";
         return IsHeadlessCommandLine(args) ? 2 : 1;
     }
-    if (IsHeadlessCommandLine(args))
-        return RunHeadlessCommandLine(args, std::cout, std::cerr);
+    if (IsHeadlessCommandLine(args)) {
+        const std::optional<HeadlessOptions> options = OptionsFromArguments(args);
+        if (!options) {
+            std::cerr << "dapplix-window: long options are read by dapplix; run dapplix instead\n";
+            return 2;
+        }
+        return FinishOutput(RunHeadless(*options, std::cout, std::cerr), std::cout, std::cerr);
+    }
     // The document keeps its file's name as text: a name that is not text would reach the file
     // system as another name.
     const auto notText = std::ranges::find_if(args, [](const std::string& arg) { return !IsFileNameText(arg); });
@@ -88,7 +113,7 @@ int main(int argc, char* argv[])
     if (!whyNoWindow.empty() && NeedsNoWindow(args)) {
         RunWithoutWindow(argc, argv);
     } else if (!whyNoWindow.empty()) {
-        std::cerr << "dapplix: " << whyNoWindow << "\n";
+        std::cerr << "dapplix: " << whyNoWindow << HowToRunWithout() << "\n";
         return 1;
     }
     return AfxWinMain(argc, argv);

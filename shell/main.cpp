@@ -1,44 +1,82 @@
-// The `dapplix` command. A run without a window that draws nothing (--run ... --json, a sweep over
-// seeds) runs here, in a process that loads no window libraries and so starts in a millisecond or two;
-// everything else is the window program's, started in this process's place with the same arguments.
+// The `dapplix` command. It reads every line of long options itself, answers --help, --version and
+// a bad line, and runs what draws nothing (--run ... --json, a sweep over seeds), in a process that
+// loads no window libraries and so starts in a millisecond or two. The window program is started in
+// its place only to open a window, print or draw: with the options already read, or with the
+// arguments as given when there are no long options.
+#include "platform/core/TerminalName.h"
+#include "shell/CommandLine.h"
 #include "shell/HeadlessSweep.h"
 #include "shell/OutOfMemory.h"
+#include "shell/ParsedOptions.h"
 
+#include <sys/auxv.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-// This program only asks whether the line is good: the window program gives the messages about a bad
-// one, in the terminal's own quoting.
-std::string AsGiven(std::string_view argument)
-{
-    return std::string(argument);
-}
-
-bool DrawsNothing(const HeadlessOptions& options)
-{
-    return !options.help && !options.version && std::ranges::none_of(options.steps, &HeadlessStep::IsExport);
-}
-
-// Beside this program in the build, in its own folder under libexec once installed.
-std::filesystem::path WindowProgram()
+// The file this process runs: as the system names it, or else the path it was started by made
+// absolute (the current folder is still the one it started in) with its links followed. Never a
+// guess: without /proc, an empty folder would make the current folder's programs this one's.
+std::optional<std::filesystem::path> ThisProgram(std::string& why)
 {
     std::error_code error;
-    const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
-    const std::filesystem::path beside = folder / "dapplix-window";
-    if (std::filesystem::exists(beside, error))
-        return beside;
-    return folder / DAPPLIX_LIBEXEC_FROM_BIN / "dapplix" / "dapplix-window";
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error)
+        return program;
+    const auto* startedAs = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+    if (startedAs && *startedAs)
+        program = std::filesystem::canonical(startedAs, error);
+    struct stat file {};
+    if (!startedAs || !*startedAs || error || stat(program.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) {
+        why = "this program's own file cannot be found (no /proc/self/exe, and "
+            + (startedAs ? QuotedArgument(startedAs) : std::string("the path it was started by")) + " names no file)";
+        return std::nullopt;
+    }
+    return program;
+}
+
+// Starts the window program in this process's place: beside this program in the build, in its own
+// folder under libexec once installed. Returns only when neither can be started, with the reason.
+std::string StartWindowProgram(const std::vector<std::string>& args)
+{
+    std::string why;
+    const std::optional<std::filesystem::path> program = ThisProgram(why);
+    if (!program)
+        return why;
+    const std::filesystem::path folder = program->parent_path();
+    const std::filesystem::path places[] = { folder / "dapplix-window",
+        (folder / DAPPLIX_LIBEXEC_FROM_BIN / "dapplix" / "dapplix-window").lexically_normal() };
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    std::string looked;
+    for (const std::filesystem::path& place : places) {
+        execv(place.c_str(), argv.data());
+        const int error = errno;
+        if (error != ENOENT)
+            return QuotedArgument(place.native()) + ": " + std::strerror(error);
+        looked += (looked.empty() ? "" : " and ") + QuotedArgument(place.native());
+    }
+    return "neither " + looked + " exists";
+}
+
+int StartWindowProgramOrSay(const std::vector<std::string>& args)
+{
+    const std::string why = StartWindowProgram(args);
+    std::cerr << "dapplix: cannot start the window program: " << why << "\n";
+    return 1;
 }
 
 } // namespace
@@ -50,17 +88,15 @@ int main(int argc, char* argv[])
     std::signal(SIGXFSZ, SIG_IGN);
     ExitWithMessageWhenOutOfMemory();
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (IsHeadlessCommandLine(args)) {
-        const HeadlessParse parse = ParseHeadlessOptions(args, AsGiven);
-        const HeadlessOptions& options = parse.options;
-        if (parse.error.empty() && DrawsNothing(options))
-            return FinishOutput(
-                RunSteps(
-                    options, [&options] { return std::make_unique<SeedRun>(options); }, std::cout, std::cerr),
-                std::cout, std::cerr);
-    }
-    const std::filesystem::path window = WindowProgram();
-    execv(window.c_str(), argv);
-    std::cerr << "dapplix: cannot start the window program " << window << ": " << std::strerror(errno) << "\n";
-    return 1;
+    if (!IsHeadlessCommandLine(args))
+        return StartWindowProgramOrSay(std::vector<std::string>(argv, argv + argc));
+    return RunLongOptions(args, std::cout, std::cerr, [argv](const HeadlessOptions& options) {
+        if (DrawsNothing(options))
+            return RunSteps(
+                options, [&options] { return std::make_unique<SeedRun>(options); }, std::cout, std::cerr);
+        std::vector<std::string> handed { argv[0] };
+        for (std::string& field : OptionsAsArguments(options))
+            handed.push_back(std::move(field));
+        return StartWindowProgramOrSay(handed);
+    });
 }

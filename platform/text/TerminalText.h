@@ -1,16 +1,13 @@
 #pragma once
 // Text for one line of a terminal: whatever could break the line, move the cursor or hide what
-// follows is written as an escape, so a message about a name stays one readable line.
+// follows is written as an escape, so a message about a name stays one readable line. Names given
+// as bytes are quoted by platform/core/TerminalName.h, which this header brings in.
+#include "platform/core/TerminalName.h"
+
 #include <QString>
 
 #include <string>
 #include <string_view>
-
-// A file name's bytes for one line: a byte that is not part of printable text is written as
-// \xNN, a control character as \n, \t, \r or \xNN, and a backslash as \\.
-std::string TerminalName(std::string_view name);
-// The same between single quotes.
-std::string QuotedArgument(std::string_view argument);
 
 // The text in UTF-8, with every character that is not printable written as \n, \t, \r, \xNN or
 // \u{NNNN}, and a backslash as \\.

@@ -25,7 +25,6 @@ namespace {
 
 constexpr const char* kNoSession = "the window needs a graphical session and none can be reached (DISPLAY or "
                                    "WAYLAND_DISPLAY)";
-constexpr const char* kRunWithout = "; to run without one use --run random|lasvegas, see dapplix --help";
 
 // Qt ends the process when the X server does not answer: ask it first.
 bool XServerAnswers(const std::optional<std::string>& name)
@@ -112,21 +111,20 @@ std::string WhyNoWindow(int argc, char* argv[])
     std::string whyNot;
     const std::optional<QString> platform = ChosenPlatform(argc, argv, whyNot);
     if (!whyNot.empty())
-        return whyNot + kRunWithout;
+        return whyNot;
     if (platform == "offscreen" || platform == "minimal")
-        return "the window needs a graphical session and Qt's platform " + platform->toStdString() + " shows none"
-            + kRunWithout;
+        return "the window needs a graphical session and Qt's platform " + platform->toStdString() + " shows none";
     const std::optional<std::string> display = QtOption(argc, argv, "display");
     if (display && !XServerAnswers(display))
-        return "the window needs a graphical session and the X display " + QuotedArgument(*display) + " does not answer"
-            + kRunWithout;
+        return "the window needs a graphical session and the X display " + QuotedArgument(*display)
+            + " does not answer";
     if (platform == "xcb" || display)
-        return XServerAnswers(display) ? std::string() : kNoSession + std::string(kRunWithout);
+        return XServerAnswers(display) ? std::string() : kNoSession;
     if (platform && !platform->startsWith("wayland"))
         return {};
     if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || XServerAnswers(std::nullopt))
         return {};
-    return kNoSession + std::string(kRunWithout);
+    return kNoSession;
 }
 
 void RunWithoutWindow(int& argc, char* argv[])

@@ -27,6 +27,12 @@ std::map<QString, UINT>& Ids()
     return ids;
 }
 
+std::map<UINT, QString>& AddedStrings()
+{
+    static std::map<UINT, QString> strings;
+    return strings;
+}
+
 UINT IdIn(const QJsonValue& value)
 {
     return ResourceScript::IdOf(value.toString()).value_or(0);
@@ -112,6 +118,11 @@ void ResourceScript::AddIds(std::span<const ResourceId> ids)
         Ids().insert_or_assign(QString::fromLatin1(id.name), id.id);
 }
 
+void ResourceScript::AddString(UINT nID, const QString& text)
+{
+    AddedStrings().insert_or_assign(nID, text);
+}
+
 std::optional<UINT> ResourceScript::IdOf(const QString& name)
 {
     const auto it = Ids().find(name);
@@ -154,9 +165,12 @@ QJsonValue ResourceScript::Entry(const char* type, UINT nID) const
 std::optional<QString> ResourceScript::String(UINT nID) const
 {
     const QJsonValue value = Entry("strings", nID);
-    if (!value.isString())
+    if (value.isString())
+        return value.toString();
+    const auto added = AddedStrings().find(nID);
+    if (added == AddedStrings().end())
         return std::nullopt;
-    return value.toString();
+    return added->second;
 }
 
 QString ResourceScript::StringField(UINT nID, int index) const

@@ -69,6 +69,8 @@ public:
     // Names ids for every script read from now on.
     static void AddIds(std::span<const ResourceId> ids);
     static std::optional<UINT> IdOf(const QString& name);
+    // Gives a string to every script read from now on, where the script has none for that id.
+    static void AddString(UINT nID, const QString& text);
 
     explicit ResourceScript(const QString& path);
 

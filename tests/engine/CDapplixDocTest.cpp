@@ -1,5 +1,6 @@
 #include "engine/CDapplixDoc.h"
 #include "engine/Commands.h"
+#include "engine/Tasks.h"
 #include "platform/core/CArchive.h"
 #include "tests/support/CountingView.h"
 #include "tests/support/PrintCString.h"
@@ -232,6 +233,21 @@ std::array<int, 100> WithColumn(std::array<int, 100> cells, int column, int valu
     for (int r = 0; r < 10; ++r)
         cells[static_cast<size_t>(10 * r + column)] = value;
     return cells;
+}
+
+// A task the command line runs has only the document to run on; its run leaves a picture of its own.
+TEST(CDapplixDoc, EveryTaskWithARunNameIsTheDocumentsToRun)
+{
+    for (const Task& task : Tasks()) {
+        if (task.runName.empty())
+            continue;
+        Fixture f(7);
+        AFX_CMDHANDLERINFO handler;
+        ASSERT_TRUE(f.document.OnCmdMsg(task.command, CN_COMMAND, nullptr, &handler)) << task.runName;
+        EXPECT_EQ(handler.pTarget, &f.document) << task.runName;
+        f.Send(task.command);
+        EXPECT_NE(f.document.m_nMode, MODE_NONE) << task.runName;
+    }
 }
 
 TEST(CDapplixDoc, IsColouringValidTestsRowsOnly)

@@ -1,8 +1,15 @@
 #include "shell/HeadlessOptions.h"
 #include "engine/Commands.h"
+#include "engine/Tasks.h"
+#include "shell/LongOptions.h"
+#include "shell/OptionHelp.h"
+#include "shell/ParsedOptions.h"
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+#include <sstream>
 #include <utility>
 
 namespace {
@@ -237,6 +244,162 @@ TEST(HeadlessOptions, SizeOption)
     }
     EXPECT_EQ(ParseHeadlessOptions({ "--size", "10x10" }).error, "--size needs --export FILE");
     EXPECT_EQ(ParseHeadlessOptions({ "--export", "a.gif" }).error, "--export: 'a.gif' must end in .png or .pdf");
+}
+
+// A row missing what its kind needs would be read wrongly or not at all.
+TEST(HeadlessOptions, EveryOptionIsDeclaredWhole)
+{
+    std::set<std::string_view> names;
+    for (const LongOption& option : LongOptions()) {
+        EXPECT_TRUE(names.insert(option.name).second) << option.name << " is declared twice";
+        EXPECT_TRUE(option.name.starts_with("--")) << option.name;
+        EXPECT_FALSE(option.help.empty()) << option.name;
+        const bool takesValue = option.value != OptionValue::None && option.value != OptionValue::EndsTheOptions;
+        EXPECT_EQ(!option.valueName.empty(), takesValue) << option.name;
+        EXPECT_EQ(option.flag != nullptr, option.value == OptionValue::None) << option.name;
+        EXPECT_EQ(!option.meaning.empty(), option.highest > 0) << option.name;
+        EXPECT_LE(option.lowest, option.highest) << option.name;
+    }
+}
+
+// Both ends of every range an option's value has, and the values just past them.
+TEST(HeadlessOptions, EveryRangeTakesBothItsEndsAndNothingPast)
+{
+    struct Case {
+        std::vector<std::string> args;
+        bool good;
+    };
+    const std::string range[] = { "--run", "random", "--seed", "1..9" };
+    auto withRange = [&range](std::vector<std::string> more) {
+        more.insert(more.begin(), std::begin(range), std::end(range));
+        return more;
+    };
+    const Case cases[] = {
+        { withRange({ "--jobs", "1" }), true },
+        { withRange({ "--jobs", "1024" }), true },
+        { withRange({ "--jobs", "0" }), false },
+        { withRange({ "--jobs", "1025" }), false },
+        { { "--run", "random", "--seed", "0" }, true },
+        { { "--run", "random", "--seed", "18446744073709551615" }, true },
+        { { "--run", "random", "--seed", "0..18446744073709551615" }, true },
+        { { "--run", "random", "--seed", "18446744073709551616" }, false },
+        { { "--export", "a.png", "--size", "1x1" }, true },
+        { { "--export", "a.png", "--size", "16384x16384" }, true },
+        { { "--export", "a.png", "--size", "0x1" }, false },
+        { { "--export", "a.png", "--size", "1x16385" }, false },
+        { { "--export", "a.png", "--scale", "1" }, true },
+        { { "--export", "a.png", "--scale", "4" }, true },
+        { { "--export", "a.png", "--scale", "0.999" }, false },
+        { { "--export", "a.png", "--scale", "4.001" }, false },
+    };
+    std::set<std::string> covered;
+    for (const Case& c : cases) {
+        const HeadlessParse parse = ParseHeadlessOptions(c.args);
+        EXPECT_EQ(parse.error.empty(), c.good)
+            << c.args[c.args.size() - 2] << " " << c.args.back() << ": " << parse.error;
+        covered.insert(c.args[c.args.size() - 2]);
+    }
+    for (const LongOption& option : LongOptions()) {
+        if (option.highest > 0) {
+            EXPECT_TRUE(covered.contains(std::string(option.name))) << option.name << " needs rows here";
+        }
+    }
+}
+
+TEST(HeadlessOptions, EveryTaskWithARunNameIsRunByIt)
+{
+    std::set<std::string_view> names;
+    for (const Task& task : Tasks()) {
+        if (task.runName.empty())
+            continue;
+        EXPECT_TRUE(names.insert(task.runName).second) << task.runName << " names two tasks";
+        const HeadlessParse parse = ParseHeadlessOptions({ "--run", std::string(task.runName) });
+        ASSERT_EQ(parse.error, "") << task.runName;
+        EXPECT_EQ(parse.options.steps, (std::vector<HeadlessStep> { { task.command, "" } }));
+        EXPECT_NE(
+            ParseHeadlessOptions({ "--run", "nothing" }).error.find(std::string(task.runName)), std::string::npos);
+    }
+}
+
+TEST(HeadlessOptions, TheHelpNamesEveryOptionOnceInLinesOfEightyColumns)
+{
+    const std::string usage = HeadlessUsage();
+    std::istringstream lines(usage);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 80u) << line;
+    for (const LongOption& option : LongOptions()) {
+        const std::string entry = "\n  " + std::string(option.name) + " ";
+        ASSERT_NE(usage.find(entry), std::string::npos) << option.name;
+        EXPECT_EQ(usage.find(entry, usage.find(entry) + 1), std::string::npos) << option.name;
+    }
+    const std::string unwrapped = std::regex_replace(usage, std::regex("\n +"), " ");
+    for (const Task& task : Tasks()) {
+        if (!task.runName.empty()) {
+            EXPECT_NE(
+                unwrapped.find(std::string(task.runName) + " (" + std::string(task.help) + ")"), std::string::npos)
+                << task.runName;
+        }
+    }
+    EXPECT_NE(usage.find("--jobs N       Runs a range on N threads (1 to 1024)"), std::string::npos) << usage;
+}
+
+TEST(HeadlessOptions, TheManualPageGivesEveryOptionAnEntry)
+{
+    const std::string page = ManualPageOptions();
+    for (const LongOption& option : LongOptions()) {
+        std::string name;
+        for (const char c : option.name)
+            name += c == '-' ? "\\-" : std::string(1, c);
+        EXPECT_NE(page.find(".TP\n.B" + std::string(option.valueName.empty() ? " " : "I ") + name), std::string::npos)
+            << option.name;
+    }
+    EXPECT_NE(page.find("exit status 2; the pictures"), std::string::npos);
+    EXPECT_NE(page.find("follow each \\fB\\-\\-run\\fR, so"), std::string::npos) << page;
+}
+
+// What dapplix hands to the window program reads back as the options it read, bytes and all.
+TEST(HeadlessOptions, TheOptionsHandedOnReadBackTheSame)
+{
+    const std::vector<std::string> lines[] = {
+        { "--run", "random", "--export", "a b=c.png", "--run", "lasvegas", "--export", "x\n\xff.pdf" },
+        { "--run", "random", "--seed", "0..18446744073709551615", "--json", "--export", "p/{seed}.png", "--jobs", "1" },
+        { "--export", "s.png", "--size", "16384x1", "--scale", "1" },
+        { "--export", "s.png", "--size", "30x20", "--scale", "1.1" },
+        { "--run", "lasvegas", "--seed", "5..8", "--summary", "--jobs", "1024" },
+        { "--export", "=.png" },
+    };
+    for (const std::vector<std::string>& line : lines) {
+        const HeadlessParse parse = ParseHeadlessOptions(line);
+        ASSERT_EQ(parse.error, "") << line.back();
+        const std::vector<std::string> handed = OptionsAsArguments(parse.options);
+        const std::optional<HeadlessOptions> back = OptionsFromArguments(handed);
+        ASSERT_TRUE(back.has_value()) << testing::PrintToString(handed);
+        EXPECT_TRUE(*back == parse.options) << "handed " << testing::PrintToString(handed) << ", read back as "
+                                            << testing::PrintToString(OptionsAsArguments(*back));
+    }
+}
+
+TEST(HeadlessOptions, ArgumentsNotHandedOnByDapplixAreRefused)
+{
+    const std::string mark(kParsedOptionsMark);
+    const std::vector<std::string> refused[] = {
+        {},
+        { "--run", "random" },
+        { "run=32772" },
+        { mark, "run=" },
+        { mark, "run=0" },
+        { mark, "run=random" },
+        { mark, "json=1" },
+        { mark, "size=5" },
+        { mark, "size=5x" },
+        { mark, "jobs=-1" },
+        { mark, "seed=1 " },
+        { mark, "scale=" },
+        { mark, "colour=red" },
+        { mark, "export" },
+    };
+    for (const std::vector<std::string>& args : refused)
+        EXPECT_FALSE(OptionsFromArguments(args).has_value()) << testing::PrintToString(args);
 }
 
 } // namespace

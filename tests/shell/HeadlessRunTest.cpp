@@ -2,6 +2,7 @@
 #include "engine/Demonstrations.h"
 #include "engine/SweepSummary.h"
 #include "render/CDapplixView.h"
+#include "shell/CommandLine.h"
 #include "shell/PictureExport.h"
 #include "tests/support/PrintQString.h"
 
@@ -25,11 +26,18 @@ struct Outcome {
     std::string err;
 };
 
+// The line as `dapplix` reads it, with the run that draws in this process.
+int RunLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    return RunLongOptions(
+        args, out, err, [&out, &err](const HeadlessOptions& options) { return RunHeadless(options, out, err); });
+}
+
 Outcome RunDapplix(const std::vector<std::string>& args)
 {
     std::ostringstream out;
     std::ostringstream err;
-    const int status = RunHeadlessCommandLine(args, out, err);
+    const int status = RunLine(args, out, err);
     return { status, out.str(), err.str() };
 }
 
@@ -312,7 +320,7 @@ TEST(HeadlessRun, OutputThatCannotBeWrittenIsAnError)
         RefusingBuffer refusing;
         std::ostream out(&refusing);
         std::ostringstream err;
-        EXPECT_EQ(RunHeadlessCommandLine(args, out, err), 2) << args.front();
+        EXPECT_EQ(RunLine(args, out, err), 2) << args.front();
         EXPECT_TRUE(err.str().starts_with("dapplix: cannot write to standard output")) << err.str();
         EXPECT_EQ(std::ranges::count(err.str(), '\n'), 1) << err.str();
     }

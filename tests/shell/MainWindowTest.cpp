@@ -1,6 +1,7 @@
 // The program's window as a user meets it: menus, keys, tool bar, status bar, About box, the
 // frame's title and failure path, and a demonstration from the menu to the screen.
 #include "engine/CDapplixDoc.h"
+#include "engine/Tasks.h"
 #include "platform/ui/LockKeys.h"
 #include "platform/ui/ResourceScript.h"
 #include "render/Painters.h"
@@ -365,6 +366,22 @@ TEST_F(MainWindowTest, MessagePaneShowsPromptsOfHighlightedItemsAndReadyWhenIdle
     EXPECT_EQ(MessagePane(), "");
     CloseMenus();
     EXPECT_EQ(MessagePane(), "就绪");
+}
+
+// Each task of the table is an item of the Tasks menu, handled, with its prompt in the message pane.
+TEST_F(MainWindowTest, EveryTaskIsATasksMenuItemWithItsPrompt)
+{
+    QMenu* tasks = OpenMenu(Qt::Key_M);
+    ASSERT_NE(tasks, nullptr);
+    for (const Task& task : Tasks()) {
+        QAction* item = MenuAction(tasks, task.command);
+        ASSERT_NE(item, nullptr) << task.idName << " is not in the Tasks menu";
+        tasks->setActiveAction(item);
+        EXPECT_EQ(MessagePane(), QString::fromUtf8(task.prompt).section(u'\n', 0, 0)) << task.idName;
+        AFX_CMDHANDLERINFO handler;
+        EXPECT_TRUE(frame->OnCmdMsg(task.command, CN_COMMAND, nullptr, &handler)) << task.idName;
+    }
+    CloseMenus();
 }
 
 // ← and → move to the neighbouring menu with its first item highlighted: the pane keeps that

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QChar>
+
 #include <string>
 
 namespace {
@@ -47,6 +49,25 @@ TEST(TerminalText, FileNameTextIsWhatComesBackFromQtUnchanged)
     EXPECT_FALSE(IsFileNameText("\xe4\xb8"));
     EXPECT_FALSE(IsFileNameText("\xc0\xaf"));     // an overlong "/"
     EXPECT_FALSE(IsFileNameText("\xed\xa0\x80")); // a lone surrogate half
+}
+
+TEST(TerminalText, TheQuotingWithoutQtBreaksTheLineWhereQtDoes)
+{
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        const QChar::Category category = QChar::category(c);
+        const bool qtBreaks
+            = !QChar::isPrint(c) || category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
+        ASSERT_EQ(BreaksTheLine(c), qtBreaks) << std::hex << static_cast<unsigned>(c);
+    }
+}
+
+TEST(TerminalText, Utf8TextIsWhatQtReadsBackUnchanged)
+{
+    for (const std::string bytes : { "", "notes.txt", "随机.txt", "a\nb", "bad\xff.txt", "\xe4\xb8", "\xc0\xaf",
+             "\xc1\xbf", "\xc2\x80", "\xe0\x9f\xbf", "\xe0\xa0\x80", "\xed\x9f\xbf", "\xed\xa0\x80", "\xee\x80\x80",
+             "\xef\xbf\xbe", "\xf0\x8f\xbf\xbf", "\xf0\x90\x80\x80", "\xf4\x8f\xbf\xbf", "\xf4\x90\x80\x80",
+             "\xf5\x80\x80\x80", "\x80", "\xe9\x9a", "\xe9\x9a\x8f\x8f" })
+        EXPECT_EQ(IsUtf8Text(bytes), IsFileNameText(bytes)) << QuotedArgument(bytes);
 }
 
 } // namespace
