@@ -3,18 +3,25 @@
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CStatusBar.h"
 #include "platform/ui/CToolBar.h"
+#include "shell/WholePeriodTask.h"
+
+#include <memory>
 
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
 public:
     CStatusBar& GetStatusBar() { return m_wndStatusBar; }
     CToolBar& GetToolBar() { return m_wndToolBar; }
+    // The whole period being tested, or the last one; none before the first.
+    const WholePeriodTask* GetWholePeriodTask() const { return m_wholePeriod.get(); }
 
 protected:
     int OnCreate(CREATESTRUCT* lpCreateStruct);
+    void OnTaskWholePeriod();
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;
+    std::unique_ptr<WholePeriodTask> m_wholePeriod;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -38,6 +38,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -138,7 +140,7 @@ TEST_F(MainWindowTest, MenuBarHasTheFiveMenusWithTheirItemsInOrder)
         { "新建(&N)", "打开(&O)...", "保存(&S)", "另存为(&A)...", "", "打印(&P)...", "打印预览(&V)", "打印设置(&R)...",
             "", "最近的文件", "", "退出(&X)" },
         { "撤消(&U)", "", "剪切(&T)", "复制(&C)", "粘贴(&P)" },
-        { "测试随机数分布", "拉斯维加斯算法着色" },
+        { "测试随机数分布", "拉斯维加斯算法着色", "测试整个周期" },
         { "工具栏(&T)", "状态栏(&S)" },
         { "关于 Dapplix(&A)..." },
     };
@@ -576,6 +578,43 @@ TEST_F(MainWindowTest, TasksItemsChosenByKeyboardChangeThePicture)
     QTest::keyClick(tasks, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([this] { return Document()->m_nMode == MODE_COLORING; }));
     EXPECT_NE(ViewWidget()->grab().toImage(), histogram);
+}
+
+// Tasks › 测试整个周期 works off the window's thread, its progress in the message pane, and ends
+// with the verdict of all 16777216 starting states; the pane then says it is idle again.
+TEST_F(MainWindowTest, WholePeriodShowsItsProgressThenTheVerdict)
+{
+    const QString idle = MessagePane();
+    const QImage reset = ViewWidget()->grab().toImage();
+    QMenu* tasks = OpenMenu(Qt::Key_M);
+    ASSERT_NE(tasks, nullptr);
+    QAction* item = MenuAction(tasks, ID_TASK_WHOLE_PERIOD);
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(tasks->actions().back(), item);
+    CloseMenus();
+    item->trigger();
+    EXPECT_TRUE(MessagePane().startsWith(u"正在测试整个周期："_s)) << MessagePane().toStdString();
+    EXPECT_EQ(Document()->m_nMode, MODE_NONE);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Document()->m_nMode == MODE_VERDICT; }, 60000));
+    EXPECT_EQ(Document()->m_strCaption.str(), u"种子0至16777215的整体检验结果：");
+    ASSERT_TRUE(Document()->VerdictDistribution() && Document()->VerdictLasVegas());
+    EXPECT_EQ(Document()->VerdictDistribution()->seeds, 16777216u);
+    EXPECT_EQ(Document()->VerdictLasVegas()->mostAttempts, 4);
+    EXPECT_EQ(MessagePane(), idle);
+    EXPECT_NE(ViewWidget()->grab().toImage(), reset);
+}
+
+// Esc stops it: the picture shown before stays, and the pane says the test was stopped.
+TEST_F(MainWindowTest, EscStopsTheWholePeriodAndKeepsThePicture)
+{
+    ASSERT_TRUE(frame->OnCommand(ID_TASK_RANDOM_TEST));
+    const QImage histogram = ViewWidget()->grab().toImage();
+    ASSERT_TRUE(frame->OnCommand(ID_TASK_WHOLE_PERIOD));
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !frame->GetWholePeriodTask()->IsRunning(); }, 60000));
+    EXPECT_EQ(MessagePane(), u"已取消测试整个周期"_s);
+    EXPECT_EQ(Document()->m_nMode, MODE_DISTRIBUTION);
+    EXPECT_EQ(ViewWidget()->grab().toImage(), histogram);
 }
 
 class AboutBoxTest : public MainWindowTest, public ::testing::WithParamInterface<const char*> {};
