@@ -26,10 +26,8 @@ CString Percent(double share)
     return text + u"%";
 }
 
-void DrawDistributionPanel(CDC& dc, const DistributionSummary& s, int width, int height, int index, int panels)
+void DrawDistributionPanel(CDC& dc, const DistributionSummary& s, const VerdictPanelLayout& layout)
 {
-    const double largest = std::max(kFairShare, *std::ranges::max_element(s.pValueShares));
-    const VerdictPanelLayout layout = VerdictPanelLayoutOf(width, height, index, panels, largest);
     dc.TextOut(layout.plotLeft, layout.titleY, u"各种子p值的分布（每格0.05，虚线为公平生成器的水平）：");
     for (int i = 0; i < kPValueBins; ++i)
         dc.FillSolidRect(VerdictBar(layout, i, kPValueBins, s.pValueShares[static_cast<size_t>(i)]), kPValueColour);
@@ -51,11 +49,9 @@ void DrawDistributionPanel(CDC& dc, const DistributionSummary& s, int width, int
             + figures);
 }
 
-void DrawLasVegasPanel(CDC& dc, const LasVegasSummary& s, int width, int height, int index, int panels)
+void DrawLasVegasPanel(CDC& dc, const LasVegasSummary& s, const VerdictPanelLayout& layout)
 {
     const ZBins& bins = s.zBins;
-    const double largest = std::max(std::ranges::max(bins.shares), std::ranges::max(bins.normalShares));
-    const VerdictPanelLayout layout = VerdictPanelLayoutOf(width, height, index, panels, largest);
     dc.TextOut(layout.plotLeft, layout.titleY, u"各种子z值的分布（曲线为标准正态分布）：");
     for (int i = 0; i < kZBins; ++i)
         dc.FillSolidRect(VerdictBar(layout, i, kZBins, bins.shares[static_cast<size_t>(i)]), kZColour);
@@ -117,17 +113,55 @@ CRect VerdictBar(const VerdictPanelLayout& layout, int i, int bins, double share
     return CRect(left, layout.axisY - Round(share * layout.shareScale), right, layout.axisY);
 }
 
+std::vector<VerdictPanel> VerdictPanelsOf(const CDapplixDoc& doc, int width, int height)
+{
+    if (doc.m_nMode != MODE_VERDICT)
+        return {};
+    const std::optional<DistributionSummary>& distribution = doc.VerdictDistribution();
+    const std::optional<LasVegasSummary>& lasVegas = doc.VerdictLasVegas();
+    const int panels = (distribution ? 1 : 0) + (lasVegas ? 1 : 0);
+    std::vector<VerdictPanel> result;
+    if (distribution) {
+        const double largest = std::max(kFairShare, std::ranges::max(distribution->pValueShares));
+        result.push_back({ true, VerdictPanelLayoutOf(width, height, 0, panels, largest), distribution->pValueShares });
+    }
+    if (lasVegas) {
+        const ZBins& bins = lasVegas->zBins;
+        const double largest = std::max(std::ranges::max(bins.shares), std::ranges::max(bins.normalShares));
+        result.push_back({ false, VerdictPanelLayoutOf(width, height, panels - 1, panels, largest), bins.shares });
+    }
+    return result;
+}
+
+std::pair<int, int> VerdictBinAt(const CDapplixDoc& doc, CPoint point, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return { -1, -1 };
+    const std::vector<VerdictPanel> panels = VerdictPanelsOf(doc, width, height);
+    for (size_t p = 0; p < panels.size(); ++p) {
+        const VerdictPanelLayout& layout = panels[p].layout;
+        const int bins = static_cast<int>(panels[p].shares.size());
+        for (int i = 0; i < bins; ++i) {
+            const CRect bar = VerdictBar(layout, i, bins, 0);
+            if (point.x >= bar.left && point.x <= bar.right && point.y >= layout.plotTop && point.y < layout.axisY)
+                return { static_cast<int>(p), i };
+        }
+    }
+    return { -1, -1 };
+}
+
 void DrawVerdict(CDC& dc, const CDapplixDoc& doc, CFont& font, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return;
-    const int panels = (doc.VerdictDistribution() ? 1 : 0) + (doc.VerdictLasVegas() ? 1 : 0);
     CFont* pOldFont = dc.SelectObject(&font);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(kWhite);
-    if (doc.VerdictDistribution())
-        DrawDistributionPanel(dc, *doc.VerdictDistribution(), width, height, 0, panels);
-    if (doc.VerdictLasVegas())
-        DrawLasVegasPanel(dc, *doc.VerdictLasVegas(), width, height, panels - 1, panels);
+    for (const VerdictPanel& panel : VerdictPanelsOf(doc, width, height)) {
+        if (panel.pValues)
+            DrawDistributionPanel(dc, *doc.VerdictDistribution(), panel.layout);
+        else
+            DrawLasVegasPanel(dc, *doc.VerdictLasVegas(), panel.layout);
+    }
     dc.SelectObject(pOldFont);
 }

@@ -5,6 +5,10 @@
 // bins against the standard normal law. Each panel has a title above and its figures below.
 #include "platform/gdi/CDC.h"
 
+#include <span>
+#include <utility>
+#include <vector>
+
 class CDapplixDoc;
 
 // Where a panel's parts go in a width x height picture.
@@ -23,5 +27,19 @@ VerdictPanelLayout VerdictPanelLayoutOf(int width, int height, int index, int pa
 
 // The bar of bin i of `bins` for a share, as FillSolidRect takes it: empty when the share is.
 CRect VerdictBar(const VerdictPanelLayout& layout, int i, int bins, double share);
+
+// A panel as drawn: the distribution's p-values, or the colouring's z-scores.
+struct VerdictPanel {
+    bool pValues;
+    VerdictPanelLayout layout;
+    std::span<const double> shares; // the bins' shares, left to right
+};
+
+// The panels of the verdict the document shows, top to bottom; none in another mode.
+std::vector<VerdictPanel> VerdictPanelsOf(const CDapplixDoc& doc, int width, int height);
+
+// The bin whose column, from the plot's top to its axis, covers point: the panel's index and the
+// bin's; -1 and -1 for none.
+std::pair<int, int> VerdictBinAt(const CDapplixDoc& doc, CPoint point, int width, int height);
 
 void DrawVerdict(CDC& dc, const CDapplixDoc& doc, CFont& font, int width, int height);
