@@ -38,6 +38,12 @@ int CMainFrame::OnCreate(CREATESTRUCT* lpCreateStruct)
     return 0;
 }
 
+BOOL CMainFrame::OnClose()
+{
+    m_wholePeriod.reset();
+    return CFrameWnd::OnClose();
+}
+
 // A second choice while the first still runs changes nothing.
 void CMainFrame::OnTaskWholePeriod()
 {

@@ -12,7 +12,9 @@ class CMainFrame : public CFrameWnd {
 public:
     CStatusBar& GetStatusBar() { return m_wndStatusBar; }
     CToolBar& GetToolBar() { return m_wndToolBar; }
-    // The whole period being tested, or the last one; none before the first.
+    // Stops the whole period's test, if one runs: closing the window abandons it.
+    BOOL OnClose() override;
+    // The whole period being tested, or the last one; none before the first or after closing.
     const WholePeriodTask* GetWholePeriodTask() const { return m_wholePeriod.get(); }
 
 protected:

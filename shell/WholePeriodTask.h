@@ -7,6 +7,7 @@
 #include "engine/SweepSummary.h"
 #include "platform/ui/CFrameWnd.h"
 
+#include <QPointer>
 #include <QShortcut>
 #include <QTimer>
 
@@ -37,6 +38,7 @@ private:
     std::atomic<bool> m_finished = false;
     std::optional<SweepSummary> m_summary; // written by the walk's thread before m_finished
     QTimer m_timer;
-    QShortcut m_cancel;
+    QPointer<QShortcut> m_cancel; // the window's child: gone with the window
+
     std::thread m_thread;
 };

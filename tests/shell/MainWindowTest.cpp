@@ -6,6 +6,7 @@
 #include "platform/ui/ResourceScript.h"
 #include "render/Painters.h"
 #include "render/PictureTips.h"
+#include "render/VerdictPainter.h"
 #include "shell/CDapplixApp.h"
 #include "shell/CMainFrame.h"
 #include "shell/Resource.h"
@@ -602,6 +603,22 @@ TEST_F(MainWindowTest, WholePeriodShowsItsProgressThenTheVerdict)
     EXPECT_EQ(Document()->VerdictLasVegas()->mostAttempts, 4);
     EXPECT_EQ(MessagePane(), idle);
     EXPECT_NE(ViewWidget()->grab().toImage(), reset);
+
+    // The tool tip of a bin, and the description a screen reader reads.
+    auto* view = qobject_cast<QFrame*>(ViewWidget());
+    const QRect client = view->contentsRect();
+    const std::vector<VerdictPanel> panels = VerdictPanelsOf(*Document(), client.width(), client.height());
+    ASSERT_EQ(panels.size(), 2u);
+    const CRect bin = VerdictBar(panels[0].layout, 19, kPValueBins, panels[0].shares[19]);
+    const QPoint pos = client.topLeft() + QPoint(bin.left, bin.bottom - 1);
+    QHelpEvent event(QEvent::ToolTip, pos, view->mapToGlobal(pos));
+    QApplication::sendEvent(view, &event);
+    EXPECT_EQ(QToolTip::text(), "p值0.95至1.00：5.61%的种子（公平的生成器：5.00%）");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "种子0至16777215的整体检验结果：");
+    EXPECT_TRUE(accessible->text(QAccessible::Description).contains("p值低于0.01的种子占1.25%"))
+        << accessible->text(QAccessible::Description).toStdString();
 }
 
 // Esc stops it: the picture shown before stays, and the pane says the test was stopped.
@@ -674,6 +691,19 @@ TEST_F(MainWindowTest, ExitClosesTheMainWindow)
 {
     frame->OnCommand(ID_APP_EXIT);
     EXPECT_FALSE(window->isVisible());
+}
+
+// Closing the window while the whole period is tested stops the test; nothing is left running.
+TEST_F(MainWindowTest, ExitWhileTheWholePeriodRunsStopsIt)
+{
+    ASSERT_TRUE(frame->OnCommand(ID_TASK_WHOLE_PERIOD));
+    const WholePeriodTask* task = frame->GetWholePeriodTask();
+    ASSERT_TRUE(task && task->IsRunning());
+    frame->OnCommand(ID_APP_EXIT);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(frame->GetWholePeriodTask(), nullptr);
+    QTest::qWait(300);
+    EXPECT_EQ(Document()->m_nMode, MODE_NONE);
 }
 
 TEST_F(MainWindowTest, EveryIdInTheResourceScriptHasANameAndEveryCommandAHandler)
