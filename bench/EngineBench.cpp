@@ -103,7 +103,7 @@ void Command(benchmark::State& state, UINT command)
     document.OnNewDocument();
     for (auto _ : state) {
         view.OnCmdMsg(command, CN_COMMAND, nullptr, nullptr);
-        benchmark::DoNotOptimize(document.m_nData);
+        benchmark::DoNotOptimize(document.Data());
     }
 }
 BENCHMARK_CAPTURE(Command, Distribution, ID_TASK_RANDOM_TEST)->Unit(benchmark::kMicrosecond);

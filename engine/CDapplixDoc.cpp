@@ -102,6 +102,13 @@ void CDapplixDoc::ShowVerdict(const SweepSummary& summary, std::uint64_t first, 
     UpdateAllViews(nullptr);
 }
 
+LasVegasOutcome CDapplixDoc::Colouring() const
+{
+    LasVegasOutcome outcome { {}, m_nData[kTotalIndex], m_nData[kFewestIndex], m_nData[kMostIndex] };
+    std::ranges::copy_n(std::begin(m_nData), kGridCells, outcome.cells.begin());
+    return outcome;
+}
+
 // True when no row of the grid is all one colour; columns play no part.
 bool CDapplixDoc::IsColouringValid() const
 {

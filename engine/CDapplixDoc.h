@@ -9,19 +9,23 @@
 #include <optional>
 #include <span>
 
-inline constexpr int MODE_NONE = 0;
-inline constexpr int MODE_DISTRIBUTION = 1;
-inline constexpr int MODE_COLORING = 2;
-inline constexpr int MODE_VERDICT = 3; // what a range of seeds shows as a whole
+// Which result the document holds, and so what the view draws.
+enum DemonstrationMode : std::int32_t {
+    MODE_NONE = 0,
+    MODE_DISTRIBUTION = 1,
+    MODE_COLORING = 2,
+    MODE_VERDICT = 3, // what a range of seeds shows as a whole
+};
 
 class CDapplixDoc : public CDocument {
     DECLARE_DYNCREATE(CDapplixDoc)
 public:
+    // Both demonstrations share one array: the distribution's counts, or the colouring's cells
+    // followed by its total, fewest and most attempts.
     static constexpr int kDataSize = kBuckets;
-    static constexpr int kGridSide = 10;
-    static constexpr int kTotalIndex = 100;
-    static constexpr int kFewestIndex = 101;
-    static constexpr int kMostIndex = 102;
+    static constexpr int kTotalIndex = kGridCells;
+    static constexpr int kFewestIndex = kGridCells + 1;
+    static constexpr int kMostIndex = kGridCells + 2;
 
     // Where each command reads the seconds since 1970 that seed its generator.
     using Clock = std::function<std::uint64_t()>;
@@ -37,14 +41,19 @@ public:
     // Shows the summary of the seeds first..last: the parts of the demonstrations that ran.
     void ShowVerdict(const SweepSummary& summary, std::uint64_t first, std::uint64_t last);
 
-    // The stored data read by what it means: the distribution's counts, or the colouring's cells and
-    // attempts, according to the mode.
+    const CString& Caption() const { return m_strCaption; }
+    DemonstrationMode Mode() const { return m_nMode; }
+    // The histogram's scale: the largest count since File › New, at least 1.
+    int MaxCount() const { return m_nMaxCount; }
+    // The shared array as stored, whatever the mode.
+    std::span<const int, kDataSize> Data() const { return m_nData; }
+
+    // The stored data read by what it means, according to the mode.
     std::span<const int, kBuckets> BucketCounts() const { return m_nData; }
     int BucketCount(int bucket) const { return m_nData[bucket]; }
     int Cell(int row, int column) const { return m_nData[row * kGridSide + column]; }
-    int TotalAttempts() const { return m_nData[kTotalIndex]; }
-    int FewestAttempts() const { return m_nData[kFewestIndex]; }
-    int MostAttempts() const { return m_nData[kMostIndex]; }
+    // The colouring's record: its cells and its total, fewest and most attempts.
+    LasVegasOutcome Colouring() const;
 
     // The verdict's parts, in MODE_VERDICT; none for a demonstration the range did not run.
     const std::optional<DistributionSummary>& VerdictDistribution() const { return m_verdictDistribution; }
@@ -52,15 +61,18 @@ public:
 
     void SetClock(Clock clock) { m_clock = std::move(clock); }
 
+private:
+    // The tests give the document states that no command makes.
+    friend struct DocumentContents;
+
+    std::uint32_t ReadSeed() const;
+
     CString m_strCaption;
     // A document opened from a file without File › New first still shows a defined picture:
     // the gradient alone, with an empty caption.
-    int m_nMode = MODE_NONE;
+    DemonstrationMode m_nMode = MODE_NONE;
     int m_nData[kDataSize] = {};
     int m_nMaxCount = 1;
-
-private:
-    std::uint32_t ReadSeed() const;
 
     Clock m_clock;
     std::optional<DistributionSummary> m_verdictDistribution;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -253,9 +254,13 @@ std::optional<SweepSummary> SummariseByWalk(const WalkedRange& range, unsigned t
         }
     };
     {
+        // Where the system starts fewer threads, the walk runs on those it has, down to this one.
         std::vector<std::jthread> helpers;
-        for (unsigned i = 1; i < std::min(threads, CycleWalk::kSegments); ++i)
-            helpers.emplace_back(work, false);
+        try {
+            for (unsigned i = 1; i < std::min(threads, CycleWalk::kSegments); ++i)
+                helpers.emplace_back(work, false);
+        } catch (const std::system_error&) {
+        }
         work(true);
     }
     if (stop)

@@ -44,7 +44,8 @@ private:
     std::vector<std::uint64_t> m_accepted; // bit p: the attempt of 100 draws after position p passes
 };
 
-// The summary of the range by walking the cycle on `threads` threads, the calling one included.
+// The summary of the range by walking the cycle on `threads` threads, the calling one included (on
+// fewer where the system starts fewer).
 // `progress` hears, on the calling thread, the share of the walk done after each segment. Nothing
 // once `stop` is set: a part of the walk covers no whole part of the range.
 std::optional<SweepSummary> SummariseByWalk(const WalkedRange& range, unsigned threads,

@@ -42,7 +42,6 @@ static_assert(kDistributionDraws <= std::numeric_limits<BucketCounters::value_ty
 
 // Attempts judged together, one bit each in a 64-bit mask.
 constexpr int kBatch = 64;
-constexpr int kRowCells = 10;
 
 // The colour of draw k of an attempt is bit 23 of A_k x + C_k (mod 2^24), x the state before the
 // attempt. Multiplying A_k and C_k by 2^8 moves that bit to bit 31 of the 32-bit result, so no mask
@@ -87,14 +86,14 @@ VECTOR_CLONES std::uint64_t AcceptedAttempts(std::uint32_t first)
         starts[i] = kAttemptStarts[i](first);
 
     std::array<std::uint32_t, kBatch> rejected {};
-    for (int row = 0; row < kGridCells / kRowCells; ++row) {
-        const size_t firstCell = static_cast<size_t>(row * kRowCells);
+    for (int row = 0; row < kGridSide; ++row) {
+        const size_t firstCell = static_cast<size_t>(row * kGridSide);
         std::array<std::uint32_t, kBatch> rowFirstColour;
         for (size_t i = 0; i < starts.size(); ++i)
             rowFirstColour[i] = starts[i] * kColourJumps.multiplier[firstCell] + kColourJumps.increment[firstCell];
         // Bit 31 of `differs` ends up set when a later cell of the row differs from its first.
         std::array<std::uint32_t, kBatch> differs {};
-        for (size_t k = firstCell + 1; k < firstCell + kRowCells; ++k) {
+        for (size_t k = firstCell + 1; k < firstCell + kGridSide; ++k) {
             const std::uint32_t multiplier = kColourJumps.multiplier[k];
             const std::uint32_t increment = kColourJumps.increment[k];
             for (size_t i = 0; i < starts.size(); ++i)

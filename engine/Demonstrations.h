@@ -1,12 +1,14 @@
 #pragma once
 // The computations behind the two Tasks commands, apart from the document that shows them.
+#include "engine/Lcg24.h"
+
 #include <array>
 #include <cstdint>
 
-inline constexpr int kBuckets = 200;
 inline constexpr int kDistributionDraws = 10000;
 inline constexpr int kColourings = 10000;
-inline constexpr int kGridCells = 100;
+inline constexpr int kGridSide = 10;
+inline constexpr int kGridCells = kGridSide * kGridSide;
 
 // How many of the first 10000 draws after `seed` fall into each of the 200 buckets.
 std::array<int, kBuckets> CountDistribution(std::uint32_t seed);

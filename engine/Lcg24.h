@@ -3,6 +3,9 @@
 // and its increment odd, so it runs through all 2^24 states before repeating.
 #include <cstdint>
 
+// The distribution test's buckets of equal width over the generator's range.
+inline constexpr int kBuckets = 200;
+
 class Lcg24 {
 public:
     static constexpr std::uint32_t kMultiplier = 2323621;
@@ -42,9 +45,9 @@ public:
         return m_state;
     }
 
-    // Bucket 0..199 of a drawn value: the whole part of x * 200 / 2^24. The product exceeds 2^31,
+    // Bucket 0..199 of a drawn value: the whole part of x * kBuckets / 2^24. The product exceeds 2^31,
     // so it must stay unsigned.
-    static std::uint32_t Bucket(std::uint32_t x) { return (x * 200u) >> 24; }
+    static std::uint32_t Bucket(std::uint32_t x) { return (x * std::uint32_t { kBuckets }) >> 24; }
     // Colour 0 or 1 of a drawn value: its top bit.
     static std::uint32_t Colour(std::uint32_t x) { return (2u * x) >> 24; }
 

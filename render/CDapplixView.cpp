@@ -81,7 +81,7 @@ void CDapplixView::DrawPicture(CDC* pDC, int width, int height)
     MakeFontFor(static_cast<int>(GetDpiForWindow()));
     DrawBackground(*pDC, width, height);
     DrawCaption(*pDC, *pDoc, m_font, width, height);
-    switch (pDoc->m_nMode) {
+    switch (pDoc->Mode()) {
     case MODE_DISTRIBUTION:
         if (width > 0)
             DrawHistogram(*pDC, *pDoc, width, height);
@@ -110,7 +110,7 @@ CString CDapplixView::GetTipText(CPoint point) const
 CString CDapplixView::GetAccessibleName() const
 {
     const CDapplixDoc* pDoc = GetDocument();
-    return pDoc ? pDoc->m_strCaption : CString();
+    return pDoc ? pDoc->Caption() : CString();
 }
 
 CString CDapplixView::GetAccessibleDescription() const

@@ -50,7 +50,7 @@ void DrawCaption(CDC& dc, const CDapplixDoc& doc, CFont& font, int width, int he
     CFont* pOldFont = dc.SelectObject(&font);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(kWhite);
-    dc.TextOut(2, 2, doc.m_strCaption, doc.m_strCaption.GetLength());
+    dc.TextOut(2, 2, doc.Caption(), doc.Caption().GetLength());
     dc.SelectObject(pOldFont);
 }
 
@@ -59,7 +59,7 @@ HistogramLayout HistogramLayoutOf(const CDapplixDoc& doc, int width, int height)
     HistogramLayout layout;
     layout.axisY = height * 0.9;
     layout.step = ToFloatPrecision(width * 0.8 / kBuckets);
-    layout.scale = ToFloatPrecision(doc.m_nMaxCount / (0.8 * height));
+    layout.scale = ToFloatPrecision(doc.MaxCount() / (0.8 * height));
     layout.margin = width * 0.1;
     return layout;
 }
@@ -91,9 +91,9 @@ void DrawHistogram(CDC& dc, const CDapplixDoc& doc, int width, int height)
     for (int i = 0; i < kBuckets; ++i) {
         const double count = ToFloatPrecision(doc.BucketCount(i));
         const CRect bar = HistogramBar(layout, doc, i);
-        // The colour byte keeps the value's low eight bits. A count never exceeds m_nMaxCount, which
+        // The colour byte keeps the value's low eight bits. A count never exceeds the scale, which
         // only grows, so the value is 0 to 255 and the mask only says what the byte would keep.
-        const BYTE green = static_cast<BYTE>(static_cast<long long>(std::trunc(count * 255 / doc.m_nMaxCount)) & 0xFF);
+        const BYTE green = static_cast<BYTE>(static_cast<long long>(std::trunc(count * 255 / doc.MaxCount())) & 0xFF);
         dc.FillSolidRect(bar, RGB(234, green, 0));
         if (i % 10 == 0) {
             label.Format(u"%d", i / 2);
@@ -113,7 +113,7 @@ GridLayout GridLayoutOf(int width, int height)
     const double side = ToFloatPrecision(std::min(width, height) * 0.8);
     layout.left = ToFloatPrecision((width - side) * 0.5);
     layout.top = ToFloatPrecision((height - side) * 0.5);
-    layout.cell = ToFloatPrecision(side / 10);
+    layout.cell = ToFloatPrecision(side / kGridSide);
     return layout;
 }
 
@@ -137,9 +137,8 @@ void DrawColoringGrid(CDC& dc, const CDapplixDoc& doc, CFont& font, int width, i
 
     const GridLayout layout = GridLayoutOf(width, height);
 
-    const int n = CDapplixDoc::kGridSide;
-    for (int r = 0; r < n; ++r) {
-        for (int c = 0; c < n; ++c) {
+    for (int r = 0; r < kGridSide; ++r) {
+        for (int c = 0; c < kGridSide; ++c) {
             dc.SelectObject(doc.Cell(r, c) != 0 ? &oneBrush : &zeroBrush);
             const CRect circle = GridCircle(layout, r, c);
             dc.Ellipse(circle.left, circle.top, circle.right, circle.bottom);
@@ -158,8 +157,9 @@ void DrawColoringGrid(CDC& dc, const CDapplixDoc& doc, CFont& font, int width, i
 
     CFont* pOldFont = dc.SelectObject(&font);
     CString statistics;
+    const LasVegasOutcome colouring = doc.Colouring();
     statistics.Format(u"%d次着色中，平均尝试次数%2f,最短次数%d,最长次数%d", kColourings,
-        doc.TotalAttempts() / double(kColourings), doc.FewestAttempts(), doc.MostAttempts());
+        colouring.total / double(kColourings), colouring.fewest, colouring.most);
     dc.TextOut(2, Trunc(height * 0.9 + 2.0), statistics, statistics.GetLength());
 
     dc.SelectObject(pOldPen);

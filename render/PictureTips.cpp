@@ -36,8 +36,8 @@ CString HistogramTip(const CDapplixDoc& doc, int bucket)
 
 CString GridTip(const CDapplixDoc& doc, int cell)
 {
-    const int row = cell / CDapplixDoc::kGridSide;
-    const int column = cell % CDapplixDoc::kGridSide;
+    const int row = cell / kGridSide;
+    const int column = cell % kGridSide;
     CString tip;
     tip.Format(u"第 %d 行，第 %d 列：%s", row + 1, column + 1, doc.Cell(row, column) != 0 ? u"青色" : u"红色");
     return tip;
@@ -75,7 +75,7 @@ CString ZBinTip(const LasVegasSummary& s, int bin)
 
 CString VerdictDescription(const CDapplixDoc& doc)
 {
-    CString sentence = doc.m_strCaption;
+    CString sentence = doc.Caption();
     if (const std::optional<DistributionSummary>& s = doc.VerdictDistribution()) {
         CString ks;
         ks.Format(u"，Kolmogorov-Smirnov距离%.4f", s->ksStatistic);
@@ -95,7 +95,7 @@ CString VerdictDescription(const CDapplixDoc& doc)
 // The last bar drawn is on top where two touch.
 int HistogramBarAt(const CDapplixDoc& doc, CPoint point, int width, int height)
 {
-    if (doc.m_nMode != MODE_DISTRIBUTION || width <= 0 || height <= 0)
+    if (doc.Mode() != MODE_DISTRIBUTION || width <= 0 || height <= 0)
         return -1;
     const HistogramLayout layout = HistogramLayoutOf(doc, width, height);
     for (int i = kBuckets - 1; i >= 0; --i)
@@ -106,12 +106,11 @@ int HistogramBarAt(const CDapplixDoc& doc, CPoint point, int width, int height)
 
 int GridCircleAt(const CDapplixDoc& doc, CPoint point, int width, int height)
 {
-    if (doc.m_nMode != MODE_COLORING || width <= 0 || height <= 0)
+    if (doc.Mode() != MODE_COLORING || width <= 0 || height <= 0)
         return -1;
     const GridLayout layout = GridLayoutOf(width, height);
-    const int n = CDapplixDoc::kGridSide;
-    for (int cell = 0; cell < n * n; ++cell)
-        if (InsideEllipse(GridCircle(layout, cell / n, cell % n), point))
+    for (int cell = 0; cell < kGridCells; ++cell)
+        if (InsideEllipse(GridCircle(layout, cell / kGridSide, cell % kGridSide), point))
             return cell;
     return -1;
 }
@@ -119,15 +118,15 @@ int GridCircleAt(const CDapplixDoc& doc, CPoint point, int width, int height)
 CString PictureDescription(const CDapplixDoc& doc)
 {
     CString sentence;
-    if (doc.m_nMode == MODE_DISTRIBUTION) {
+    if (doc.Mode() == MODE_DISTRIBUTION) {
         const DistributionStatistics s = DistributionStatisticsOf(doc.BucketCounts());
         sentence.Format(u"卡方 %.2f，自由度 %d，p 值 %.4g：%s", s.chiSquare, s.degreesOfFreedom, s.pValue,
             s.pValue < 0.05 ? u"在 5% 水平上与均匀分布有显著差异。" : u"在 5% 水平上与均匀分布没有显著差异。");
-    } else if (doc.m_nMode == MODE_COLORING) {
-        const LasVegasStatistics s = LasVegasStatisticsOf(doc.TotalAttempts());
+    } else if (doc.Mode() == MODE_COLORING) {
+        const LasVegasStatistics s = LasVegasStatisticsOf(doc.Colouring().total);
         sentence.Format(u"平均尝试次数 %.4f，期望 %.4f（标准误 %.4f，z = %.2f）。", s.averageAttempts,
             s.expectedAttempts, s.standardError, s.z);
-    } else if (doc.m_nMode == MODE_VERDICT) {
+    } else if (doc.Mode() == MODE_VERDICT) {
         sentence = VerdictDescription(doc);
     }
     return sentence;

@@ -115,7 +115,7 @@ CRect VerdictBar(const VerdictPanelLayout& layout, int i, int bins, double share
 
 std::vector<VerdictPanel> VerdictPanelsOf(const CDapplixDoc& doc, int width, int height)
 {
-    if (doc.m_nMode != MODE_VERDICT)
+    if (doc.Mode() != MODE_VERDICT)
         return {};
     const std::optional<DistributionSummary>& distribution = doc.VerdictDistribution();
     const std::optional<LasVegasSummary>& lasVegas = doc.VerdictLasVegas();

@@ -2,36 +2,12 @@
 
 #include "engine/CDapplixDoc.h"
 #include "engine/Statistics.h"
+#include "platform/core/Utf8.h"
 
 #include <array>
 #include <charconv>
 
 namespace {
-
-// The character at text[i] (joining a surrogate pair) in UTF-8; i moves past it.
-void AppendUtf8(const std::u16string& text, size_t& i, std::string& out)
-{
-    char32_t c = text[i++];
-    if (c >= 0xD800 && c < 0xDC00 && i < text.size() && text[i] >= 0xDC00 && text[i] < 0xE000)
-        c = 0x10000 + ((c - 0xD800) << 10) + (text[i++] - 0xDC00);
-    else if (c >= 0xD800 && c < 0xE000)
-        c = 0xFFFD; // a surrogate without its pair is no character
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 std::string JsonString(const CString& text)
 {
@@ -50,7 +26,7 @@ std::string JsonString(const CString& text)
             json += hex[c & 0xF];
             ++i;
         } else {
-            AppendUtf8(utf16, i, json);
+            AppendUtf8(json, ReadCharacter(utf16, i));
         }
     }
     return json + "\"";
@@ -86,13 +62,13 @@ std::string JsonNumbers(const std::array<double, N>& values)
 
 std::string JsonStatistics(const CDapplixDoc& document)
 {
-    if (document.m_nMode == MODE_DISTRIBUTION) {
+    if (document.Mode() == MODE_DISTRIBUTION) {
         const DistributionStatistics s = DistributionStatisticsOf(document.BucketCounts());
         return "{\"chiSquare\":" + JsonNumber(s.chiSquare) + ",\"degreesOfFreedom\":" + JsonNumber(s.degreesOfFreedom)
             + ",\"pValue\":" + JsonNumber(s.pValue) + ",\"expectedPerBucket\":" + JsonNumber(s.expectedPerBucket) + "}";
     }
-    if (document.m_nMode == MODE_COLORING) {
-        const LasVegasStatistics s = LasVegasStatisticsOf(document.TotalAttempts());
+    if (document.Mode() == MODE_COLORING) {
+        const LasVegasStatistics s = LasVegasStatisticsOf(document.Colouring().total);
         return "{\"averageAttempts\":" + JsonNumber(s.averageAttempts)
             + ",\"expectedAttempts\":" + JsonNumber(s.expectedAttempts)
             + ",\"standardError\":" + JsonNumber(s.standardError) + ",\"z\":" + JsonNumber(s.z) + "}";
@@ -104,8 +80,8 @@ std::string JsonStatistics(const CDapplixDoc& document)
 
 std::string DocumentJsonLine(const CDapplixDoc& document, const std::vector<std::uint64_t>& seeds)
 {
-    return "{\"mode\":" + std::to_string(document.m_nMode) + ",\"caption\":" + JsonString(document.m_strCaption)
-        + ",\"maxCount\":" + std::to_string(document.m_nMaxCount) + ",\"data\":" + JsonArray(document.m_nData)
+    return "{\"mode\":" + std::to_string(document.Mode()) + ",\"caption\":" + JsonString(document.Caption())
+        + ",\"maxCount\":" + std::to_string(document.MaxCount()) + ",\"data\":" + JsonArray(document.Data())
         + ",\"seeds\":" + JsonArray(seeds) + ",\"statistics\":" + JsonStatistics(document) + "}\n";
 }
 

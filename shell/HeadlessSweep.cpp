@@ -12,31 +12,65 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <ostream>
 #include <sched.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
-std::atomic<bool> interrupted = false;
+// The signals that stop a range after a whole seed instead of ending the program at once.
+constexpr int kStopSignals[] = { SIGINT, SIGTERM, SIGHUP };
 
-void OnInterrupt(int)
+std::atomic<bool> stopAsked = false;
+std::atomic<int> stopSignal = 0; // the first that came
+
+void OnStopSignal(int signal)
 {
-    interrupted = true;
+    int none = 0;
+    stopSignal.compare_exchange_strong(none, signal);
+    stopAsked = true;
 }
 
-// Ctrl+C sets `interrupted` while it is kept.
-class InterruptCatcher {
+// While kept, the stop signals set `stopAsked`; one the caller ignores stays ignored, as a shell
+// expects of its background jobs.
+class StopSignals {
 public:
-    InterruptCatcher() : m_previous(std::signal(SIGINT, OnInterrupt)) { interrupted = false; }
-    ~InterruptCatcher() { std::signal(SIGINT, m_previous); }
-    InterruptCatcher(const InterruptCatcher&) = delete;
-    InterruptCatcher& operator=(const InterruptCatcher&) = delete;
+    StopSignals()
+    {
+        stopAsked = false;
+        stopSignal = 0;
+        struct sigaction handler {};
+        handler.sa_handler = OnStopSignal;
+        // A write that waits for a reader goes on after the signal instead of failing.
+        handler.sa_flags = SA_RESTART;
+        sigemptyset(&handler.sa_mask);
+        for (size_t i = 0; i < std::size(kStopSignals); ++i) {
+            sigaction(kStopSignals[i], nullptr, &m_previous[i]);
+            if (m_previous[i].sa_handler != SIG_IGN)
+                sigaction(kStopSignals[i], &handler, nullptr);
+        }
+    }
+    ~StopSignals()
+    {
+        for (size_t i = 0; i < std::size(kStopSignals); ++i)
+            sigaction(kStopSignals[i], &m_previous[i], nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
 
 private:
-    void (*m_previous)(int);
+    struct sigaction m_previous[std::size(kStopSignals)] {};
 };
+
+// The reason a range's write to a stream failed, kept with the stream until FinishOutput says it.
+long& WriteErrorOf(std::ostream& out)
+{
+    static const int index = std::ios_base::xalloc();
+    return out.iword(index);
+}
 
 // The cores this process may run on.
 unsigned UsableCores()
@@ -47,21 +81,29 @@ unsigned UsableCores()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+// As many seeds as make handing a block to a thread cost little, and few enough that a stop comes
+// soon after it is asked for. A picture can take seconds: a stop then waits for one, not for a
+// block of them.
+std::uint64_t LargestBlock(const HeadlessOptions& options)
+{
+    return std::ranges::any_of(options.steps, &HeadlessStep::IsExport) ? 1 : 256;
+}
+
 unsigned ThreadsFor(const HeadlessOptions& options)
 {
     // Pictures are drawn on one thread: the font engine is not shared.
     if (std::ranges::any_of(options.steps, &HeadlessStep::IsExport))
         return 1;
-    const std::uint64_t seeds = *options.lastSeed - *options.seed;
-    return static_cast<unsigned>(std::min<std::uint64_t>(options.jobs.value_or(UsableCores()), seeds + 1));
+    const std::uint64_t jobs = options.jobs.value_or(UsableCores());
+    return static_cast<unsigned>(std::min(jobs - 1, *options.lastSeed - *options.seed) + 1);
 }
 
 int RunOnce(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::ostream& out, std::ostream& err)
 {
     const std::unique_ptr<SeedRun> run = makeRun();
-    if (const std::optional<RunFailure> failure = run->Run(options.seed)) {
-        err << "dapplix: " << failure->message << "\n";
-        return failure->status;
+    if (const Result<void, RunFailure> ran = run->Run(options.seed); !ran.Succeeded()) {
+        err << "dapplix: " << ran.Error().message << "\n";
+        return ran.Error().status;
     }
     if (options.json)
         out << run->JsonLine();
@@ -79,14 +121,14 @@ std::vector<SeedWork> MakeWorks(const HeadlessOptions& options, const SeedRunMak
     for (SweepSummary& summary : summaries) {
         SeedRun& run = *runs.emplace_back(makeRun());
         works.push_back([&options, &run, &summary](std::uint64_t seed, std::string& text) {
-            std::optional<RunFailure> failure = run.Run(seed);
-            if (failure)
-                return failure;
+            Result<void, RunFailure> ran = run.Run(seed);
+            if (!ran.Succeeded())
+                return ran;
             if (options.summary)
                 run.AddTo(summary);
             else if (options.json)
                 text += run.JsonLine();
-            return failure;
+            return ran;
         });
     }
     return works;
@@ -94,12 +136,15 @@ std::vector<SeedWork> MakeWorks(const HeadlessOptions& options, const SeedRunMak
 
 // A bar on a terminal's standard error, unless the lines themselves go to that terminal and would
 // break into it.
-std::optional<ProgressBar> BarFor(const HeadlessOptions& options, std::ostream& out, std::ostream& err, double total)
+bool ShowsBar(const HeadlessOptions& options, std::ostream& out, std::ostream& err)
 {
     const bool linesOnTerminal = options.json && !options.summary && ProgressBar::IsTerminal(out);
-    if (!ProgressBar::IsTerminal(err) || linesOnTerminal)
-        return std::nullopt;
-    return std::optional<ProgressBar>(std::in_place, err, total);
+    return ProgressBar::IsTerminal(err) && !linesOnTerminal;
+}
+
+std::string StopNote(int signal)
+{
+    return signal == SIGINT ? std::string("interrupted") : std::string("stopped by SIG") + sigabbrev_np(signal);
 }
 
 std::size_t Runs(const HeadlessOptions& options, UINT command)
@@ -135,33 +180,38 @@ int FinishSummary(const HeadlessOptions& options, const SeedRunMaker& makeRun, c
     std::uint64_t first, std::uint64_t last, std::ostream& out, std::ostream& err)
 {
     if (Exports(options))
-        if (const std::optional<RunFailure> failure = makeRun()->ExportVerdict(summary, first, last)) {
-            err << "dapplix: " << failure->message << "\n";
-            return failure->status;
+        if (const Result<void, RunFailure> exported = makeRun()->ExportVerdict(summary, first, last);
+            !exported.Succeeded()) {
+            err << "dapplix: " << exported.Error().message << "\n";
+            return exported.Error().status;
         }
     out << SummaryJsonLine(summary, first, last);
     return 0;
 }
 
+// A walk covers no seed until it is done: a stop leaves no summary.
 int WalkRange(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::ostream& out, std::ostream& err)
 {
     const WalkedRange range { *options.seed, *options.lastSeed, Runs(options, ID_TASK_RANDOM_TEST) != 0,
         Runs(options, ID_TASK_LASVEGAS) != 0 };
     const std::uint64_t seeds = range.last - range.first + 1;
-    std::optional<ProgressBar> bar = BarFor(options, out, err, double(seeds));
-    const auto progress = [&bar, seeds](double share) {
-        if (bar)
-            bar->Update(share == 1 ? seeds : static_cast<std::uint64_t>(share * double(seeds)));
+    std::atomic<std::uint64_t> seedsDone = 0;
+    std::optional<ProgressBar> bar;
+    if (ShowsBar(options, out, err))
+        bar.emplace(STDERR_FILENO, range.first, range.last, seedsDone);
+    const auto progress = [&seedsDone, seeds](double share) {
+        seedsDone = share == 1 ? seeds : static_cast<std::uint64_t>(share * double(seeds));
     };
     std::optional<SweepSummary> summary;
     {
-        const InterruptCatcher catcher;
-        summary = SummariseByWalk(range, options.jobs.value_or(UsableCores()), progress, interrupted);
+        const StopSignals catcher;
+        summary
+            = SummariseByWalk(range, static_cast<unsigned>(options.jobs.value_or(UsableCores())), progress, stopAsked);
     }
     bar.reset();
     if (!summary) {
-        err << "dapplix: interrupted before the summary was done\n";
-        return 130;
+        err << "dapplix: " << StopNote(stopSignal) << " before the summary was done\n";
+        return 128 + stopSignal;
     }
     return FinishSummary(options, makeRun, *summary, range.first, range.last, out, err);
 }
@@ -176,36 +226,37 @@ int RunRange(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::o
     std::vector<std::unique_ptr<SeedRun>> runs;
     std::vector<ThreadSummary> summaries(ThreadsFor(options));
     std::vector<SeedWork> works = MakeWorks(options, makeRun, runs, summaries);
+    const SweepRange range { first, last, LargestBlock(options) };
 
-    std::optional<ProgressBar> bar = BarFor(options, out, err, double(last - first) + 1);
-    const std::function<void(std::uint64_t)> progress = [&bar](std::uint64_t done) {
-        if (bar)
-            bar->Update(done);
-    };
+    std::atomic<std::uint64_t> seedsRun = 0;
+    std::optional<ProgressBar> bar;
+    if (ShowsBar(options, out, err))
+        bar.emplace(STDERR_FILENO, first, last, seedsRun);
     SweepEnd end;
     {
-        const InterruptCatcher catcher;
-        end = RunSeedSweep(first, last, works, out, progress, interrupted);
+        const StopSignals catcher;
+        end = RunSeedSweep(range, works, out, seedsRun, stopAsked);
     }
     bar.reset();
+    WriteErrorOf(out) = end.writeError;
     if (end.failure) {
         err << "dapplix: " << end.failure->message << "\n";
         return end.failure->status;
     }
-    if (options.summary && end.done != 0) {
+    if (options.summary && end.last) {
         for (size_t i = 1; i < summaries.size(); ++i)
             summaries.front().Merge(summaries[i]);
-        if (const int status
-            = FinishSummary(options, makeRun, summaries.front(), first, first + end.done - 1, out, err))
+        if (const int status = FinishSummary(options, makeRun, summaries.front(), first, *end.last, out, err))
             return status;
     }
-    if (!interrupted || end.done - 1 == last - first)
+    if (!stopAsked || end.last == last)
         return 0;
-    if (end.done == 0)
-        err << "dapplix: interrupted before the first seed was done\n";
+    if (!end.last)
+        err << "dapplix: " << StopNote(stopSignal) << " before the first seed was done\n";
     else
-        err << "dapplix: interrupted: the output holds the seeds " << first << ".." << first + end.done - 1 << "\n";
-    return 130;
+        err << "dapplix: " << StopNote(stopSignal) << ": the output holds the seeds " << first << ".." << *end.last
+            << "\n";
+    return 128 + stopSignal;
 }
 
 } // namespace
@@ -217,10 +268,12 @@ int RunSteps(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::o
 
 int FinishOutput(int status, std::ostream& out, std::ostream& err)
 {
+    const int earlier = out ? 0 : static_cast<int>(WriteErrorOf(out));
     errno = 0;
     out.flush();
     if (!out) {
-        const std::string reason = errno != 0 ? std::string(": ") + std::strerror(errno) : std::string();
+        const int error = earlier != 0 ? earlier : errno;
+        const std::string reason = error != 0 ? std::string(": ") + std::strerror(error) : std::string();
         err << "dapplix: cannot write to standard output" << reason << "\n";
         return 2;
     }

@@ -30,7 +30,9 @@ constexpr LongOption kLongOptions[] = {
                 "document exactly as a run with that seed alone: with --json one line per seed (JSON Lines). "
                 "An --export name then needs {seed}, which becomes the seed (pics/random-{seed}.png). On a "
                 "terminal a range that takes longer than a second shows its progress on standard error; "
-                "Ctrl+C stops it after a whole seed, with what was written so far whole, and exit status 130." },
+                "Ctrl+C, SIGTERM or SIGHUP stops it after a whole seed, with what was written so far whole, one "
+                "line saying which seeds it holds, and exit status 128 plus the signal's number (130, 143, 129); "
+                "a signal the caller ignores stays ignored." },
     { .name = "--summary",
         .value = OptionValue::None,
         .needs = OptionNeeds::Range,
@@ -46,9 +48,9 @@ constexpr LongOption kLongOptions[] = {
         .lowest = 1,
         .highest = 1024,
         .needs = OptionNeeds::Range,
-        .help = "Runs a range on N threads ({limits}) instead of one for every core the process may use. The "
-                "output is the same on any number. Pictures are drawn on one thread, so with --export it is 1, "
-                "except with --summary." },
+        .help = "Runs a range on N threads ({limits}) instead of one for every core the process may use, and "
+                "on fewer, down to one, where the system starts fewer. The output is the same on any number. "
+                "Pictures are drawn on one thread, so with --export it is 1, except with --summary." },
     { .name = "--json",
         .value = OptionValue::None,
         .help = "Prints the document afterwards as one line of JSON: "

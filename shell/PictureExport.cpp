@@ -2,7 +2,7 @@
 
 #include "platform/core/WholeFile.h"
 #include "platform/gdi/CDC.h"
-#include "platform/text/RuntimeFolderNotes.h"
+#include "platform/text/RuntimeFolder.h"
 #include "platform/text/TerminalText.h"
 #include "render/CDapplixView.h"
 #include "shell/PngWriter.h"
@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -98,17 +97,7 @@ std::string WriteErrorOf(const std::filesystem::path& target, int error)
         return "folder " + QuotedArgument((absolute.empty() ? target : absolute).parent_path().native())
             + " does not exist";
     }
-    if (error == kFolderDeleted)
-        return "its folder has been deleted";
-    if (error == kFolderTakesNoFiles)
-        return "its folder takes no new files";
-    if (error == EISDIR)
-        return "it is a folder";
-    if (error == kNotARegularFile)
-        return "it is not a regular file";
-    if (error == EFBIG)
-        return "it would exceed the file size limit";
-    return std::strerror(error);
+    return FileErrorReason(error);
 }
 
 } // namespace
@@ -117,7 +106,7 @@ std::unique_ptr<QGuiApplication> EnsureGuiApplication()
 {
     if (QCoreApplication::instance())
         return nullptr;
-    QuietAboutTheRuntimeFolder();
+    SettleTheRuntimeFolder();
     static int argc = 1;
     static char name[] = "dapplix";
     static char* argv[] = { name, nullptr };

@@ -33,17 +33,17 @@ public:
     CDapplixDoc& Document() { return m_document; }
 
     // Runs every step with `seed` as each command's clock reading, the real clock when there is none.
-    std::optional<RunFailure> Run(std::optional<std::uint64_t> seed);
+    Result<void, RunFailure> Run(std::optional<std::uint64_t> seed);
 
     // The document as one line of JSON, with the clock readings of the last run.
     std::string JsonLine() const;
     // Adds the last run's results to a summary: each demonstration once, as the seed gives it.
     void AddTo(SweepSummary& summary) const;
     // Shows the summary of the seeds first..last and writes it to every export's file.
-    std::optional<RunFailure> ExportVerdict(const SweepSummary& summary, std::uint64_t first, std::uint64_t last);
+    Result<void, RunFailure> ExportVerdict(const SweepSummary& summary, std::uint64_t first, std::uint64_t last);
 
 private:
-    std::optional<RunFailure> Export(const std::string& path);
+    Result<void, RunFailure> Export(const std::string& path);
     void KeepForTheSummary();
 
     const HeadlessOptions& m_options;

@@ -1,38 +1,38 @@
 #include "shell/SeedSweep.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <new>
 #include <ostream>
+#include <system_error>
 #include <thread>
 
 namespace {
 
-// Blocks are short enough for the progress and for a stop to come soon, and long enough that
-// handing one over costs little.
-constexpr std::uint64_t kMaxBlock = 256;
 // Blocks a thread may finish ahead of the first one not yet written: a thread that the system
 // pauses holds back the output, not the other threads.
 constexpr std::uint64_t kBlocksAheadPerThread = 16;
 
 struct FinishedBlock {
     std::string text;
-    std::uint64_t done;
+    std::optional<std::uint64_t> last; // the last seed done
     std::optional<RunFailure> failure;
 };
 
 class OrderedSweep {
 public:
-    OrderedSweep(std::uint64_t first, std::uint64_t last, std::size_t threads, std::ostream& out,
-        const std::function<void(std::uint64_t)>& progress, const std::atomic<bool>& stop) :
-        m_first(first),
-        m_last(last),
-        m_blockSize(std::clamp<std::uint64_t>((last - first) / (threads * 64) + 1, 1, kMaxBlock)),
-        m_blocks((last - first) / m_blockSize + 1),
+    OrderedSweep(const SweepRange& range, std::size_t threads, std::ostream& out, std::atomic<std::uint64_t>& seedsRun,
+        const std::atomic<bool>& stop) :
+        m_first(range.first),
+        m_last(range.last),
+        m_blockSize(std::clamp<std::uint64_t>((range.last - range.first) / (threads * 64) + 1, 1, range.largestBlock)),
+        m_blocks((m_last - m_first) / m_blockSize + 1),
         m_window(threads * kBlocksAheadPerThread),
         m_out(out),
-        m_progress(progress),
+        m_seedsRun(seedsRun),
         m_stop(stop)
     {
     }
@@ -42,20 +42,35 @@ public:
         for (std::optional<std::uint64_t> block = Claim(); block; block = Claim()) {
             const std::uint64_t start = m_first + *block * m_blockSize;
             const std::uint64_t end = start + std::min(m_blockSize - 1, m_last - start);
-            FinishedBlock finished { {}, 0, std::nullopt };
-            for (std::uint64_t seed = start; !finished.failure; ++seed) {
-                finished.failure = work(seed, finished.text);
-                finished.done += finished.failure ? 0 : 1;
+            FinishedBlock finished;
+            for (std::uint64_t seed = start;; ++seed) {
+                const Result<void, RunFailure> ran = RunOne(work, seed, finished.text);
+                if (!ran.Succeeded()) {
+                    finished.failure = ran.Error();
+                    break;
+                }
+                finished.last = seed;
                 if (seed == end)
                     break;
             }
+            if (finished.last)
+                m_seedsRun += *finished.last - start + 1;
             Hand(*block, std::move(finished));
         }
     }
 
-    SweepEnd End() { return { m_done, std::move(m_failure) }; }
+    SweepEnd End() { return { m_lastWritten, std::move(m_failure), m_writeError }; }
 
 private:
+    static Result<void, RunFailure> RunOne(const SeedWork& work, std::uint64_t seed, std::string& text)
+    {
+        try {
+            return work(seed, text);
+        } catch (const std::bad_alloc&) {
+            return Result<void, RunFailure>::Failure({ 2, "not enough memory to go on" });
+        }
+    }
+
     // The next block to run, once it is within the window; none when the sweep is over.
     std::optional<std::uint64_t> Claim()
     {
@@ -68,23 +83,34 @@ private:
 
     bool Over() const { return m_stop || m_ended || m_nextBlock >= m_blocks; }
 
-    // Writes the block if its turn has come, with the finished blocks after it.
+    // Writes the block if its turn has come, with the finished blocks after it. Each block goes out
+    // at once: a run that ends before the sweep does leaves whole lines.
     void Hand(std::uint64_t block, FinishedBlock finished)
     {
         const std::lock_guard lock(m_mutex);
         m_finished.emplace(block, std::move(finished));
         for (auto next = m_finished.find(m_turn); next != m_finished.end(); next = m_finished.find(++m_turn)) {
-            if (!m_ended) {
-                const FinishedBlock& written = next->second;
-                m_out.write(written.text.data(), static_cast<std::streamsize>(written.text.size()));
-                m_done += written.done;
-                m_failure = written.failure;
-                m_ended = m_failure || !m_out;
-                m_progress(m_done);
-            }
+            if (!m_ended)
+                Write(next->second);
             m_finished.erase(next);
         }
         m_changed.notify_all();
+    }
+
+    void Write(const FinishedBlock& block)
+    {
+        errno = 0;
+        m_out.write(block.text.data(), static_cast<std::streamsize>(block.text.size()));
+        m_out.flush();
+        if (!m_out) {
+            m_writeError = errno;
+            m_ended = true;
+            return;
+        }
+        if (block.last)
+            m_lastWritten = block.last;
+        m_failure = block.failure;
+        m_ended = m_failure.has_value();
     }
 
     const std::uint64_t m_first;
@@ -93,7 +119,7 @@ private:
     const std::uint64_t m_blocks;
     const std::uint64_t m_window;
     std::ostream& m_out;
-    const std::function<void(std::uint64_t)>& m_progress;
+    std::atomic<std::uint64_t>& m_seedsRun;
     const std::atomic<bool>& m_stop;
 
     std::mutex m_mutex;
@@ -102,19 +128,26 @@ private:
     std::uint64_t m_turn = 0; // the first block not yet written
     std::map<std::uint64_t, FinishedBlock> m_finished;
     bool m_ended = false;
-    std::uint64_t m_done = 0;
+    std::optional<std::uint64_t> m_lastWritten;
     std::optional<RunFailure> m_failure;
+    int m_writeError = 0;
 };
 
 } // namespace
 
-SweepEnd RunSeedSweep(std::uint64_t first, std::uint64_t last, std::vector<SeedWork>& works, std::ostream& out,
-    const std::function<void(std::uint64_t done)>& progress, const std::atomic<bool>& stop)
+SweepEnd RunSeedSweep(const SweepRange& range, std::vector<SeedWork>& works, std::ostream& out,
+    std::atomic<std::uint64_t>& seedsRun, const std::atomic<bool>& stop)
 {
-    OrderedSweep sweep(first, last, works.size(), out, progress, stop);
+    OrderedSweep sweep(range, works.size(), out, seedsRun, stop);
     std::vector<std::jthread> helpers;
-    for (std::size_t i = 1; i < works.size(); ++i)
-        helpers.emplace_back([&sweep, &work = works[i]] { sweep.Work(work); });
+    // Where the system starts no more threads (a limit on threads or on memory), those started share
+    // the work.
+    try {
+        for (std::size_t i = 1; i < works.size(); ++i)
+            helpers.emplace_back([&sweep, &work = works[i]] { sweep.Work(work); });
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
+    }
     sweep.Work(works.front());
     helpers.clear();
     return sweep.End();

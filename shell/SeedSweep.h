@@ -13,16 +13,24 @@
 
 // One thread's work on one seed: appends the seed's text (if any) and returns the failure that stops
 // the sweep, if one does.
-using SeedWork = std::function<std::optional<RunFailure>(std::uint64_t seed, std::string& text)>;
+using SeedWork = std::function<Result<void, RunFailure>(std::uint64_t seed, std::string& text)>;
 
-struct SweepEnd {
-    std::uint64_t done = 0; // seeds written, from the first on
-    std::optional<RunFailure> failure;
+struct SweepRange {
+    std::uint64_t first;
+    std::uint64_t last;
+    std::uint64_t largestBlock; // the most seeds a thread takes at a time, at least 1
 };
 
-// Runs the seeds first to last with one work per thread (the calling thread is one of them), and
-// tells `progress` how many are done after each block. Once `stop` is set or a work fails, no block
-// starts, and those already started are finished and written whole, so the output ends after a seed.
-// A sweep stops early, too, when `out` can take no more.
-SweepEnd RunSeedSweep(std::uint64_t first, std::uint64_t last, std::vector<SeedWork>& works, std::ostream& out,
-    const std::function<void(std::uint64_t done)>& progress, const std::atomic<bool>& stop);
+struct SweepEnd {
+    std::optional<std::uint64_t> last; // the last seed written, every one from the first on; none if none
+    std::optional<RunFailure> failure;
+    int writeError = 0; // errno of the write that `out` could not take; 0 when none failed
+};
+
+// Runs the seeds first to last with one work per thread (the calling thread is one of them; where
+// the system starts fewer threads, fewer works run, down to that one), adding to `seedsRun` the
+// seeds of every block a thread finishes. Once `stop` is set, a work fails or runs out of memory, no
+// block starts, and those already started are finished and written whole, so the output ends after
+// a seed. A sweep stops early, too, when `out` can take no more.
+SweepEnd RunSeedSweep(const SweepRange& range, std::vector<SeedWork>& works, std::ostream& out,
+    std::atomic<std::uint64_t>& seedsRun, const std::atomic<bool>& stop);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 
 namespace {
 
@@ -22,12 +23,17 @@ WholePeriodTask::WholePeriodTask(CFrameWnd& frame, CDapplixDoc& document) :
     QObject::connect(m_cancel, &QShortcut::activated, [this] { m_stop = true; });
     m_timer.start(kCheckMilliseconds);
     m_frame.SetMessageText(QStringLiteral("正在测试整个周期：0%（按Esc键取消）"));
-    m_thread = std::thread([this] {
-        const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-        m_summary = SummariseByWalk(
-            { 0, kLastSeed, true, true }, threads, [this](double share) { m_share = share; }, m_stop);
-        m_finished = true;
-    });
+    try {
+        m_thread = std::thread([this] {
+            const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+            m_summary = SummariseByWalk(
+                { 0, kLastSeed, true, true }, threads, [this](double share) { m_share = share; }, m_stop);
+            m_finished = true;
+        });
+    } catch (const std::system_error&) {
+        m_timer.stop();
+        m_frame.SetMessageText(QStringLiteral("系统无法为测试整个周期启动线程"));
+    }
 }
 
 WholePeriodTask::~WholePeriodTask()

@@ -3,7 +3,7 @@
 // has read (shell/ParsedOptions.h).
 #include "engine/Tasks.h"
 #include "platform/core/CCommandLineInfo.h"
-#include "platform/text/QtString.h"
+#include "platform/core/FileName.h"
 #include "platform/text/TerminalText.h"
 #include "platform/ui/AfxWinMain.h"
 #include "shell/HeadlessRun.h"
@@ -11,8 +11,6 @@
 #include "shell/OutOfMemory.h"
 #include "shell/ParsedOptions.h"
 #include "shell/PictureMemory.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <csignal>
@@ -27,15 +25,20 @@
 
 namespace {
 
-// Printing a file, registering and unregistering end without ever showing the window.
-bool NeedsNoWindow(const std::vector<std::string>& args)
+CCommandLineInfo Parsed(const std::vector<std::string>& args)
 {
     std::vector<CString> arguments;
     for (const std::string& arg : args)
-        arguments.push_back(FromQString(QFile::decodeName(QByteArray::fromStdString(arg))));
+        arguments.push_back(StringFromPath(arg)); // every byte kept
     CCommandLineInfo info;
     info.ParseArguments(arguments);
-    switch (info.m_nShellCommand) {
+    return info;
+}
+
+// Printing a file, registering and unregistering end without ever showing the window.
+bool NeedsNoWindow(const std::vector<std::string>& args)
+{
+    switch (Parsed(args).m_nShellCommand) {
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
     case CCommandLineInfo::AppRegister:
@@ -105,15 +108,19 @@ int main(int argc, char* argv[])
     // system as another name.
     const auto notText = std::ranges::find_if(args, [](const std::string& arg) { return !IsFileNameText(arg); });
     if (notText != args.end()) {
-        std::cerr << "dapplix: " << QuotedArgument(*notText)
-                  << " is not valid UTF-8; the program cannot open, print or save under such a name\n";
+        const CCommandLineInfo info = Parsed(args);
+        const bool printer = info.m_nShellCommand == CCommandLineInfo::FilePrintTo
+            && PathFromString(info.m_strPrinterName).native() == *notText;
+        std::cerr << "dapplix: " << (printer ? "the printer name " : "") << QuotedArgument(*notText)
+                  << (printer ? " is not valid UTF-8, and every printer's name is, so no printer has this one\n"
+                              : " is not valid UTF-8; the program cannot open, print or save under such a name\n");
         return 2;
     }
-    const std::string whyNoWindow = WhyNoWindow(argc, argv);
-    if (!whyNoWindow.empty() && NeedsNoWindow(args)) {
+    const Result<void, std::string> window = WindowCanBeShown(argc, argv);
+    if (!window.Succeeded() && NeedsNoWindow(args)) {
         RunWithoutWindow(argc, argv);
-    } else if (!whyNoWindow.empty()) {
-        std::cerr << "dapplix: " << whyNoWindow << HowToRunWithout() << "\n";
+    } else if (!window.Succeeded()) {
+        std::cerr << "dapplix: " << window.Error() << HowToRunWithout() << "\n";
         return 1;
     }
     return AfxWinMain(argc, argv);

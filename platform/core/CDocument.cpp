@@ -23,19 +23,20 @@ namespace fs = std::filesystem;
 namespace {
 
 // Opens a regular file for reading without ever waiting: a pipe or a device is refused before
-// anything is read from it. 0 or the system's error.
-int OpenRegularFile(const fs::path& path, int& fd)
+// anything is read from it. The open descriptor, or the system's error.
+Result<int> OpenRegularFile(const fs::path& path)
 {
-    fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return errno;
+        return Result<int>::Failure(errno);
     struct stat info {};
     int error = fstat(fd, &info) != 0 ? errno : 0;
     if (error == 0 && !S_ISREG(info.st_mode))
         error = S_ISDIR(info.st_mode) ? EISDIR : kNotARegularFile;
-    if (error != 0)
-        close(fd);
-    return error;
+    if (error == 0)
+        return fd;
+    close(fd);
+    return Result<int>::Failure(error);
 }
 
 // The name the kernel resolves pathName to: links and ".." followed, as far as the path exists.
@@ -77,11 +78,12 @@ void CDocument::Serialize(CArchive&) {}
 BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
 {
     const CString pathName(lpszPathName);
-    int fd = -1;
-    if (const int error = OpenRegularFile(PathFromString(pathName), fd)) {
-        ReportError(FileErrorMessage(pathName, error));
+    const Result<int> opened = OpenRegularFile(PathFromString(pathName));
+    if (!opened.Succeeded()) {
+        ReportError(FileErrorMessage(pathName, opened.Error()));
         return FALSE;
     }
+    const int fd = opened.Value();
     const FileStamp stamp = StampOf(fd);
     // The archive reads the very file that was checked, through its descriptor.
     __gnu_cxx::stdio_filebuf<char> buffer(fd, std::ios::in | std::ios::binary);

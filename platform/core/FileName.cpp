@@ -1,5 +1,7 @@
 #include "platform/core/FileName.h"
 
+#include "platform/core/Utf8.h"
+
 #include <string>
 
 namespace {
@@ -32,37 +34,18 @@ size_t SequenceLength(std::string_view bytes, char32_t& codePoint)
     return codePoint < smallest[length] || codePoint > 0x10FFFF || surrogate ? 0 : length;
 }
 
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-        return;
-    }
-    const int continuations = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
-    const unsigned char leads[] = { 0, 0xC0, 0xE0, 0xF0 };
-    out += static_cast<char>(leads[continuations] | (c >> (6 * continuations)));
-    for (int i = continuations - 1; i >= 0; --i)
-        out += static_cast<char>(0x80 | ((c >> (6 * i)) & 0x3F));
-}
-
 } // namespace
 
 std::filesystem::path PathFromString(const CString& name)
 {
     const std::u16string& text = name.str();
     std::string bytes;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        const bool pair
-            = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-        if (pair)
-            AppendUtf8(bytes, 0x10000 + ((unit - 0xD800) << 10) + (text[++i] - 0xDC00));
-        else if (unit >= kEscapedByte + 0x80 && unit <= kEscapedByte + 0xFF)
-            bytes += static_cast<char>(unit - kEscapedByte);
-        else if (unit >= 0xD800 && unit <= 0xDFFF)
-            AppendUtf8(bytes, 0xFFFD);
+    for (size_t i = 0; i < text.size();) {
+        const char32_t c = ReadCharacter(text, i);
+        if (c >= kEscapedByte + 0x80 && c <= kEscapedByte + 0xFF)
+            bytes += static_cast<char>(c - kEscapedByte);
         else
-            AppendUtf8(bytes, unit);
+            AppendUtf8(bytes, c);
     }
     return std::filesystem::path(std::move(bytes));
 }

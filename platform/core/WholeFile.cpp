@@ -111,38 +111,47 @@ struct Existing {
     std::vector<char> acl;
 };
 
+using Done = Result<void>;
+
 // The access ACL of the name in the opened folder, looked up through the folder's descriptor
 // (none where the file system keeps none, or where /proc is missing).
-int ReadAcl(int folder, const std::string& name, std::vector<char>& acl)
+Result<std::vector<char>> ReadAcl(int folder, const std::string& name)
 {
+    using Read = Result<std::vector<char>>;
     const std::string path = "/proc/self/fd/" + std::to_string(folder) + "/" + name;
     const ssize_t size = lgetxattr(path.c_str(), AccessAclName, nullptr, 0);
     if (size < 0)
-        return errno == ENODATA || errno == ENOTSUP || errno == ENOENT ? 0 : errno;
-    acl.resize(size_t(size));
+        return errno == ENODATA || errno == ENOTSUP || errno == ENOENT ? Read({}) : Read::Failure(errno);
+    std::vector<char> acl(static_cast<size_t>(size));
     if (lgetxattr(path.c_str(), AccessAclName, acl.data(), acl.size()) != size)
-        return errno != 0 ? errno : EAGAIN;
-    return 0;
+        return Read::Failure(errno != 0 ? errno : EAGAIN);
+    return acl;
 }
 
 // Only a file, a link or nothing may be at the target, and a file only when this process could
 // open it for writing: replacing it by a rename would otherwise pass over its own permissions.
-int Examine(int folder, const std::string& name, WholeFileReplace replace, Existing& existing)
+Result<Existing> Examine(int folder, const std::string& name, WholeFileReplace replace)
 {
+    using Examined = Result<Existing>;
+    Existing existing;
     if (fstatat(folder, name.c_str(), &existing.info, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? 0 : errno;
+        return errno == ENOENT ? Examined(existing) : Examined::Failure(errno);
     existing.exists = true;
     if (replace == WholeFileReplace::Never)
-        return EEXIST;
+        return Examined::Failure(EEXIST);
     if (S_ISDIR(existing.info.st_mode))
-        return EISDIR;
+        return Examined::Failure(EISDIR);
     if (!S_ISREG(existing.info.st_mode) && !S_ISLNK(existing.info.st_mode))
-        return kNotARegularFile;
+        return Examined::Failure(kNotARegularFile);
     if (!S_ISREG(existing.info.st_mode))
-        return 0;
+        return existing;
     if (faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0)
-        return errno;
-    return ReadAcl(folder, name, existing.acl);
+        return Examined::Failure(errno);
+    const Result<std::vector<char>> acl = ReadAcl(folder, name);
+    if (!acl.Succeeded())
+        return Examined::Failure(acl.Error());
+    existing.acl = acl.Value();
+    return existing;
 }
 
 std::string TemporaryName()
@@ -180,76 +189,95 @@ int WhyNoFileIn(int folder)
     return fstat(folder, &info) == 0 && info.st_nlink == 0 ? kFolderDeleted : kFolderTakesNoFiles;
 }
 
+// The system's error of a call that failed, for a call that returns 0 when it succeeds.
+Done DoneOrErrno(int returned)
+{
+    return returned == 0 ? Done() : Done::Failure(errno);
+}
+
 // A replaced file's owner, group, ACL and mode, or the usual mode for a new file.
-int TakeOver(int fd, const Existing& existing)
+Done TakeOver(int fd, const Existing& existing)
 {
     if (!existing.exists || !S_ISREG(existing.info.st_mode)) {
         const mode_t mask = umask(0);
         umask(mask);
-        return fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
+        return DoneOrErrno(fchmod(fd, 0666 & ~mask));
     }
     const struct stat& old = existing.info;
     struct stat now {};
     fstat(fd, &now);
     if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && fchown(fd, old.st_uid, old.st_gid) != 0)
-        return errno;
+        return Done::Failure(errno);
     if (!existing.acl.empty() && fsetxattr(fd, AccessAclName, existing.acl.data(), existing.acl.size(), 0) != 0)
-        return errno;
-    return fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
+        return Done::Failure(errno);
+    return DoneOrErrno(fchmod(fd, old.st_mode & 07777));
 }
 
-int WriteAll(int fd, std::string_view bytes)
+Done WriteAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t written = write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno != EINTR)
-            return errno;
+            return Done::Failure(errno);
         if (written > 0)
             bytes.remove_prefix(static_cast<size_t>(written));
     }
-    return 0;
+    return {};
 }
 
-int Fill(int fd, std::string_view bytes, const Existing& existing, FileStamp& stamp)
+Result<FileStamp> Fill(int fd, std::string_view bytes, const Existing& existing)
 {
-    if (const int error = TakeOver(fd, existing))
-        return error;
-    if (const int error = WriteAll(fd, bytes))
-        return error;
+    if (const Done taken = TakeOver(fd, existing); !taken.Succeeded())
+        return Result<FileStamp>::Failure(taken.Error());
+    if (const Done written = WriteAll(fd, bytes); !written.Succeeded())
+        return Result<FileStamp>::Failure(written.Error());
     if (fsync(fd) != 0)
-        return errno;
-    stamp = StampOf(fd);
-    return 0;
+        return Result<FileStamp>::Failure(errno);
+    return StampOf(fd);
 }
 
-int PutInPlace(int folder, const std::string& temporary, const std::string& name, WholeFileReplace replace)
+Done PutInPlace(int folder, const std::string& temporary, const std::string& name, WholeFileReplace replace)
 {
     if (replace == WholeFileReplace::Allowed)
-        return renameat(folder, temporary.c_str(), folder, name.c_str()) == 0 ? 0 : errno;
+        return DoneOrErrno(renameat(folder, temporary.c_str(), folder, name.c_str()));
     if (renameat2(folder, temporary.c_str(), folder, name.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
+        return {};
     if (errno != EINVAL)
-        return errno;
+        return Done::Failure(errno);
     // A file system without the exclusive rename: a hard link cannot replace a file either.
     if (linkat(folder, temporary.c_str(), folder, name.c_str(), 0) != 0)
-        return errno;
+        return Done::Failure(errno);
     unlinkat(folder, temporary.c_str(), 0);
-    return 0;
+    return {};
 }
 
-// Renames the temporary file into place, or removes it; either way it is no longer pending.
-int Finish(int folder, const std::string& temporary, const std::string& name, WholeFileReplace replace, int error)
+// Renames the filled temporary file into place, or removes it; either way it is no longer pending.
+Result<FileStamp> Finish(int folder, const std::string& temporary, const std::string& name, WholeFileReplace replace,
+    Result<FileStamp> filled)
 {
     const SignalsHeldBack held;
-    if (error == 0)
-        error = PutInPlace(folder, temporary, name, replace);
-    if (error != 0)
+    if (filled.Succeeded())
+        if (const Done placed = PutInPlace(folder, temporary, name, replace); !placed.Succeeded())
+            filled = Result<FileStamp>::Failure(placed.Error());
+    if (!filled.Succeeded())
         unlinkat(folder, temporary.c_str(), 0);
     pendingFolder = -1;
-    return error;
+    return filled;
 }
 
 } // namespace
+
+std::string FileErrorReason(int error)
+{
+    switch (error) {
+    case kFolderDeleted: return "its folder has been deleted";
+    case kFolderTakesNoFiles: return "its folder takes no new files";
+    case kNotARegularFile: return "it is not a regular file";
+    case EISDIR: return "it is a folder";
+    case EFBIG: return "it would exceed the file size limit";
+    default: return std::strerror(error);
+    }
+}
 
 CString FileErrorMessage(const CString& pathName, int error)
 {
@@ -264,15 +292,12 @@ CString FileErrorMessage(const CString& pathName, int error)
     case ENOSPC:
     case EDQUOT: message.Format(u"Disk full while accessing %s.", static_cast<LPCTSTR>(pathName)); break;
     case kNotARegularFile: message.Format(u"%s is not a regular file.", static_cast<LPCTSTR>(pathName)); break;
+    case EISDIR: message.Format(u"%s is a folder, not a file.", static_cast<LPCTSTR>(pathName)); break;
     case kFolderDeleted:
-        message.Format(u"%s could not be written: its folder has been deleted.", static_cast<LPCTSTR>(pathName));
-        break;
     case kFolderTakesNoFiles:
-        message.Format(u"%s could not be written: its folder takes no new files.", static_cast<LPCTSTR>(pathName));
-        break;
     case EFBIG:
-        message.Format(
-            u"%s could not be written: it would exceed the file size limit.", static_cast<LPCTSTR>(pathName));
+        message.Format(u"%s could not be written: %s.", static_cast<LPCTSTR>(pathName),
+            static_cast<LPCTSTR>(StringFromPath(FileErrorReason(error))));
         break;
     default:
         message.Format(u"An unexpected error occurred while accessing %s (%s).", static_cast<LPCTSTR>(pathName),
@@ -308,19 +333,16 @@ Result<FileStamp> WriteWholeFile(const fs::path& target, std::string_view bytes,
     const FileDescriptor folder(open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0)
         return Written::Failure(errno);
-    Existing existing;
-    if (const int error = Examine(folder.get(), name, replace, existing))
-        return Written::Failure(error);
+    const Result<Existing> existing = Examine(folder.get(), name, replace);
+    if (!existing.Succeeded())
+        return Written::Failure(existing.Error());
     const CleanUpOnSignals cleanUp;
     std::string temporary;
     FileDescriptor file(CreateTemporary(folder.get(), temporary));
     if (file.get() < 0)
         return Written::Failure(errno == ENOENT ? WhyNoFileIn(folder.get()) : errno);
-    FileStamp stamp;
-    int error = Fill(file.get(), bytes, existing, stamp);
-    if (close(file.release()) != 0 && error == 0)
-        error = errno;
-    if (const int failed = Finish(folder.get(), temporary, name, replace, error))
-        return Written::Failure(failed);
-    return stamp;
+    Written filled = Fill(file.get(), bytes, existing.Value());
+    if (close(file.release()) != 0 && filled.Succeeded())
+        filled = Written::Failure(errno);
+    return Finish(folder.get(), temporary, name, replace, std::move(filled));
 }

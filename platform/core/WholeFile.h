@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <sys/types.h>
@@ -55,5 +56,8 @@ enum class WholeFileReplace { Allowed, Never };
 Result<FileStamp> WriteWholeFile(
     const std::filesystem::path& target, std::string_view bytes, WholeFileReplace replace = WholeFileReplace::Allowed);
 
+// Why a file could not be written, by the system's error number or one of the above, as the end of
+// a sentence that names the file ("it is a folder").
+std::string FileErrorReason(int error);
 // The platform's message for a file that could not be read or written, by the system's error.
 CString FileErrorMessage(const CString& pathName, int error);

@@ -3,11 +3,10 @@
 #include "platform/core/StandardIds.h"
 #include "platform/text/QtString.h"
 #include "platform/text/TerminalText.h"
-#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/MainWindow.h"
 #include "platform/ui/ResourceScript.h"
 
-#include <QMainWindow>
 #include <QMessageBox>
 
 #include <iostream>
@@ -45,10 +44,9 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
                   << (bQuestion ? " (answered No)" : "") << std::endl;
         return bQuestion ? IDNO : IDOK;
     }
-    CFrameWnd* mainWnd = AfxGetMainWnd();
     QMessageBox box(IconOf(nType), AfxGetApp() ? ToQString(AfxGetApp()->m_strAppName) : QString(),
         ToQString(CString(lpszText)), bQuestion ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
-        mainWnd ? mainWnd->GetWindow() : nullptr);
+        MainWindowWidget());
     if (bQuestion)
         box.setDefaultButton(QMessageBox::No);
     const int answer = box.exec();

@@ -1,6 +1,6 @@
 #include "platform/ui/AfxWinMain.h"
 
-#include "platform/text/RuntimeFolderNotes.h"
+#include "platform/text/RuntimeFolder.h"
 #include "platform/text/TerminalText.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CWinApp.h"
@@ -80,21 +80,20 @@ QStringList InstalledPlatforms()
 
 // The platform Qt would start on: the first of those asked for that is installed (none: Qt's
 // default), or why none can be used.
-std::optional<QString> ChosenPlatform(int argc, char* argv[], std::string& whyNot)
+Result<std::optional<QString>, std::string> ChosenPlatform(int argc, char* argv[])
 {
     const std::optional<std::string> option = QtOption(argc, argv, "platform");
     const QString asked = option ? QString::fromLocal8Bit(*option) : qEnvironmentVariable("QT_QPA_PLATFORM");
     if (asked.isEmpty())
-        return std::nullopt;
+        return std::optional<QString>();
     const QStringList installed = InstalledPlatforms();
     for (const QString& platform : asked.split(u';', Qt::SkipEmptyParts)) {
         const QString name = platform.section(u':', 0, 0).toLower();
         if (installed.contains(name))
-            return name;
+            return std::optional(name);
     }
-    whyNot = "the window needs Qt's platform " + TerminalLine(asked)
-        + ", which is not installed (installed: " + TerminalLine(installed.join(", ")) + ")";
-    return QString();
+    return Result<std::optional<QString>, std::string>::Failure("the window needs Qt's platform " + TerminalLine(asked)
+        + ", which is not installed (installed: " + TerminalLine(installed.join(", ")) + ")");
 }
 
 // On these platforms no window is ever seen, so no message box can be answered.
@@ -106,25 +105,27 @@ bool NobodyCanAnswer()
 
 } // namespace
 
-std::string WhyNoWindow(int argc, char* argv[])
+Result<void, std::string> WindowCanBeShown(int argc, char* argv[])
 {
-    std::string whyNot;
-    const std::optional<QString> platform = ChosenPlatform(argc, argv, whyNot);
-    if (!whyNot.empty())
-        return whyNot;
+    using Shown = Result<void, std::string>;
+    const Result<std::optional<QString>, std::string> chosen = ChosenPlatform(argc, argv);
+    if (!chosen.Succeeded())
+        return Shown::Failure(chosen.Error());
+    const std::optional<QString>& platform = chosen.Value();
     if (platform == "offscreen" || platform == "minimal")
-        return "the window needs a graphical session and Qt's platform " + platform->toStdString() + " shows none";
+        return Shown::Failure(
+            "the window needs a graphical session and Qt's platform " + platform->toStdString() + " shows none");
     const std::optional<std::string> display = QtOption(argc, argv, "display");
     if (display && !XServerAnswers(display))
-        return "the window needs a graphical session and the X display " + QuotedArgument(*display)
-            + " does not answer";
+        return Shown::Failure(
+            "the window needs a graphical session and the X display " + QuotedArgument(*display) + " does not answer");
     if (platform == "xcb" || display)
-        return XServerAnswers(display) ? std::string() : kNoSession;
+        return XServerAnswers(display) ? Shown() : Shown::Failure(kNoSession);
     if (platform && !platform->startsWith("wayland"))
         return {};
     if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || XServerAnswers(std::nullopt))
         return {};
-    return kNoSession;
+    return Shown::Failure(kNoSession);
 }
 
 void RunWithoutWindow(int& argc, char* argv[])
@@ -174,7 +175,7 @@ int AfxWinMain(int argc, char* argv[])
     for (char** argument = optionsEnd; argument != argv + argc; ++argument)
         afterOptions << QFile::decodeName(*argument);
     int qtArgc = static_cast<int>(optionsEnd - argv);
-    QuietAboutTheRuntimeFolder();
+    SettleTheRuntimeFolder();
     QApplication application(qtArgc, argv);
     if (NobodyCanAnswer())
         ReportToStandardError(TRUE);

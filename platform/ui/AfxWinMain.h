@@ -1,13 +1,15 @@
 #pragma once
 // The platform's entry: runs the one application object (InitInstance, then its event loop).
 
+#include "platform/core/Result.h"
+
 #include <string>
 
-// Why no window can be shown, in one line for the user; empty when one can. The Qt platform is
+// Whether a window can be shown, or why not in one line for the user. The Qt platform is
 // the one -platform or QT_QPA_PLATFORM names (Qt's default without), and it must be installed;
 // offscreen and minimal show no window; X needs a server that answers at the display -display or
 // DISPLAY names; Wayland needs WAYLAND_DISPLAY.
-std::string WhyNoWindow(int argc, char* argv[]);
+Result<void, std::string> WindowCanBeShown(int argc, char* argv[]);
 
 // Makes Qt start on its offscreen platform, for a run that needs no window: the platform and
 // display options are taken out of the arguments before "--".

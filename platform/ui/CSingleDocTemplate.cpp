@@ -49,9 +49,9 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMake
     std::unique_ptr<CFrameWnd> frame(CreateNewFrame(document.get()));
     if (!frame) {
         // A frame is made from the resource script, so a script that could not be read says why.
-        const QString scriptError = ResourceScript::Get().Error();
+        const Result<void, QString>& script = ResourceScript::Get().Loaded();
         const CString message
-            = scriptError.isEmpty() ? CString(u"Failed to create empty document.") : FromQString(scriptError);
+            = script.Succeeded() ? CString(u"Failed to create empty document.") : FromQString(script.Error());
         AfxMessageBox(message);
         return nullptr;
     }

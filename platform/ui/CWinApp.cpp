@@ -122,11 +122,15 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
     BOOL bResult = TRUE;
     const bool bPrinting = rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrint
         || rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo;
-    // A name that looks like a switch is most likely a file meant to be printed: say how to print it.
-    if (bPrinting && !rCmdInfo.m_strUnknownSwitch.IsEmpty()) {
-        AfxMessageBox(FromQString(QStringLiteral("%1 is not a switch this program knows; to print a file whose name "
+    const bool bOpening = rCmdInfo.m_nShellCommand == CCommandLineInfo::FileNew
+        || rCmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen
+        || rCmdInfo.m_nShellCommand == CCommandLineInfo::FileDDE;
+    // A name that looks like a switch is most likely a file meant to be printed or opened: say how.
+    if ((bPrinting || bOpening) && !rCmdInfo.m_strUnknownSwitch.IsEmpty()) {
+        AfxMessageBox(FromQString(QStringLiteral("%1 is not a switch this program knows; to %2 a file whose name "
                                                  "begins with \"-\", put -- before it.")
-                                      .arg(ToQString(rCmdInfo.m_strUnknownSwitch))));
+                                      .arg(ToQString(rCmdInfo.m_strUnknownSwitch),
+                                          bPrinting ? QStringLiteral("print") : QStringLiteral("open"))));
         m_nExitCode = 1;
         return FALSE;
     }
@@ -156,6 +160,7 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
             AfxMessageBox(u"There is no file to print.");
         } else if ((!bPrintTo || PrinterSetup::SelectPrinter(rCmdInfo.m_strPrinterName))
             && OpenDocumentFile(rCmdInfo.m_strFileName, FALSE) && m_pMainWnd) {
+            PrinterSetup::SetNameAsGiven(rCmdInfo.m_strFileName);
             CView* view = m_pMainWnd->GetActiveView();
             bPrinted = view && view->PrintDocument(TRUE);
         }

@@ -19,7 +19,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -121,6 +123,17 @@ bool SettingsCanBeLocked(const QString& fileName)
     return false;
 }
 
+// Why the settings file cannot be written where it belongs, in the system's words.
+std::string WhyNotWritten(const QString& fileName)
+{
+    const std::filesystem::path folder = QFile::encodeName(QFileInfo(fileName).path()).toStdString();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!error && access(folder.c_str(), W_OK) != 0)
+        error = std::error_code(errno, std::generic_category());
+    return error ? error.message() : "the file could not be written";
+}
+
 } // namespace
 
 void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey)
@@ -166,6 +179,10 @@ void CWinApp::SaveStdProfileSettings()
     if (m_nNumPreviewPages != 0)
         profile->setValue("Settings/PreviewPages", m_nNumPreviewPages);
     profile->sync();
+    if (profile->status() != QSettings::NoError)
+        std::cerr << "dapplix: the settings were not saved: "
+                  << QuotedArgument(QFile::encodeName(profile->fileName()).toStdString()) << ": "
+                  << WhyNotWritten(profile->fileName()) << "\n";
 }
 
 std::unique_ptr<QSettings> CWinApp::OpenProfile() const
@@ -180,7 +197,8 @@ BOOL CWinApp::Unregister(CString& strReport)
     const QString fileName = OpenProfile()->fileName();
     const QByteArray name = QFile::encodeName(fileName);
     struct stat info {};
-    if (lstat(name.constData(), &info) != 0 && errno == ENOENT) {
+    // A settings folder that is not a folder holds no settings either.
+    if (lstat(name.constData(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
         strReport = u"The program had no settings to remove.";
         return TRUE;
     }

@@ -1,7 +1,9 @@
 #pragma once
-// The system's print spooler (CUPS), asked with a bounded wait: a spooler that accepts a connection
-// and then never answers costs a few seconds, never the program. Every question opens its own
-// connection, so a spooler that went away since the last one is noticed.
+// The system's print spooler (CUPS), asked with a bounded wait: however a spooler behaves (silent,
+// slow, endless, wrong), a question to it costs at most AnswerTime(), never the program. Every
+// question opens its own connection, so a spooler that went away since the last one is noticed.
+#include "platform/core/Result.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -11,17 +13,21 @@
 
 class PrintSpooler {
 public:
-    static constexpr std::chrono::seconds kAnswerTime { 5 };
+    // How long one question may take: 5 seconds, or the milliseconds that DAPPLIX_SPOOLER_WAIT_MS
+    // gives (tests set it, so that they need not wait the full time).
+    static std::chrono::milliseconds AnswerTime();
 
     enum class Reach {
         Answers,
         Absent, // nothing listens where the spooler should be: printing goes to a PDF file
         Silent, // it listens but did not answer in time
+        Fails,  // it answered, but not as a spooler does (an HTTP error, junk, a closed connection)
     };
     struct Queues {
         Reach reach = Reach::Absent;
         std::vector<std::string> names;
         std::string defaultName; // empty when the spooler names no default
+        std::string problem;     // for Silent and Fails: what the spooler at Server() did, "did not ..."
     };
     // What a queue prints on when the job asks for nothing else.
     struct QueueDefaults {
@@ -31,18 +37,20 @@ public:
     };
     using JobOptions = std::vector<std::pair<std::string, std::string>>;
     struct Job {
-        int id = 0;        // 0 when the spooler did not take the job
-        std::string error; // why not, in the spooler's words
-        bool held = false; // taken, but the queue is stopped: the job waits there
+        int id = 0;
+        bool held = false; // the queue is stopped: the job waits there
     };
 
-    // Where the spooler is looked for: a socket's path, or a host and port.
+    // Where the user's settings (CUPS_SERVER, client.conf) put the spooler: a socket's path, or a
+    // host and port; also while the library's own calls are sent elsewhere (Bypass).
     static std::string Server();
-    // "the print spooler at SERVER did not answer within N seconds", for a message.
-    static std::string SilenceMessage();
+    // Sends the library's own calls (Qt's printer lists, which nothing bounds) where nothing
+    // listens when bypass, else to the user's spooler. This program's questions always go there.
+    static void Bypass(bool bypass);
     static Queues ListQueues();
     static std::optional<QueueDefaults> DefaultsOf(const std::string& queue);
-    // Sends one PDF document as one job named title.
-    static Job Submit(
+    // Sends one PDF document as one job named title: the job the spooler took, or why it did not,
+    // in the spooler's words.
+    static Result<Job, std::string> Submit(
         const std::string& queue, const std::string& title, std::string_view pdf, const JobOptions& options);
 };

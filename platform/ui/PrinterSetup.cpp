@@ -10,8 +10,6 @@
 #include <QPrintEngine>
 #include <QPrinter>
 
-#include <cups/cups.h>
-
 #include <algorithm>
 #include <future>
 #include <memory>
@@ -21,8 +19,6 @@ namespace {
 
 // Where Qt's printer support keeps the options chosen in a printer's properties: name, value, ...
 constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
-// A spooler address where nothing can listen, for Qt's own calls after the spooler went silent.
-constexpr const char* kNowhere = "/nonexistent/dapplix/cups.sock";
 // Qt's own resolution for a printer whose spooler does not say: a PDF file has no pixels.
 constexpr int kFileResolution = 1200;
 
@@ -37,6 +33,12 @@ std::optional<PrintSpooler::Queues>& KnownQueues()
 {
     static std::optional<PrintSpooler::Queues> queues;
     return queues;
+}
+
+CString& GivenName()
+{
+    static CString name;
+    return name;
 }
 
 // The printer's paper and resolution as its queue has them by default.
@@ -70,9 +72,9 @@ QStringList CupsOptions(const QPrinter& printer)
 
 } // namespace
 
-PrintSpooler::Reach PrinterSetup::Connect()
+const PrintSpooler::Queues& PrinterSetup::Connect()
 {
-    cupsSetServer(nullptr);
+    PrintSpooler::Bypass(false);
     std::future<PrintSpooler::Queues> asked = std::async(std::launch::async, &PrintSpooler::ListQueues);
     // An answering spooler answers at once; only a slow one has the window go on painting.
     if (asked.wait_for(std::chrono::milliseconds(250)) != std::future_status::ready)
@@ -80,9 +82,9 @@ PrintSpooler::Reach PrinterSetup::Connect()
             asked.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready && QCoreApplication::instance())
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
     KnownQueues() = asked.get();
-    if (KnownQueues()->reach == PrintSpooler::Reach::Silent)
-        cupsSetServer(kNowhere);
-    return KnownQueues()->reach;
+    PrintSpooler::Bypass(
+        KnownQueues()->reach == PrintSpooler::Reach::Silent || KnownQueues()->reach == PrintSpooler::Reach::Fails);
+    return *KnownQueues();
 }
 
 QPrinter& PrinterSetup::GetPrinter()
@@ -120,21 +122,25 @@ BOOL PrinterSetup::DoPrintSetup(QWidget* pParent)
 
 BOOL PrinterSetup::SelectPrinter(const CString& printerName)
 {
-    const PrintSpooler::Reach reach = Connect();
-    const std::string name = ToQString(printerName).toStdString();
-    if (reach != PrintSpooler::Reach::Answers) {
-        const std::string why = reach == PrintSpooler::Reach::Silent
-            ? PrintSpooler::SilenceMessage()
-            : "no print spooler is running at " + PrintSpooler::Server();
-        AfxMessageBox(FromUtf8("The printer " + name + " cannot be used: " + why + "."));
+    const PrintSpooler::Queues& queues = Connect();
+    const QString name = ToQString(printerName);
+    const std::string said = name.toStdString();
+    if (queues.reach != PrintSpooler::Reach::Answers) {
+        const std::string why = queues.reach == PrintSpooler::Reach::Absent
+            ? "no print spooler is running at " + PrintSpooler::Server()
+            : "the print spooler at " + PrintSpooler::Server() + " " + queues.problem;
+        AfxMessageBox(FromUtf8("The printer " + said + " cannot be used: " + why + "."));
         return FALSE;
     }
-    if (std::ranges::find(KnownQueues()->names, name) == KnownQueues()->names.end()) {
-        AfxMessageBox(FromUtf8("The printer " + name + " is not installed."));
+    const auto known = std::ranges::find_if(queues.names, [&](const std::string& queue) {
+        return QString::fromStdString(queue).compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (known == queues.names.end()) {
+        AfxMessageBox(FromUtf8("The printer " + said + " is not installed."));
         return FALSE;
     }
     QPrinter& printer = GetPrinter();
-    printer.setPrinterName(ToQString(printerName));
+    printer.setPrinterName(QString::fromStdString(*known));
     ApplyQueueDefaults(printer);
     return TRUE;
 }
@@ -190,8 +196,19 @@ PrintSpooler::JobOptions PrinterSetup::JobOptions(const QPrinter& printer)
     return options;
 }
 
+void PrinterSetup::SetNameAsGiven(const CString& fileName)
+{
+    GivenName() = fileName;
+}
+
+const CString& PrinterSetup::NameAsGiven()
+{
+    return GivenName();
+}
+
 void PrinterSetup::Reset()
 {
     ThePrinter().reset();
     KnownQueues().reset();
+    GivenName().Empty();
 }

@@ -12,15 +12,15 @@ class QWidget;
 
 class PrinterSetup {
 public:
-    // Asks the spooler which printers there are, waiting at most PrintSpooler::kAnswerTime while
+    // Asks the spooler which printers there are, waiting at most PrintSpooler::AnswerTime() while
     // the window goes on painting. Until the next call, Qt's own printer lists see the printers
-    // of a spooler that answered, and none of one that did not.
-    static PrintSpooler::Reach Connect();
+    // of a spooler that answered, and none of one that did not answer properly.
+    static const PrintSpooler::Queues& Connect();
     static QPrinter& GetPrinter();
     // The platform's printer set-up: the printer, and its paper and orientation; FALSE when cancelled.
     static BOOL DoPrintSetup(QWidget* pParent);
-    // Prints on the named printer from now on. FALSE, after the platform's message, when there is
-    // no such printer or no spooler to ask.
+    // Prints on the named printer (in any case, as the spooler takes names) from now on. FALSE,
+    // after the platform's message, when there is no such printer or no spooler to ask.
     static BOOL SelectPrinter(const CString& printerName);
     // Sends the next print to the file pdfPath when no printer is installed. FALSE, after the
     // platform's message, when there are printers but none is the default.
@@ -34,6 +34,10 @@ public:
     // What the job asks of the spooler beyond its PDF: copies and the options chosen in the
     // printer's properties.
     static PrintSpooler::JobOptions JobOptions(const QPrinter& printer);
-    // Forgets the printer and page chosen (the program's end, and tests).
+    // The document's name as the command line gave it (relative, or through a link): a print
+    // from there without a printer goes beside that name. Empty when not printing from there.
+    static void SetNameAsGiven(const CString& fileName);
+    static const CString& NameAsGiven();
+    // Forgets the printer and page chosen and the name given (the program's end, and tests).
     static void Reset();
 };

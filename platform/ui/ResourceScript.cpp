@@ -135,18 +135,19 @@ ResourceScript::ResourceScript(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        m_error = QString("%1: %2").arg(path, file.errorString());
+        m_loaded = Result<void, QString>::Failure(QString("%1: %2").arg(path, file.errorString()));
         return;
     }
     QJsonParseError parse;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parse);
     if (parse.error != QJsonParseError::NoError) {
-        m_error = QString("%1: at offset %2: %3").arg(path).arg(parse.offset).arg(parse.errorString());
+        m_loaded = Result<void, QString>::Failure(
+            QString("%1: at offset %2: %3").arg(path).arg(parse.offset).arg(parse.errorString()));
         return;
     }
     for (const QString& id : IdsWritten(document.object())) {
         if (!IdOf(id)) {
-            m_error = QString("%1: '%2' is not the name of an id").arg(path, id);
+            m_loaded = Result<void, QString>::Failure(QString("%1: '%2' is not the name of an id").arg(path, id));
             return;
         }
     }

@@ -5,6 +5,7 @@
 // The script writes every id by its name (ID_FILE_NEW, IDR_MAINFRAME, ...): the platform's own
 // names are known, and the program adds its names with AddIds before the script is read.
 #include "platform/core/CRect.h"
+#include "platform/core/Result.h"
 #include "platform/core/StandardIds.h"
 #include "platform/core/Types.h"
 
@@ -74,9 +75,10 @@ public:
 
     explicit ResourceScript(const QString& path);
 
-    // Why the script holds no resources: the file cannot be read, its syntax is broken (with the
-    // offset and the parser's message), or it writes an id that has no name. Empty when it was read.
-    QString Error() const { return m_error; }
+    // Whether the script was read, or why it holds no resources: the file cannot be read, its
+    // syntax is broken (with the offset and the parser's message), or it writes an id that has no
+    // name.
+    const Result<void, QString>& Loaded() const { return m_loaded; }
 
     std::optional<QString> String(UINT nID) const;
     // Field `index` of string nID, whose fields are separated by "\n"; empty when there is none.
@@ -93,5 +95,5 @@ private:
     QString UnnamedId() const;
 
     QJsonObject m_script;
-    QString m_error;
+    Result<void, QString> m_loaded;
 };

@@ -9,8 +9,7 @@
 #include "platform/text/QtString.h"
 #include "platform/text/TerminalText.h"
 #include "platform/ui/AfxMessageBox.h"
-#include "platform/ui/CFrameWnd.h"
-#include "platform/ui/CWinApp.h"
+#include "platform/ui/MainWindow.h"
 #include "platform/ui/PrintSpooler.h"
 #include "platform/ui/PrinterSetup.h"
 
@@ -25,13 +24,43 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <exception>
 #include <iostream>
 
 namespace {
 
-constexpr int kFreeNameTries = 100;
+// The longest file name the system's file systems hold, in bytes.
+constexpr size_t kLongestName = NAME_MAX;
+
+// stem, shortened at a character's start where it must be, with suffix after it in one file name.
+std::string FittedName(std::string_view stem, const std::string& suffix)
+{
+    size_t length = std::min(stem.size(), kLongestName - suffix.size());
+    while (length > 0 && length < stem.size() && (static_cast<unsigned char>(stem[length]) & 0xC0) == 0x80)
+        --length;
+    return std::string(stem.substr(0, length)) + suffix;
+}
+
+// Each name found taken is one of the folder's entries: past their number something else is wrong.
+size_t EntriesIn(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    const std::filesystem::directory_iterator entries(folder.empty() ? "." : folder, error);
+    return error ? SIZE_MAX : size_t(std::distance(entries, std::filesystem::directory_iterator()));
+}
+
+// A file's name for a message: in its folder's own name, links and ".." resolved, where it has one.
+std::filesystem::path Shown(const std::filesystem::path& file)
+{
+    std::error_code error;
+    const std::filesystem::path folder
+        = std::filesystem::canonical(file.parent_path().empty() ? "." : file.parent_path(), error);
+    return error ? file : folder / file.filename();
+}
 
 // The preview's own Print button, found by its text as the preview names it.
 QAction* PreviewPrintAction(QPrintPreviewDialog& dialog)
@@ -51,10 +80,8 @@ BOOL ViewPrinter::DoPreparePrinting(CPrintInfo* pInfo)
 {
     if (pInfo->m_bPreview)
         return TRUE;
-    if (PrinterSetup::Connect() == PrintSpooler::Reach::Silent) {
-        std::string silence = PrintSpooler::SilenceMessage();
-        silence.front() = 'T';
-        AfxMessageBox(FromUtf8(silence + "."));
+    if (const PrintSpooler::Queues& queues = PrinterSetup::Connect(); !queues.problem.empty()) {
+        AfxMessageBox(FromUtf8("The print spooler at " + PrintSpooler::Server() + " " + queues.problem + "."));
         if (pInfo->m_bDirect)
             return FALSE;
     }
@@ -105,12 +132,16 @@ std::optional<QByteArray> ViewPrinter::MakePdf(const QPrinter& printer, CPrintIn
 BOOL ViewPrinter::SendToSpooler(const QPrinter& printer, const QByteArray& pdf, BOOL bDirect)
 {
     const std::string queue = printer.printerName().toStdString();
-    const PrintSpooler::Job job = PrintSpooler::Submit(queue, printer.docName().toStdString(),
-        std::string_view(pdf.constData(), size_t(pdf.size())), PrinterSetup::JobOptions(printer));
-    if (job.id == 0) {
-        AfxMessageBox(FromUtf8("The printer " + queue + " did not take the job: " + job.error + "."));
+    const Result<PrintSpooler::Job, std::string> submitted
+        = PrintSpooler::Submit(queue, printer.docName().toStdString(),
+            std::string_view(pdf.constData(), size_t(pdf.size())), PrinterSetup::JobOptions(printer));
+    if (!submitted.Succeeded()) {
+        const std::string& reason = submitted.Error();
+        const char* stop = reason.ends_with('.') ? "" : "."; // the spooler's reason may end a sentence
+        AfxMessageBox(FromUtf8("The printer " + queue + " did not take the job: " + reason + stop));
         return FALSE;
     }
+    const PrintSpooler::Job& job = submitted.Value();
     const std::string sent = "Sent to the printer " + queue + " as job " + std::to_string(job.id);
     if (job.held)
         AfxMessageBox(FromUtf8(sent + "; the printer is stopped, so the job waits in its queue."), MB_ICONASTERISK);
@@ -123,33 +154,38 @@ BOOL ViewPrinter::SendToSpooler(const QPrinter& printer, const QByteArray& pdf, 
 // file's name can neither leave half a PDF nor change another file.
 BOOL ViewPrinter::WritePdfFile(const QPrinter& printer, const QByteArray& pdf, BOOL bDirect)
 {
-    const auto [error, file] = bDirect
-        ? WriteBesideTheDocument(pdf)
-        : std::pair(WriteWholeFile(PdfFileOf(printer), std::string_view(pdf.constData(), size_t(pdf.size()))).Error(),
-            PdfFileOf(printer));
-    if (error != 0) {
-        AfxMessageBox(FileErrorMessage(StringFromPath(file), error));
+    std::filesystem::path file = PdfFileOf(printer);
+    const Result<FileStamp> written = bDirect
+        ? WriteBesideTheDocument(pdf, file)
+        : WriteWholeFile(file, std::string_view(pdf.constData(), size_t(pdf.size())));
+    if (!written.Succeeded()) {
+        AfxMessageBox(FileErrorMessage(StringFromPath(bDirect ? Shown(file) : file), written.Error()));
         return FALSE;
     }
     if (bDirect)
-        std::cerr << "Printed to " << TerminalName(file.native()) << std::endl;
+        std::cerr << "Printed to " << TerminalName(Shown(file).native()) << std::endl;
     else
         Tell(CString(u"Printed to " + StringFromPath(file).str()), FALSE);
     return TRUE;
 }
 
-std::pair<int, std::filesystem::path> ViewPrinter::WriteBesideTheDocument(const QByteArray& pdf) const
+Result<FileStamp> ViewPrinter::WriteBesideTheDocument(const QByteArray& pdf, std::filesystem::path& file) const
 {
-    const std::filesystem::path first = PdfFile();
-    const std::string stem = first.stem().native();
-    std::filesystem::path file = first;
-    for (int n = 2;; ++n) {
-        const int error
-            = WriteWholeFile(file, std::string_view(pdf.constData(), size_t(pdf.size())), WholeFileReplace::Never)
-                  .Error();
-        if (error != EEXIST || n > kFreeNameTries)
-            return { error, file };
-        file = first.parent_path() / (stem + " (" + std::to_string(n) + ").pdf");
+    const CString& given = PrinterSetup::NameAsGiven();
+    const std::filesystem::path document = given.IsEmpty() ? PathFromString(DocumentName()) : PathFromString(given);
+    const std::string stem = document.filename().native();
+    const std::string_view bytes(pdf.constData(), size_t(pdf.size()));
+    size_t tries = 0;
+    for (size_t n = 1;; ++n) {
+        const std::string suffix = n == 1 ? ".pdf" : " (" + std::to_string(n) + ").pdf";
+        file = document.parent_path() / FittedName(stem, suffix);
+        Result<FileStamp> written = WriteWholeFile(file, bytes, WholeFileReplace::Never);
+        if (written.Succeeded() || written.Error() != EEXIST)
+            return written;
+        if (tries == 0)
+            tries = EntriesIn(document.parent_path());
+        if (n > tries)
+            return written;
     }
 }
 
@@ -160,8 +196,7 @@ void ViewPrinter::Tell(const CString& text, BOOL bDirect) const
         std::cerr << TerminalLine(ToQString(text)) << std::endl;
         return;
     }
-    if (CFrameWnd* frame = AfxGetMainWnd())
-        frame->SetMessageText(ToQString(text));
+    ShowInStatusBar(ToQString(text));
 }
 
 void ViewPrinter::PrintPreview(UINT& nNumPreviewPages)
@@ -224,12 +259,18 @@ CString ViewPrinter::Title() const
     return document && !document->GetTitle().IsEmpty() ? document->GetTitle() : CString(u"Untitled");
 }
 
-std::filesystem::path ViewPrinter::PdfFile() const
+CString ViewPrinter::DocumentName() const
 {
     const CDocument* document = m_view.GetDocument();
     if (document && !document->GetPathName().IsEmpty())
-        return PathFromString(document->GetPathName() + u".pdf");
-    return std::filesystem::current_path() / PathFromString(Title() + u".pdf");
+        return document->GetPathName();
+    std::error_code error;
+    return StringFromPath(std::filesystem::current_path(error) / PathFromString(Title()));
+}
+
+std::filesystem::path ViewPrinter::PdfFile() const
+{
+    return PathFromString(DocumentName() + u".pdf");
 }
 
 // The file as its bytes: the document's PDF file unless the print dialog chose another.

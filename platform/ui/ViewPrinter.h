@@ -4,6 +4,7 @@
 // file; the platform's preview of the same page.
 #include "platform/core/CString.h"
 #include "platform/core/Types.h"
+#include "platform/core/WholeFile.h"
 
 #include <QByteArray>
 
@@ -42,11 +43,14 @@ private:
     std::optional<QByteArray> MakePdf(const QPrinter& printer, CPrintInfo* pInfo);
     BOOL SendToSpooler(const QPrinter& printer, const QByteArray& pdf, BOOL bDirect);
     BOOL WritePdfFile(const QPrinter& printer, const QByteArray& pdf, BOOL bDirect);
-    // A print from the command line never replaces a file: it takes the first free name of
-    // "doc.pdf", "doc (2).pdf", ... Error 0 and the name, or the system's error.
-    std::pair<int, std::filesystem::path> WriteBesideTheDocument(const QByteArray& pdf) const;
+    // A print from the command line never replaces a file: beside the document's name as given,
+    // it takes the first free name of "doc.pdf", "doc (2).pdf", ..., the name shortened where
+    // the number would not fit, and leaves in `file` the name written or the last one tried.
+    Result<FileStamp> WriteBesideTheDocument(const QByteArray& pdf, std::filesystem::path& file) const;
     void Tell(const CString& text, BOOL bDirect) const;
     CString Title() const;
+    // The document's file, or an untitled document's name in the current folder.
+    CString DocumentName() const;
     // Where a print without a printer goes: the document's file with ".pdf" added.
     std::filesystem::path PdfFile() const;
     std::filesystem::path PdfFileOf(const QPrinter& printer) const;

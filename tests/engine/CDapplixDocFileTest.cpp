@@ -18,9 +18,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Snapshot {
-    explicit Snapshot(const CDapplixDoc& doc) : caption(doc.m_strCaption), mode(doc.m_nMode), maxCount(doc.m_nMaxCount)
+    explicit Snapshot(const CDapplixDoc& doc) : caption(doc.Caption()), mode(doc.Mode()), maxCount(doc.MaxCount())
     {
-        std::copy(std::begin(doc.m_nData), std::end(doc.m_nData), data.begin());
+        std::copy(std::begin(doc.Data()), std::end(doc.Data()), data.begin());
     }
     bool operator==(const Snapshot&) const = default;
 

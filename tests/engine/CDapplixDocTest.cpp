@@ -3,6 +3,7 @@
 #include "engine/Tasks.h"
 #include "platform/core/CArchive.h"
 #include "tests/support/CountingView.h"
+#include "tests/support/DocumentContents.h"
 #include "tests/support/PrintCString.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <span>
 #include <sstream>
 
 namespace {
@@ -42,31 +44,32 @@ struct Fixture {
 
 int Sum(const CDapplixDoc& document, int first, int last)
 {
-    return std::accumulate(&document.m_nData[first], &document.m_nData[last + 1], 0);
+    const std::span<const int> data = document.Data();
+    return std::accumulate(data.begin() + first, data.begin() + last + 1, 0);
 }
 
 TEST(CDapplixDoc, ResetState)
 {
     Fixture f;
-    f.document.m_nData[17] = 5;
-    f.document.m_nMaxCount = 80;
-    f.document.m_nMode = MODE_COLORING;
+    DocumentContents(f.document).data[17] = 5;
+    DocumentContents(f.document).maxCount = 80;
+    DocumentContents(f.document).mode = MODE_COLORING;
     ASSERT_TRUE(f.document.OnNewDocument());
-    EXPECT_EQ(f.document.m_strCaption, CString(u"请在任务菜单中选择演示"));
-    EXPECT_EQ(f.document.m_nMode, MODE_NONE);
-    EXPECT_EQ(f.document.m_nMaxCount, 1);
+    EXPECT_EQ(f.document.Caption(), CString(u"请在任务菜单中选择演示"));
+    EXPECT_EQ(f.document.Mode(), MODE_NONE);
+    EXPECT_EQ(f.document.MaxCount(), 1);
     EXPECT_EQ(Sum(f.document, 0, 199), 0);
-    EXPECT_EQ(*std::ranges::max_element(f.document.m_nData), 0);
+    EXPECT_EQ(*std::ranges::max_element(f.document.Data()), 0);
 }
 
 TEST(CDapplixDoc, DocumentNeverResetIsStillDrawable)
 {
     CDapplixDoc document;
-    EXPECT_TRUE(document.m_strCaption.IsEmpty());
-    EXPECT_EQ(document.m_nMode, MODE_NONE);
-    EXPECT_EQ(document.m_nMaxCount, 1);
-    EXPECT_EQ(*std::ranges::max_element(document.m_nData), 0);
-    EXPECT_EQ(*std::ranges::min_element(document.m_nData), 0);
+    EXPECT_TRUE(document.Caption().IsEmpty());
+    EXPECT_EQ(document.Mode(), MODE_NONE);
+    EXPECT_EQ(document.MaxCount(), 1);
+    EXPECT_EQ(*std::ranges::max_element(document.Data()), 0);
+    EXPECT_EQ(*std::ranges::min_element(document.Data()), 0);
 }
 
 struct DistributionCase {
@@ -86,15 +89,15 @@ TEST_P(DistributionTest, WorkedSeedRightAfterReset)
     Fixture f(c.seed);
     f.Send(ID_TASK_RANDOM_TEST);
     const CDapplixDoc& d = f.document;
-    EXPECT_EQ(d.m_nMode, MODE_DISTRIBUTION);
-    EXPECT_EQ(d.m_strCaption, CString(u"随机序列的分布情况："));
+    EXPECT_EQ(d.Mode(), MODE_DISTRIBUTION);
+    EXPECT_EQ(d.Caption(), CString(u"随机序列的分布情况："));
     EXPECT_EQ(Sum(d, 0, 199), 10000);
     const auto counts = d.BucketCounts();
     EXPECT_EQ(std::ranges::max_element(counts) - counts.begin(), c.fullest);
     EXPECT_EQ(*std::ranges::max_element(counts), c.fullestCount);
     EXPECT_EQ(*std::ranges::min_element(counts), c.emptiestCount);
     EXPECT_TRUE(std::ranges::equal(counts.first<10>(), c.first10));
-    EXPECT_EQ(d.m_nMaxCount, c.fullestCount);
+    EXPECT_EQ(d.MaxCount(), c.fullestCount);
     EXPECT_EQ(f.view.updates, 1);
     EXPECT_FALSE(d.IsModified());
 }
@@ -122,17 +125,17 @@ TEST(CDapplixDoc, MaxCountIsNeverLoweredByACommandOnlyByNew)
 {
     Fixture f(0);
     f.Send(ID_TASK_RANDOM_TEST);
-    EXPECT_EQ(f.document.m_nMaxCount, 73);
+    EXPECT_EQ(f.document.MaxCount(), 73);
     f.clockReading = 1000000000;
     f.Send(ID_TASK_RANDOM_TEST);
     EXPECT_EQ(*std::ranges::max_element(f.document.BucketCounts()), 68);
-    EXPECT_EQ(f.document.m_nMaxCount, 73);
+    EXPECT_EQ(f.document.MaxCount(), 73);
     f.Send(ID_TASK_LASVEGAS);
-    EXPECT_EQ(f.document.m_nMaxCount, 73);
+    EXPECT_EQ(f.document.MaxCount(), 73);
     f.document.OnNewDocument();
-    EXPECT_EQ(f.document.m_nMaxCount, 1);
+    EXPECT_EQ(f.document.MaxCount(), 1);
     f.Send(ID_TASK_RANDOM_TEST);
-    EXPECT_EQ(f.document.m_nMaxCount, 68);
+    EXPECT_EQ(f.document.MaxCount(), 68);
 }
 
 TEST(CDapplixDoc, OnlyTheLow32BitsOfTheClockReachTheGenerator)
@@ -141,7 +144,7 @@ TEST(CDapplixDoc, OnlyTheLow32BitsOfTheClockReachTheGenerator)
     Fixture high((std::uint64_t { 1 } << 32) + 5);
     low.Send(ID_TASK_RANDOM_TEST);
     high.Send(ID_TASK_RANDOM_TEST);
-    EXPECT_TRUE(std::ranges::equal(low.document.m_nData, high.document.m_nData));
+    EXPECT_TRUE(std::ranges::equal(low.document.Data(), high.document.Data()));
 }
 
 TEST(CDapplixDoc, SameClockSecondGivesTheSameResultAndNothingAccumulates)
@@ -149,9 +152,9 @@ TEST(CDapplixDoc, SameClockSecondGivesTheSameResultAndNothingAccumulates)
     Fixture f(777);
     f.Send(ID_TASK_LASVEGAS);
     std::array<int, 200> first {};
-    std::ranges::copy(f.document.m_nData, first.begin());
+    std::ranges::copy(f.document.Data(), first.begin());
     f.Send(ID_TASK_LASVEGAS);
-    EXPECT_TRUE(std::ranges::equal(f.document.m_nData, first));
+    EXPECT_TRUE(std::ranges::equal(f.document.Data(), first));
     f.Send(ID_TASK_RANDOM_TEST);
     f.Send(ID_TASK_RANDOM_TEST);
     EXPECT_EQ(Sum(f.document, 0, 199), 10000);
@@ -163,11 +166,12 @@ TEST(CDapplixDoc, LasVegasSeed0)
     Fixture f(0);
     f.Send(ID_TASK_LASVEGAS);
     const CDapplixDoc& d = f.document;
-    EXPECT_EQ(d.m_nMode, MODE_COLORING);
-    EXPECT_EQ(d.m_strCaption, CString(u"利用拉斯维加斯随机算法的着色情况(最后一次的情况)："));
-    EXPECT_EQ(d.TotalAttempts(), 10219);
-    EXPECT_EQ(d.FewestAttempts(), 1);
-    EXPECT_EQ(d.MostAttempts(), 3);
+    EXPECT_EQ(d.Mode(), MODE_COLORING);
+    EXPECT_EQ(d.Caption(), CString(u"利用拉斯维加斯随机算法的着色情况(最后一次的情况)："));
+    const LasVegasOutcome colouring = d.Colouring();
+    EXPECT_EQ(colouring.total, 10219);
+    EXPECT_EQ(colouring.fewest, 1);
+    EXPECT_EQ(colouring.most, 3);
     EXPECT_EQ(Sum(d, 103, 199), 0);
     const std::array<std::array<int, 10>, 10> grid = { {
         { 0, 0, 1, 1, 1, 0, 0, 0, 1, 0 },
@@ -181,8 +185,12 @@ TEST(CDapplixDoc, LasVegasSeed0)
         { 0, 1, 1, 1, 0, 0, 0, 0, 1, 0 },
         { 0, 0, 1, 0, 1, 0, 0, 1, 1, 1 },
     } };
-    for (int r = 0; r < 10; ++r)
+    for (int r = 0; r < 10; ++r) {
         EXPECT_EQ(f.Row(r), grid[static_cast<size_t>(r)]) << "row " << r;
+        EXPECT_TRUE(std::ranges::equal(
+            std::span(colouring.cells).subspan(static_cast<size_t>(r) * 10, 10), grid[static_cast<size_t>(r)]))
+            << "row " << r << " of the record";
+    }
     EXPECT_TRUE(d.IsColouringValid());
     EXPECT_EQ(f.view.updates, 1);
 }
@@ -191,9 +199,10 @@ TEST(CDapplixDoc, LasVegasSeed1497635NeedsFourAttemptsOnce)
 {
     Fixture f(1497635);
     f.Send(ID_TASK_LASVEGAS);
-    EXPECT_EQ(f.document.TotalAttempts(), 10236);
-    EXPECT_EQ(f.document.FewestAttempts(), 1);
-    EXPECT_EQ(f.document.MostAttempts(), 4);
+    const LasVegasOutcome colouring = f.document.Colouring();
+    EXPECT_EQ(colouring.total, 10236);
+    EXPECT_EQ(colouring.fewest, 1);
+    EXPECT_EQ(colouring.most, 4);
 }
 
 TEST(CDapplixDoc, LasVegasAfterDistributionClearsTheTailAndKeepsTheScale)
@@ -202,8 +211,8 @@ TEST(CDapplixDoc, LasVegasAfterDistributionClearsTheTailAndKeepsTheScale)
     f.Send(ID_TASK_RANDOM_TEST);
     f.Send(ID_TASK_LASVEGAS);
     EXPECT_EQ(Sum(f.document, 103, 199), 0);
-    EXPECT_EQ(f.document.m_nMaxCount, 73);
-    EXPECT_EQ(f.document.m_nMode, MODE_COLORING);
+    EXPECT_EQ(f.document.MaxCount(), 73);
+    EXPECT_EQ(f.document.Mode(), MODE_COLORING);
     f.Send(ID_TASK_RANDOM_TEST);
     EXPECT_EQ(Sum(f.document, 0, 199), 10000);
 }
@@ -246,7 +255,7 @@ TEST(CDapplixDoc, EveryTaskWithARunNameIsTheDocumentsToRun)
         ASSERT_TRUE(f.document.OnCmdMsg(task.command, CN_COMMAND, nullptr, &handler)) << task.runName;
         EXPECT_EQ(handler.pTarget, &f.document) << task.runName;
         f.Send(task.command);
-        EXPECT_NE(f.document.m_nMode, MODE_NONE) << task.runName;
+        EXPECT_NE(f.document.Mode(), MODE_NONE) << task.runName;
     }
 }
 
@@ -268,7 +277,7 @@ TEST(CDapplixDoc, IsColouringValidTestsRowsOnly)
     };
     for (const ColoringCase& c : cases) {
         CDapplixDoc document;
-        std::ranges::copy(c.cells, document.m_nData);
+        std::ranges::copy(c.cells, DocumentContents(document).data);
         EXPECT_EQ(document.IsColouringValid(), c.valid) << c.name;
     }
 }
@@ -284,7 +293,7 @@ TEST(CDapplixDoc, SerializeTouchesNeitherArchiveNorState)
     }
     EXPECT_TRUE(stream.str().empty());
     EXPECT_EQ(stream.tellg(), 0);
-    EXPECT_EQ(f.document.m_nMode, MODE_DISTRIBUTION);
+    EXPECT_EQ(f.document.Mode(), MODE_DISTRIBUTION);
     EXPECT_EQ(Sum(f.document, 0, 199), 10000);
 }
 

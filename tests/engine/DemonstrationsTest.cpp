@@ -75,7 +75,7 @@ TEST(Demonstrations, DistributionCountsAndScaleEqualTheStraightforwardSteps)
             = RunStraightforwardDistribution(static_cast<std::uint32_t>(reading), maxCount);
         maxCount = expected.maxCount;
         ASSERT_TRUE(std::ranges::equal(document.doc.BucketCounts(), expected.counts)) << "reading " << reading;
-        ASSERT_EQ(document.doc.m_nMaxCount, expected.maxCount) << "reading " << reading;
+        ASSERT_EQ(document.doc.MaxCount(), expected.maxCount) << "reading " << reading;
     }
 }
 
@@ -86,7 +86,7 @@ TEST(Demonstrations, DistributionScaleAfterNewIsThatCommandsFullestBucket)
         Document document;
         document.Run(ID_TASK_RANDOM_TEST, reading);
         EXPECT_EQ(
-            document.doc.m_nMaxCount, RunStraightforwardDistribution(static_cast<std::uint32_t>(reading), 1).maxCount)
+            document.doc.MaxCount(), RunStraightforwardDistribution(static_cast<std::uint32_t>(reading), 1).maxCount)
             << reading;
     }
 }
@@ -100,7 +100,7 @@ TEST(Demonstrations, LasVegasEqualsTheStraightforwardStepsInAll203Values)
         std::vector<int> expectedData(expected.cells.begin(), expected.cells.end());
         expectedData.insert(expectedData.end(), { expected.total, expected.fewest, expected.most });
         expectedData.resize(CDapplixDoc::kDataSize);
-        ASSERT_TRUE(std::ranges::equal(document.doc.m_nData, expectedData)) << "reading " << reading;
+        ASSERT_TRUE(std::ranges::equal(document.doc.Data(), expectedData)) << "reading " << reading;
     }
 }
 

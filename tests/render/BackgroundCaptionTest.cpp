@@ -1,5 +1,6 @@
 #include "render/CDapplixView.h"
 #include "render/Painters.h"
+#include "tests/support/DocumentContents.h"
 #include "tests/support/RecordingSurface.h"
 
 #include <gtest/gtest.h>
@@ -128,7 +129,7 @@ TEST(DrawCaption, EmptySizesChangeNothing)
 TEST(DrawCaption, EmptyCaptionStillSetsModeAndColour)
 {
     ViewWithDocument v;
-    v.doc.m_strCaption.Empty();
+    DocumentContents(v.doc).caption.Empty();
     RecordingSurface s(10, 10);
     DrawCaption(s.dc, v.doc, v.view.m_font, 10, 10);
     EXPECT_EQ(s.dc.GetBkMode(), TRANSPARENT);

@@ -1,6 +1,7 @@
 #include "engine/CDapplixDoc.h"
 #include "render/CDapplixView.h"
 #include "render/Painters.h"
+#include "tests/support/DocumentContents.h"
 #include "tests/support/HandleQuota.h"
 #include "tests/support/RecordingSurface.h"
 
@@ -17,12 +18,12 @@ struct Coloring {
     Coloring(int total = 10219, int fewest = 1, int most = 3)
     {
         doc.OnNewDocument();
-        doc.m_nMode = MODE_COLORING;
+        DocumentContents(doc).mode = MODE_COLORING;
         for (int i = 0; i < 100; ++i)
-            doc.m_nData[i] = (i * 7 + i / 10) % 3 == 0;
-        doc.m_nData[CDapplixDoc::kTotalIndex] = total;
-        doc.m_nData[CDapplixDoc::kFewestIndex] = fewest;
-        doc.m_nData[CDapplixDoc::kMostIndex] = most;
+            DocumentContents(doc).data[i] = (i * 7 + i / 10) % 3 == 0;
+        DocumentContents(doc).data[CDapplixDoc::kTotalIndex] = total;
+        DocumentContents(doc).data[CDapplixDoc::kFewestIndex] = fewest;
+        DocumentContents(doc).data[CDapplixDoc::kMostIndex] = most;
         doc.AddView(&view);
     }
     ~Coloring() { doc.RemoveView(&view); }
@@ -93,10 +94,10 @@ TEST(DrawColoringGrid, AnyNonZeroCellIsDrawnLikeAOne)
 {
     Coloring c;
     for (int i = 0; i < 100; ++i)
-        c.doc.m_nData[i] = 0;
-    c.doc.m_nData[1] = 1;
-    c.doc.m_nData[2] = 2;
-    c.doc.m_nData[3] = -1;
+        DocumentContents(c.doc).data[i] = 0;
+    DocumentContents(c.doc).data[1] = 1;
+    DocumentContents(c.doc).data[2] = 2;
+    DocumentContents(c.doc).data[3] = -1;
     RecordingSurface s(400, 300);
     PrepareLikeTheCaption(s, 400, 300);
     DrawColoringGrid(s.dc, c.doc, c.view.m_font, 400, 300);

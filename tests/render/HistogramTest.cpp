@@ -1,5 +1,6 @@
 #include "engine/CDapplixDoc.h"
 #include "render/Painters.h"
+#include "tests/support/DocumentContents.h"
 #include "tests/support/HandleQuota.h"
 #include "tests/support/RecordingSurface.h"
 
@@ -10,10 +11,10 @@ namespace {
 void Distribution(CDapplixDoc& doc, int maxCount, std::initializer_list<std::pair<int, int>> counts)
 {
     doc.OnNewDocument();
-    doc.m_nMode = MODE_DISTRIBUTION;
-    doc.m_nMaxCount = maxCount;
+    DocumentContents(doc).mode = MODE_DISTRIBUTION;
+    DocumentContents(doc).maxCount = maxCount;
     for (const auto& [bucket, count] : counts)
-        doc.m_nData[bucket] = count;
+        DocumentContents(doc).data[bucket] = count;
 }
 
 void ExpectFill(const Fill& f, int x, int y, int cx, int cy, COLORREF color)

@@ -3,6 +3,7 @@
 #include "tests/support/PrintCString.h"
 
 #include "render/Painters.h"
+#include "tests/support/DocumentContents.h"
 #include "tests/support/RecordingSurface.h"
 
 #include <gtest/gtest.h>
@@ -15,22 +16,22 @@ namespace {
 CDapplixDoc& Histogram(CDapplixDoc& doc)
 {
     doc.OnNewDocument();
-    doc.m_nMode = MODE_DISTRIBUTION;
-    for (int& count : doc.m_nData)
+    DocumentContents(doc).mode = MODE_DISTRIBUTION;
+    for (int& count : DocumentContents(doc).data)
         count = 50;
-    doc.m_nData[0] = 80;
-    doc.m_nData[133] = 73;
-    doc.m_nMaxCount = 80;
+    DocumentContents(doc).data[0] = 80;
+    DocumentContents(doc).data[133] = 73;
+    DocumentContents(doc).maxCount = 80;
     return doc;
 }
 
 CDapplixDoc& Coloring(CDapplixDoc& doc, int total)
 {
     doc.OnNewDocument();
-    doc.m_nMode = MODE_COLORING;
+    DocumentContents(doc).mode = MODE_COLORING;
     for (int i = 0; i < 100; ++i)
-        doc.m_nData[i] = i % 3 == 0;
-    doc.m_nData[CDapplixDoc::kTotalIndex] = total;
+        DocumentContents(doc).data[i] = i % 3 == 0;
+    DocumentContents(doc).data[CDapplixDoc::kTotalIndex] = total;
     return doc;
 }
 
@@ -113,7 +114,7 @@ TEST(PictureTips, TheDescriptionStatesTheStatisticsAndAVerdict)
         CDapplixDoc doc;
         Histogram(doc);
         for (int i = 0; i < 200; ++i)
-            doc.m_nData[i] = i % 2 ? 50 + c.skew : 50 - c.skew;
+            DocumentContents(doc).data[i] = i % 2 ? 50 + c.skew : 50 - c.skew;
         EXPECT_EQ(PictureDescription(doc).str(), c.sentence) << c.skew;
     }
 

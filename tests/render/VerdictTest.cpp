@@ -147,7 +147,7 @@ TEST(DrawVerdict, OneDemonstrationTakesTheWholeHeight)
     SweepSummary summary;
     summary.AddLasVegas(10199, 1, 4, 2);
     Verdict v(summary, 5, 6);
-    EXPECT_EQ(v.doc.m_strCaption.str(), u"种子5至6的整体检验结果：");
+    EXPECT_EQ(v.doc.Caption().str(), u"种子5至6的整体检验结果：");
     const Drawn d(v, 800, 600);
     ASSERT_EQ(d.surface.dc.fills.size(), size_t(kZBins));
     EXPECT_EQ(d.surface.dc.texts.front().text, u"各种子z值的分布（曲线为标准正态分布）：");

@@ -89,6 +89,9 @@ TEST_F(CommandLinePrinting, PrintsOnThePrintersOwnPaperAtItsResolutionWithTheWin
     const Case cases[] = {
         { { "/p", "notes.txt" }, "PDF", QSizeF(595, 842), 300 },
         { { "/pt", "notes.txt", "Letter", "driver", "port" }, "Letter", QSizeF(612, 792), 150 },
+        // The spooler's names ignore case.
+        { { "/pt", "notes.txt", "letter", "driver", "port" }, "Letter", QSizeF(612, 792), 150 },
+        { { "/pt", "notes.txt", "pdf", "driver", "port" }, "PDF", QSizeF(595, 842), 300 },
     };
     int job = 0;
     for (const Case& c : cases) {
@@ -130,6 +133,9 @@ TEST_F(CommandLinePrinting, WhatCannotBePrintedSaysWhyInOneLine)
     const Case cases[] = {
         { [&] { return spooler.Run("cupsreject", { "PDF" }); }, { "/p", "notes.txt" }, {},
             "The printer PDF did not take the job: " },
+        // The job is created, and then its document refused.
+        { [&] { return spooler.AddQueueRefusingPdf("Bitmaps"); }, { "/pt", "notes.txt", "Bitmaps", "driver", "port" },
+            {}, "The printer Bitmaps did not take the job: " },
         { [] { return true; }, { "/pt", "notes.txt", "", "driver", "port" }, {}, "The printer name is empty" },
         { [] { return true; }, { "/pt", "notes.txt", "Nowhere", "driver", "port" }, {},
             "The printer Nowhere is not installed." },
@@ -148,10 +154,12 @@ TEST_F(CommandLinePrinting, WhatCannotBePrintedSaysWhyInOneLine)
         EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(run.said.contains(c.message)) << run.said.toStdString();
         EXPECT_EQ(run.said.count('\n'), 1) << run.said.toStdString();
+        EXPECT_FALSE(run.said.contains("..")) << run.said.toStdString();
         EXPECT_TRUE(PdfFilesWritten().isEmpty()) << PdfFilesWritten().join(", ").toStdString();
     }
     spooler.Start();
-    EXPECT_TRUE(spooler.Jobs().empty());
+    for (const PrivateSpooler::Job& job : spooler.Jobs()) // a refused document's job is cancelled
+        EXPECT_EQ(job.state, IPP_JSTATE_CANCELED) << job.queue;
 }
 
 } // namespace

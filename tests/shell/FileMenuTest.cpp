@@ -259,7 +259,7 @@ TEST_P(NewAfterADemonstration, KeepsDocumentAndFrameAndBringsBackTheGradient)
     ASSERT_NE(tasks, nullptr);
     tasks->setActiveAction(MenuAction(tasks, GetParam().demonstration));
     QTest::keyClick(tasks, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Document()->m_nMode != MODE_NONE; }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Document()->Mode() != MODE_NONE; }));
     ASSERT_NE(Picture(), reset);
 
     if (GetParam().by == NewBy::Menu) {
@@ -276,10 +276,10 @@ TEST_P(NewAfterADemonstration, KeepsDocumentAndFrameAndBringsBackTheGradient)
     EXPECT_EQ(theApp.m_pMainWnd, mainFrame);
     EXPECT_EQ(frame->GetWindow(), window);
     EXPECT_EQ(Document(), document);
-    EXPECT_EQ(Document()->m_nMode, MODE_NONE);
-    EXPECT_EQ(Document()->m_strCaption, CString(u"请在任务菜单中选择演示"));
-    EXPECT_EQ(Document()->m_nMaxCount, 1);
-    EXPECT_TRUE(std::ranges::all_of(Document()->m_nData, [](int value) { return value == 0; }));
+    EXPECT_EQ(Document()->Mode(), MODE_NONE);
+    EXPECT_EQ(Document()->Caption(), CString(u"请在任务菜单中选择演示"));
+    EXPECT_EQ(Document()->MaxCount(), 1);
+    EXPECT_TRUE(std::ranges::all_of(Document()->Data(), [](int value) { return value == 0; }));
     EXPECT_TRUE(Document()->GetPathName().IsEmpty());
     EXPECT_EQ(window->windowTitle(), "Untitled - Dapplix");
     CDapplixDoc fresh;

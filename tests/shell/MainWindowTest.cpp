@@ -12,6 +12,7 @@
 #include "shell/Resource.h"
 #include "shell/Version.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/ErrorOrNone.h"
 #include "tests/support/RunningApp.h"
 
 #include <QAbstractButton>
@@ -210,11 +211,11 @@ TEST_F(MainWindowTest, EditKeysAndPaneKeysChangeNothing)
     QMenu* tasks = OpenMenu(Qt::Key_M);
     ASSERT_NE(tasks, nullptr);
     QTest::keyClick(tasks, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Document()->m_nMode == MODE_DISTRIBUTION; }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Document()->Mode() == MODE_DISTRIBUTION; }));
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     const QImage before = ViewWidget()->grab().toImage();
-    const int mode = Document()->m_nMode;
+    const int mode = Document()->Mode();
     const QList<std::pair<Qt::KeyboardModifiers, Qt::Key>> keys = {
         { Qt::ControlModifier, Qt::Key_Z },
         { Qt::ControlModifier, Qt::Key_X },
@@ -231,7 +232,7 @@ TEST_F(MainWindowTest, EditKeysAndPaneKeysChangeNothing)
         QTest::keyClick(window, key, modifiers);
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(Document()->m_nMode, mode);
+    EXPECT_EQ(Document()->Mode(), mode);
     EXPECT_EQ(ViewWidget()->grab().toImage(), before);
 }
 
@@ -254,7 +255,7 @@ TEST_F(MainWindowTest, ThePictureSaysWhatItShowsInAToolTipAndToAScreenReader)
     EXPECT_TRUE(accessible->text(QAccessible::Description).startsWith("卡方 "));
 
     frame->OnCommand(ID_TASK_LASVEGAS);
-    EXPECT_EQ(accessible->text(QAccessible::Name), ToQString(Document()->m_strCaption));
+    EXPECT_EQ(accessible->text(QAccessible::Name), ToQString(Document()->Caption()));
     EXPECT_TRUE(accessible->text(QAccessible::Description).startsWith("平均尝试次数 "));
 }
 
@@ -289,15 +290,15 @@ TEST_F(MainWindowTest, TheStatisticsTipFollowsTheMouse)
 TEST_F(MainWindowTest, CtrlNResetsTheDocumentAfterADemonstration)
 {
     frame->OnCommand(ID_TASK_LASVEGAS);
-    ASSERT_EQ(Document()->m_nMode, MODE_COLORING);
+    ASSERT_EQ(Document()->Mode(), MODE_COLORING);
     CDapplixDoc* document = Document();
     int itemTriggered = 0;
     QObject::connect(frame->GetCommandAction(ID_FILE_NEW), &QAction::triggered, [&itemTriggered] { ++itemTriggered; });
     QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(itemTriggered, 1);
     EXPECT_EQ(Document(), document);
-    EXPECT_EQ(Document()->m_nMode, MODE_NONE);
-    EXPECT_EQ(Document()->m_strCaption, CString(u"请在任务菜单中选择演示"));
+    EXPECT_EQ(Document()->Mode(), MODE_NONE);
+    EXPECT_EQ(Document()->Caption(), CString(u"请在任务菜单中选择演示"));
 }
 
 TEST_F(MainWindowTest, ToolBarHasTenItemsWithTheirToolTipsAndEditButtonsGrey)
@@ -567,7 +568,7 @@ TEST_F(MainWindowTest, TasksItemsChosenByKeyboardChangeThePicture)
     QMenu* tasks = OpenMenu(Qt::Key_M);
     ASSERT_NE(tasks, nullptr);
     QTest::keyClick(tasks, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Document()->m_nMode == MODE_DISTRIBUTION; }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Document()->Mode() == MODE_DISTRIBUTION; }));
     const QImage histogram = ViewWidget()->grab().toImage();
     EXPECT_NE(histogram, reset);
 
@@ -577,7 +578,7 @@ TEST_F(MainWindowTest, TasksItemsChosenByKeyboardChangeThePicture)
     QTest::keyClick(tasks, Qt::Key_Down);
     ASSERT_EQ(tasks->activeAction(), MenuAction(tasks, ID_TASK_LASVEGAS));
     QTest::keyClick(tasks, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Document()->m_nMode == MODE_COLORING; }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Document()->Mode() == MODE_COLORING; }));
     EXPECT_NE(ViewWidget()->grab().toImage(), histogram);
 }
 
@@ -595,9 +596,9 @@ TEST_F(MainWindowTest, WholePeriodShowsItsProgressThenTheVerdict)
     CloseMenus();
     item->trigger();
     EXPECT_TRUE(MessagePane().startsWith(u"正在测试整个周期："_s)) << MessagePane().toStdString();
-    EXPECT_EQ(Document()->m_nMode, MODE_NONE);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Document()->m_nMode == MODE_VERDICT; }, 60000));
-    EXPECT_EQ(Document()->m_strCaption.str(), u"种子0至16777215的整体检验结果：");
+    EXPECT_EQ(Document()->Mode(), MODE_NONE);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Document()->Mode() == MODE_VERDICT; }, 60000));
+    EXPECT_EQ(Document()->Caption().str(), u"种子0至16777215的整体检验结果：");
     ASSERT_TRUE(Document()->VerdictDistribution() && Document()->VerdictLasVegas());
     EXPECT_EQ(Document()->VerdictDistribution()->seeds, 16777216u);
     EXPECT_EQ(Document()->VerdictLasVegas()->mostAttempts, 4);
@@ -630,7 +631,7 @@ TEST_F(MainWindowTest, EscStopsTheWholePeriodAndKeepsThePicture)
     QTest::keyClick(window, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !frame->GetWholePeriodTask()->IsRunning(); }, 60000));
     EXPECT_EQ(MessagePane(), u"已取消测试整个周期"_s);
-    EXPECT_EQ(Document()->m_nMode, MODE_DISTRIBUTION);
+    EXPECT_EQ(Document()->Mode(), MODE_DISTRIBUTION);
     EXPECT_EQ(ViewWidget()->grab().toImage(), histogram);
 }
 
@@ -703,13 +704,13 @@ TEST_F(MainWindowTest, ExitWhileTheWholePeriodRunsStopsIt)
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(frame->GetWholePeriodTask(), nullptr);
     QTest::qWait(300);
-    EXPECT_EQ(Document()->m_nMode, MODE_NONE);
+    EXPECT_EQ(Document()->Mode(), MODE_NONE);
 }
 
 TEST_F(MainWindowTest, EveryIdInTheResourceScriptHasANameAndEveryCommandAHandler)
 {
     const ResourceScript script(ResourceScript::kDefaultPath);
-    EXPECT_EQ(script.Error().toStdString(), "");
+    EXPECT_EQ(ErrorOrNone(script.Loaded()).toStdString(), "");
 
     const auto menu = script.Menu(IDR_MAINFRAME);
     const auto accelerators = script.Accelerators(IDR_MAINFRAME);

@@ -1,6 +1,7 @@
 #include "shell/PictureExport.h"
 #include "engine/CDapplixDoc.h"
 #include "render/CDapplixView.h"
+#include "tests/support/ErrorOrNone.h"
 #include "tests/support/PrintQString.h"
 
 #include <QDir>
@@ -43,7 +44,7 @@ TEST(PictureExport, PngHoldsTheExactPixelsOpaque)
     CDapplixView view;
     doc.AddView(&view);
     const std::string path = QDir(folder.path()).filePath("a.png").toStdString();
-    ASSERT_EQ(ExportPicture(view, path, 123, 145).Error(), "");
+    ASSERT_EQ(ErrorOrNone(ExportPicture(view, path, 123, 145)), "");
     const QImage image(QString::fromStdString(path));
     EXPECT_EQ(image.size(), QSize(123, 145));
     EXPECT_FALSE(image.hasAlphaChannel());
@@ -63,13 +64,13 @@ TEST(PictureExport, AScaledPngIsWhatAScreenOfThatRatioShows)
     CDapplixView view;
     doc.AddView(&view);
     const std::string path = QDir(folder.path()).filePath("a.png").toStdString();
-    ASSERT_EQ(ExportPicture(view, path, 123, 145, 1.5).Error(), "");
+    ASSERT_EQ(ErrorOrNone(ExportPicture(view, path, 123, 145, 1.5)), "");
     EXPECT_EQ(QImage(QString::fromStdString(path)).size(), QSize(185, 218));
     LOGFONT font;
     ASSERT_NE(view.m_font.GetLogFont(&font), 0);
     EXPECT_EQ(font.lfHeight, -28); // 14 points at 144 pixels per inch
 
-    ASSERT_EQ(ExportPicture(view, path, 123, 145).Error(), "");
+    ASSERT_EQ(ErrorOrNone(ExportPicture(view, path, 123, 145)), "");
     EXPECT_EQ(QImage(QString::fromStdString(path)).size(), QSize(123, 145));
     ASSERT_NE(view.m_font.GetLogFont(&font), 0);
     EXPECT_EQ(font.lfHeight, -19);
@@ -111,7 +112,7 @@ protected:
 TEST_F(ExportFiles, ANameThatIsNotUtf8IsWrittenExactly)
 {
     for (const char* name : { "\xff.png", "bad\xfe.PDF" })
-        ASSERT_EQ(ExportPicture(view, folder / name, 40, 30).Error(), "") << name;
+        ASSERT_EQ(ErrorOrNone(ExportPicture(view, folder / name, 40, 30)), "") << name;
     EXPECT_EQ(Entries(), (std::vector<std::string> { "bad\xfe.PDF", "\xff.png" }));
 }
 
@@ -122,7 +123,7 @@ TEST_F(ExportFiles, ExportKeepsAPrivateFilePrivateAndNeverWritesThroughALink)
         std::ofstream(folder / name) << "old";
         std::filesystem::permissions(
             folder / name, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-        ASSERT_EQ(ExportPicture(view, folder / name, 40, 30).Error(), "");
+        ASSERT_EQ(ErrorOrNone(ExportPicture(view, folder / name, 40, 30)), "");
         EXPECT_EQ(std::filesystem::status(folder / name).permissions(),
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         EXPECT_GT(std::filesystem::file_size(folder / name), 3u);
@@ -130,7 +131,7 @@ TEST_F(ExportFiles, ExportKeepsAPrivateFilePrivateAndNeverWritesThroughALink)
     std::ofstream(folder / "other.txt") << "someone else's";
     for (const char* name : { "doc.txt.pdf", "link.png" }) {
         std::filesystem::create_symlink("other.txt", folder / name);
-        ASSERT_EQ(ExportPicture(view, folder / name, 40, 30).Error(), "");
+        ASSERT_EQ(ErrorOrNone(ExportPicture(view, folder / name, 40, 30)), "");
         EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder / name)));
     }
     EXPECT_EQ(std::filesystem::file_size(folder / "other.txt"), 14u);
@@ -143,9 +144,9 @@ TEST_F(ExportFiles, AFullDiskKeepsTheOldFile)
         GTEST_SKIP() << "a small file system needs the right to mount one: " << std::strerror(errno);
     mounted = true;
     for (const char* name : { "good.png", "good.pdf" }) {
-        ASSERT_EQ(ExportPicture(view, folder / name, 40, 30).Error(), "") << name;
+        ASSERT_EQ(ErrorOrNone(ExportPicture(view, folder / name, 40, 30)), "") << name;
         const auto good = std::filesystem::file_size(folder / name);
-        const std::string error = ExportPicture(view, folder / name, 4000, 3000).Error();
+        const std::string error = ErrorOrNone(ExportPicture(view, folder / name, 4000, 3000));
         EXPECT_EQ(error, "--export: cannot write '" + (folder / name).native() + "': No space left on device");
         EXPECT_EQ(std::filesystem::file_size(folder / name), good);
     }
@@ -164,8 +165,8 @@ TEST(PictureExport, PdfHoldsThePicturePixelForPixel)
     CDapplixView view;
     doc.AddView(&view);
     const QDir dir(folder.path());
-    ASSERT_EQ(ExportPicture(view, dir.filePath("a.png").toStdString(), 1100, 1300).Error(), "");
-    ASSERT_EQ(ExportPicture(view, dir.filePath("a.pdf").toStdString(), 1100, 1300).Error(), "");
+    ASSERT_EQ(ErrorOrNone(ExportPicture(view, dir.filePath("a.png").toStdString(), 1100, 1300)), "");
+    ASSERT_EQ(ErrorOrNone(ExportPicture(view, dir.filePath("a.pdf").toStdString(), 1100, 1300)), "");
     QProcess images;
     images.start("pdfimages", { dir.filePath("a.pdf"), dir.filePath("image") });
     ASSERT_TRUE(images.waitForFinished()) << "pdfimages (poppler-utils) is needed";
@@ -195,7 +196,7 @@ TEST(PictureExport, MissingFolderLeavesNothing)
     CDapplixView view;
     doc.AddView(&view);
     const std::string path = QDir(folder.path()).filePath("no/a.png").toStdString();
-    const std::string error = ExportPicture(view, path, 10, 10).Error();
+    const std::string error = ErrorOrNone(ExportPicture(view, path, 10, 10));
     EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
     EXPECT_TRUE(QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }

@@ -64,8 +64,8 @@ TEST_P(StartsWithTheFirstEmptyDocument, ShownWithItsFrameAndUntitled)
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Untitled - Dapplix");
     ASSERT_NE(Document(), nullptr);
-    EXPECT_EQ(Document()->m_nMode, MODE_NONE);
-    EXPECT_EQ(Document()->m_strCaption, CString(u"请在任务菜单中选择演示"));
+    EXPECT_EQ(Document()->Mode(), MODE_NONE);
+    EXPECT_EQ(Document()->Caption(), CString(u"请在任务菜单中选择演示"));
     EXPECT_TRUE(Document()->GetPathName().IsEmpty());
     const bool dde = std::ranges::any_of(arguments, [](const QString& a) { return a.mid(1).toLower() == "dde"; });
     const std::string notice = "Dapplix: /dde: there is no DDE service here; starting without it\n";
@@ -89,7 +89,7 @@ TEST_P(StartsWithAFile, OpensItIntoTheDocumentWithoutReadingIt)
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "notes.txt - Dapplix");
     EXPECT_EQ(ToQString(Document()->GetPathName()), FilePath());
-    EXPECT_EQ(Document()->m_nMode, MODE_NONE);
+    EXPECT_EQ(Document()->Mode(), MODE_NONE);
     EXPECT_EQ(FileContents(), kContents);
     // Never made new and never read: the gradient alone, without a caption.
     CDapplixDoc opened;
@@ -127,9 +127,43 @@ TEST_P(StartsWithAFileThatCannotBeOpened, EndsStartUpWithThePlatformsMessageAndA
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, StartsWithAFileThatCannotBeOpened,
-    testing::Values(Unopenable { "gone.txt", " was not found." }, Unopenable { "a folder", "Is a directory" },
+    testing::Values(Unopenable { "gone.txt", " was not found." },
+        Unopenable { "a folder", " is a folder, not a file." },
         Unopenable { "notes.txt/inside", " contains an invalid path." }),
     [](const testing::TestParamInfo<Unopenable>& testCase) { return CaseName(testCase.param.name); });
+
+// A name that looks like a switch is most likely a file meant to be opened: start-up ends with how
+// to open it, instead of opening something else.
+struct UnknownSwitch {
+    QStringList arguments; // FILE is the test's file
+    const char* named;
+    friend void PrintTo(const UnknownSwitch& c, std::ostream* out) { *out << c.arguments.join(' ').toStdString(); }
+};
+
+class StartsWithAnUnknownSwitch : public StartUp, public testing::WithParamInterface<UnknownSwitch> {};
+
+TEST_P(StartsWithAnUnknownSwitch, SaysHowToOpenSuchAFileAndShowsNoWindow)
+{
+    QStringList arguments = GetParam().arguments;
+    arguments.replaceInStrings("FILE", FilePath());
+    ShowCounter counter;
+    qApp->installEventFilter(&counter);
+    BOOL started = TRUE;
+    const std::string said = StandardErrorOf([&] { started = Start(arguments); });
+    qApp->removeEventFilter(&counter);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(counter.shown, 0);
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    EXPECT_EQ(said,
+        std::string("Dapplix: ") + GetParam().named
+            + " is not a switch this program knows; to open a file whose name begins with \"-\", put -- before it.\n");
+    EXPECT_NE(theApp.ExitInstance(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, StartsWithAnUnknownSwitch,
+    testing::Values(UnknownSwitch { { "-dash.txt" }, "-dash.txt" }, UnknownSwitch { { "FILE", "-x" }, "-x" },
+        UnknownSwitch { { "/dde", "-Untitled" }, "-Untitled" }),
+    [](const testing::TestParamInfo<UnknownSwitch>& testCase) { return CaseName(testCase.param.named); });
 
 class PrintsFromTheCommandLine : public StartUp, public testing::WithParamInterface<const char*> {};
 

@@ -4,6 +4,7 @@ display: printing a file to PDF, registering and unregistering, the automation m
 Every run has its own settings folder and home, and no display."""
 import json
 import os
+import pwd
 import random
 import shutil
 import subprocess
@@ -51,7 +52,8 @@ class Sandbox:
                 env[key] = value
         if "stdout" not in options:
             options["capture_output"] = True
-        return run([DAPPLIX, *args], cwd=self.work, env=env, errors="backslashreplace", **options)
+        options.setdefault("cwd", self.work)
+        return run([DAPPLIX, *args], env=env, errors="backslashreplace", **options)
 
     def files_under(self, folder):
         return sorted(os.path.relpath(os.path.join(d, f), folder) for d, _, fs in os.walk(folder) for f in fs)
@@ -218,6 +220,74 @@ def never_replaces_rows():
         sandbox.close()
 
 
+def pdf_name_rows():
+    """The PDF goes beside the name given, in a name that fits the longest file name, the first free
+    one however many are taken; what cannot be printed is said plainly."""
+    long_stem, longest_stem, wide_stem = "b" * 250, "c" * 252, "测" * 84
+
+    def taken(sandbox, count):
+        for n in range(1, count + 1):
+            open(os.path.join(sandbox.work, "thesis.pdf" if n == 1 else f"thesis ({n}).pdf"), "wb").close()
+
+    cases = [
+        # name, prepare (gives the folder to run in), arguments, the PDF's name there or None, message
+        ("link", lambda s: os.makedirs(os.path.join(s.work, "here"))
+         or os.symlink("../other.txt", os.path.join(s.work, "here", "mine.txt")) or s.work,
+         ["/p", "here/mine.txt"], os.path.join("here", "mine.txt.pdf"), None),
+        ("250 bytes", lambda s: s.work, ["/p", long_stem], long_stem + ".pdf", None),
+        ("250 bytes twice", lambda s: open(os.path.join(s.work, long_stem + ".pdf"), "wb").close() or s.work,
+         ["/p", long_stem], long_stem[:247] + " (2).pdf", None),
+        ("252 bytes", lambda s: s.work, ["/p", longest_stem], longest_stem[:251] + ".pdf", None),
+        ("252 bytes of 3-byte characters", lambda s: s.work, ["/p", wide_stem], wide_stem[:83] + ".pdf", None),
+        ("150 names taken", lambda s: taken(s, 150) or s.work, ["/p", "thesis"], "thesis (151).pdf", None),
+        ("a folder", lambda s: os.mkdir(os.path.join(s.work, "f")) or s.work, ["/p", "f"], None,
+         "Dapplix: f is a folder, not a file.\n"),
+    ]
+    for name, prepare, args, pdf, message in cases:
+        sandbox = Sandbox()
+        with open(os.path.join(sandbox.work, "other.txt"), "wb") as f:
+            f.write(CONTENTS)
+        for document in (long_stem, longest_stem, wide_stem, "thesis"):
+            shutil.copy(sandbox.document, os.path.join(sandbox.work, document))
+        folder = prepare(sandbox)
+        before = set(sandbox.files_under(sandbox.work))
+        result = sandbox.run(*args, cwd=folder)
+        written = sorted(set(sandbox.files_under(sandbox.work)) - before)
+        if pdf is None:
+            check(f"/p {name}: exit 1", result.returncode == 1, f"{result.returncode}: {result.stderr}")
+            check(f"/p {name}: says so plainly", result.stderr == message, result.stderr)
+            check(f"/p {name}: writes nothing", written == [], written)
+        else:
+            expected = os.path.relpath(os.path.join(folder, pdf), sandbox.work)
+            check(f"/p {name}: exit 0", result.returncode == 0, f"{result.returncode}: {result.stderr}")
+            check(f"/p {name}: writes the one file", written == [expected], written)
+            check(f"/p {name}: names it", result.stderr == f"Printed to {os.path.join(folder, pdf)}\n",
+                  result.stderr)
+            check(f"/p {name}: a name that fits", all(len(os.fsencode(part)) <= 255 for part in expected.split("/")))
+        sandbox.close()
+
+
+def deep_current_folder_rows():
+    """From a current folder whose name is longer than the system takes in one path, /p prints
+    there as --export writes there."""
+    sandbox = Sandbox()
+    depth = 22  # folders of 200 bytes: over 4400 bytes in all
+    here = os.open(sandbox.work, os.O_RDONLY)
+    for _ in range(depth):
+        os.mkdir("d" * 200, dir_fd=here)
+        inner = os.open("d" * 200, os.O_RDONLY, dir_fd=here)
+        os.close(here)
+        here = inner
+    with open(os.open("g.txt", os.O_WRONLY | os.O_CREAT, 0o644, dir_fd=here), "wb") as f:
+        f.write(CONTENTS)
+    for args, written in ((["/p", "g.txt"], "g.txt.pdf"), (["--export", "e.png"], "e.png")):
+        result = sandbox.run(*args, preexec_fn=lambda: os.fchdir(here))
+        check(f"deep folder {args[0]}: exit 0", result.returncode == 0, f"{result.returncode}: {result.stderr}")
+        check(f"deep folder {args[0]}: written there", written in os.listdir(here), os.listdir(here))
+    os.close(here)
+    sandbox.close()
+
+
 def register_rows():
     for switch in ("/Register", "/Regserver", "-register", "/Embedding /Regserver"):
         for existing in (None, "[Recent%20File%20List]\nFile1=/tmp/kept\n"):
@@ -255,11 +325,14 @@ def unregister_rows():
         sandbox.close()
 
     sandbox = Sandbox()
-    result = sandbox.run("/Unregister")
-    check("/Unregister without settings: says there were none", result.returncode == 0
-          and result.stderr == "Dapplix: The program had no settings to remove.\n", result.stderr)
-    check("/Unregister without settings: nothing written", sandbox.files_under(sandbox.config) == [],
-          sandbox.files_under(sandbox.config))
+    not_a_folder = os.path.join(sandbox.root, "a file")
+    open(not_a_folder, "wb").close()
+    for where, environment in (("", {}), (" under a file", {"XDG_CONFIG_HOME": not_a_folder})):
+        result = sandbox.run("/Unregister", environment=environment)
+        check(f"/Unregister without settings{where}: says there were none", result.returncode == 0
+              and result.stderr == "Dapplix: The program had no settings to remove.\n", result.stderr)
+    check("/Unregister without settings: nothing written", sandbox.files_under(sandbox.config) == []
+          and os.path.getsize(not_a_folder) == 0, sandbox.files_under(sandbox.config))
     os.makedirs(sandbox.settings)
     result = sandbox.run("/Unregister")
     check("/Unregister with a folder in its place: exit 1 with the reason", result.returncode == 1
@@ -312,6 +385,8 @@ def names_that_are_not_text_rows():
         check(f"{name}: exit 2", result.returncode == 2, f"{result.returncode}: {result.stderr}")
         check(f"{name}: one line naming the bytes", one_line(result.stderr) and "\\x" in result.stderr
               and "UTF-8" in result.stderr, result.stderr)
+        says = "no printer has" if b"/pt" in args else "cannot open, print or save"
+        check(f"{name}: says why for what it names", says in result.stderr, result.stderr)
         after = sandbox.files_under(sandbox.root)
         check(f"{name}: nothing written", after == before, after)
         sandbox.close()
@@ -495,6 +570,25 @@ def a_held_settings_lock_is_reported():
     sandbox.close()
 
 
+def unsaved_settings_are_reported():
+    """Where the settings folder cannot be made (HOME, or XDG_CONFIG_HOME, is a file), /p prints and
+    says once that the recent files were not saved."""
+    sandbox = Sandbox()
+    not_a_folder = os.path.join(sandbox.root, "a file")
+    open(not_a_folder, "wb").close()
+    for name in ("HOME", "XDG_CONFIG_HOME"):
+        environment = {"HOME": not_a_folder, "XDG_CONFIG_HOME": None} if name == "HOME" else {name: not_a_folder}
+        result = sandbox.run("/p", sandbox.document, environment=environment)
+        lines = result.stderr.splitlines()
+        check(f"{name} a file: printed", result.returncode == 0 and lines[:1] == [f"Printed to {sandbox.document}.pdf"],
+              f"{result.returncode}: {result.stderr}")
+        check(f"{name} a file: one line saying the settings were not saved", len(lines) == 2
+              and lines[1].startswith("dapplix: the settings were not saved: ") and "Not a directory" in lines[1],
+              result.stderr)
+        os.remove(sandbox.document + ".pdf")
+    sandbox.close()
+
+
 def options_end_at_double_dash():
     sandbox = Sandbox()
     switch_named = os.path.join(sandbox.work, "-p")
@@ -545,7 +639,8 @@ def long_option_rows():
 
 def unwritable_output_rows():
     sandbox = Sandbox()
-    for args in (["--json"], ["--help"], ["--version"], ["--run", "random", "--json"]):
+    for args in (["--json"], ["--help"], ["--version"], ["--run", "random", "--json"],
+                 ["--run", "random", "--seed", "0..20000", "--json"], ["--run", "lasvegas", "--seed", "0..3", "--summary"]):
         with open("/dev/full", "w") as full:
             result = sandbox.run(*args, stdout=full, stderr=subprocess.PIPE)
         check(f"{args} >/dev/full: exit 2 with one line", result.returncode == 2 and one_line(result.stderr)
@@ -556,8 +651,33 @@ def unwritable_output_rows():
     sandbox.close()
 
 
+def runtime_folder_rows():
+    """Without a session's runtime folder, and with a TMPDIR where none can be made, an export and /p say
+    nothing about it: Qt's notes about the folder it could not make, or made at the root of the file
+    system for a TMPDIR that names no folder, are nothing the user can act on."""
+    if os.geteuid() != 0:
+        print("SKIP runtime folder rows: they run as the user nobody, which only root can become")
+        return
+    nobody = pwd.getpwnam("nobody")
+    sandbox = Sandbox()
+    for path in (sandbox.root, sandbox.home, sandbox.config, sandbox.work, sandbox.document):
+        os.chown(path, nobody.pw_uid, nobody.pw_gid)
+    read_only = os.path.join(sandbox.root, "read-only")
+    os.mkdir(read_only, 0o555)
+    for tmpdir in (read_only, "/nonexistent/x"):
+        for args in (["--run", "random", "--export", "r.png"], ["/p", sandbox.document]):
+            name = f"TMPDIR={tmpdir} {' '.join(args)}"
+            result = sandbox.run(*args, environment={"XDG_RUNTIME_DIR": None, "TMPDIR": tmpdir},
+                                 user=nobody.pw_uid, group=nobody.pw_gid, extra_groups=[])
+            check(f"{name}: exit 0", result.returncode == 0, f"{result.returncode}: {result.stderr}")
+            check(f"{name}: no note about a runtime folder", "runtime" not in result.stderr, result.stderr)
+    sandbox.close()
+
+
 print_rows()
 failing_print_rows()
+pdf_name_rows()
+deep_current_folder_rows()
 names_that_are_not_text_rows()
 nobody_to_answer_rows()
 odd_platform_rows()
@@ -568,9 +688,11 @@ printing_says_only_what_it_did()
 implausible_recent_entries_are_dropped()
 foreign_settings_files_are_left_alone()
 a_held_settings_lock_is_reported()
+unsaved_settings_are_reported()
 options_end_at_double_dash()
 long_option_rows()
 unwritable_output_rows()
+runtime_folder_rows()
 file_rows()
 never_replaces_rows()
 register_rows()

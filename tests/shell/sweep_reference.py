@@ -1,15 +1,21 @@
 #!/usr/bin/env python3
 """Checks `dapplix --seed A..B --summary` against SciPy and NumPy applied to the lines the same range
-prints one per seed, and a sweep's progress bar and its stop at Ctrl+C."""
+prints one per seed, a sweep's progress bar, its stop at Ctrl+C, SIGTERM and SIGHUP, the ends of the
+range of seeds, and a sweep where threads cannot start."""
+import fcntl
 import json
 import math
 import os
 import pty
+import pwd
+import resource
 import select
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 
 import numpy
@@ -149,6 +155,186 @@ def check_interrupted_lines():
     assert err.decode() == f"dapplix: interrupted: the output holds the seeds 1000..{999 + len(lines)}\n", err
 
 
+MAX_SEED = (1 << 64) - 1
+
+
+def seeds_of(lines):
+    return [json.loads(line)["seeds"][0] for line in lines.decode().splitlines()]
+
+
+def stopped_note(first, last, signal_number):
+    how = "interrupted" if signal_number == signal.SIGINT else f"stopped by {signal.Signals(signal_number).name}"
+    return f"dapplix: {how}: the output holds the seeds {first}..{last}\r\n".encode()
+
+
+def start_on_terminal(command, columns=None, **options):
+    """Starts the command with its standard error on a terminal (columns wide, if given); returns the
+    process and the terminal's other side."""
+    controller, terminal = pty.openpty()
+    if columns:
+        set_columns(terminal, columns)
+    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=terminal, **options)
+    os.close(terminal)
+    return process, controller
+
+
+def set_columns(terminal, columns):
+    fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
+
+
+def check_range_edges():
+    """Every range within the limits the help names runs, its ends too: a short one to its end, and one
+    too long to finish shows the exact number of its seeds and stops whole at Ctrl+C."""
+    for first, last, args in [
+        (0, 0, ["--json"]),
+        (0, 1, ["--summary", "--jobs", "2"]),
+        (MAX_SEED, MAX_SEED, ["--json"]),
+        (MAX_SEED - 1, MAX_SEED, ["--summary", "--jobs", "3"]),
+        (MAX_SEED - 300, MAX_SEED, ["--json", "--jobs", "4"]),
+        (0, MAX_SEED, ["--json"]),
+        (0, MAX_SEED, ["--summary"]),
+        (0, MAX_SEED, ["--json", "--jobs", "2"]),
+        (1, MAX_SEED, ["--summary", "--jobs", "2"]),
+        (MAX_SEED - 10**12, MAX_SEED, ["--json"]),
+    ]:
+        name = f"{first}..{last} {' '.join(args)}"
+        command = [DAPPLIX, "--run", "random", "--seed", f"{first}..{last}", *args]
+        count = last - first + 1
+        # A summary of fewer than 2^64 seeds is walked over the cycle: it finishes at once, whole.
+        if count < 1000 or ("--summary" in args and count < 1 << 64):
+            done = subprocess.run(command, capture_output=True)
+            assert done.returncode == 0 and done.stderr == b"", (name, done.returncode, done.stderr)
+            out, end = done.stdout, last
+        else:
+            process, controller = start_on_terminal(command)
+            shown = wait_for(process, controller, f"/{count} seeds".encode(), 60)
+            assert f"/{count} seeds".encode() in shown, (name, shown[-300:])
+            process.send_signal(signal.SIGINT)
+            out, _ = process.communicate(timeout=60)
+            shown += read_rest(controller)
+            os.close(controller)
+            assert process.returncode == 130, (name, process.returncode)
+            end = json.loads(out)["last"] if "--summary" in args else first + out.count(b"\n") - 1
+            assert shown.endswith(stopped_note(first, end, signal.SIGINT)), (name, shown[-200:])
+        if "--summary" in args:
+            summary = json.loads(out)
+            assert (summary["first"], summary["last"]) == (first, end), (name, summary)
+            assert summary["distribution"]["seeds"] == end - first + 1, (name, summary)
+        else:
+            assert seeds_of(out) == list(range(first, end + 1)), name
+
+
+def check_stop_signals():
+    """SIGTERM and SIGHUP stop a range as Ctrl+C does: whole lines, the note of where it stopped and
+    status 128 + N. A SIGINT the caller ignores, as a shell has its background jobs do, stays ignored."""
+    ignore_sigint = lambda: signal.signal(signal.SIGINT, signal.SIG_IGN)
+    for signals, args, options in [
+        ([signal.SIGTERM], ["--json"], {}),
+        ([signal.SIGHUP], ["--json", "--jobs", "3"], {}),
+        ([signal.SIGTERM], ["--summary", "--jobs", "2"], {}),
+        ([signal.SIGINT, signal.SIGTERM], ["--summary"], {"preexec_fn": ignore_sigint}),
+    ]:
+        name = f"{[s.name for s in signals]} {' '.join(args)}"
+        # A shorter summary is walked over the cycle and done before a signal could come.
+        first, last = (0, MAX_SEED) if "--summary" in args else (1000, 99999999)
+        process, controller = start_on_terminal([DAPPLIX, "--run", "random", "--seed", f"{first}..{last}", *args],
+                                                **options)
+        shown = wait_for(process, controller, b"left", 60)
+        for number in signals:
+            process.send_signal(number)
+        out, _ = process.communicate(timeout=60)
+        shown += read_rest(controller)
+        os.close(controller)
+        assert process.returncode == 128 + signals[-1], (name, process.returncode)
+        if "--summary" in args:
+            end = json.loads(out)["last"]
+        else:
+            assert out.endswith(b"\n"), (name, out[-100:])
+            end = first - 1 + out.count(b"\n")
+            assert seeds_of(out) == list(range(first, end + 1)), name
+        assert shown.endswith(stopped_note(first, end, signals[-1])), (name, shown[-200:])
+
+
+def check_picture_range_stops_soon():
+    """A range of large pictures shows its bar after about a second and stops after the seed it is on,
+    at Ctrl+C as at SIGTERM; the line of every picture written is kept."""
+    size = "3000x3000"
+    with tempfile.TemporaryDirectory() as folder:
+        started = time.monotonic()
+        subprocess.run([DAPPLIX, "--run", "random", "--seed", "7", "--export", os.path.join(folder, "one.png"),
+                        "--size", size], check=True)
+        one_seed = time.monotonic() - started
+        os.remove(os.path.join(folder, "one.png"))
+        for number in (signal.SIGINT, signal.SIGTERM):
+            name = f"{size} {number.name}"
+            started = time.monotonic()
+            process, controller = start_on_terminal(
+                [DAPPLIX, "--run", "random", "--seed", "0..100000", "--export", os.path.join(folder, "{seed}.png"),
+                 "--size", size, "--json"])
+            shown = wait_for(process, controller, b"left", 60)
+            bar_after = time.monotonic() - started
+            assert b"left" in shown and bar_after < 5, (name, bar_after, one_seed)
+            asked = time.monotonic()
+            process.send_signal(number)
+            out, _ = process.communicate(timeout=120)
+            stop_took = time.monotonic() - asked
+            read_rest(controller)
+            os.close(controller)
+            assert process.returncode == 128 + number, (name, process.returncode)
+            assert stop_took < 2 * one_seed + 3, (name, stop_took, one_seed)
+            written = sorted(int(picture[:-4]) for picture in os.listdir(folder))
+            assert written and seeds_of(out) == written == list(range(len(written))), (name, written)
+            for picture in os.listdir(folder):
+                os.remove(os.path.join(folder, picture))
+
+
+def bar_draws(shown):
+    """Each drawing of the bar on the terminal, without the escape that clears the rest of the line."""
+    return [draw.replace(b"\x1b[K", b"") for draw in shown.split(b"\r") if draw.strip(b"\x1b[K")]
+
+
+def check_bar_fits_the_terminal():
+    """The bar fits the terminal's width, and after a resize (SIGWINCH) the new width."""
+    process, controller = start_on_terminal(
+        [DAPPLIX, "--run", "random", "--seed", f"0..{MAX_SEED}", "--summary"], 40)
+    narrow = wait_for(process, controller, b"seeds", 60)
+    narrow += wait_for(process, controller, b"never shown", 0.5)
+    set_columns(controller, 120)
+    process.send_signal(signal.SIGWINCH)
+    wide = wait_for(process, controller, b"left", 10)
+    process.send_signal(signal.SIGINT)
+    process.communicate(timeout=60)
+    os.close(controller)
+    assert len(bar_draws(narrow)) > 1 and all(len(draw) < 40 for draw in bar_draws(narrow)), narrow
+    assert b"left" in wide and all(len(draw) < 120 for draw in bar_draws(wide)), wide
+    assert any(b"." * 20 in draw or b"#" * 20 in draw for draw in bar_draws(wide)), wide
+
+
+def check_threads_that_cannot_start():
+    """Where the system starts no thread (a user at ulimit -u 1), a range runs on the one it has, with the
+    same output as on many."""
+    if os.geteuid() != 0:
+        print("SKIP threads that cannot start: the check runs as the user nobody, which only root can become")
+        return
+    nobody = pwd.getpwnam("nobody")
+    one_process = lambda: resource.setrlimit(resource.RLIMIT_NPROC, (1, 1))
+    # The leak check at exit needs a thread of its own, which the limit leaves no room for.
+    environment = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
+    for args in (["--summary"], ["--json", "--jobs", "8"], ["--summary", "--jobs", "400"]):
+        command = [DAPPLIX, "--run", "random", "--run", "lasvegas", "--seed", "0..500", *args]
+        expected = subprocess.run(command, capture_output=True, check=True).stdout
+        limited = subprocess.run(command, capture_output=True, env=environment, user=nobody.pw_uid,
+                                 group=nobody.pw_gid, extra_groups=[], preexec_fn=one_process)
+        assert (limited.returncode, limited.stderr) == (0, b""), (args, limited.returncode, limited.stderr)
+        assert limited.stdout == expected, args
+    # A walk over the cycle, too.
+    command = [DAPPLIX, "--run", "random", "--run", "lasvegas", "--seed", "0..16777215", "--summary"]
+    expected = subprocess.run(command, capture_output=True, check=True).stdout
+    limited = subprocess.run(command, capture_output=True, env=environment, user=nobody.pw_uid,
+                             group=nobody.pw_gid, extra_groups=[], preexec_fn=one_process)
+    assert (limited.returncode, limited.stderr, limited.stdout) == (0, b"", expected), limited.stderr
+
+
 check_summary(100, 399, ["--run", "random", "--run", "lasvegas"])
 check_summary(7, 7, ["--run", "lasvegas"])
 # Enough seeds for the p-value of the Kolmogorov-Smirnov statistic to come from its series, and for
@@ -158,4 +344,9 @@ check_summary(16777216 - 3000, 16777216 + 2999, ["--run", "random", "--run", "la
 check_progress_and_interrupt()
 check_walked_summary_on_a_terminal()
 check_interrupted_lines()
+check_range_edges()
+check_stop_signals()
+check_picture_range_stops_soon()
+check_bar_fits_the_terminal()
+check_threads_that_cannot_start()
 print("sweep reference: all checks passed")

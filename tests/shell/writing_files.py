@@ -215,8 +215,31 @@ def cause_rows():
     shutil.rmtree(folder)
 
 
+def unwritable_home_row():
+    """A user whose home takes no new folder: /p prints, and one line says the settings were not saved."""
+    folder = shared_folder()
+    home = os.path.join(folder, "home")
+    os.mkdir(home, 0o555)
+    with open(os.path.join(folder, "doc.txt"), "w") as f:
+        f.write("only opened\n")
+    command = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", USER_DAPPLIX] if IS_ROOT \
+        else [DAPPLIX]
+    env = environment(folder) | USER_ENVIRONMENT | {"HOME": home, "QT_QPA_PLATFORM": "offscreen"}
+    env.pop("XDG_CONFIG_HOME")
+    result = run([*command, "/p", "doc.txt"], cwd=folder, env=env, capture_output=True, errors="backslashreplace")
+    lines = result.stderr.splitlines()
+    check("unwritable home: printed", result.returncode == 0 and lines[:1] == [f"Printed to {folder}/doc.txt.pdf"],
+          f"{result.returncode}: {result.stderr}")
+    check("unwritable home: one line that the settings were not saved, and why", len(lines) == 2
+          and lines[1].startswith("dapplix: the settings were not saved: ") and "Permission denied" in lines[1],
+          result.stderr)
+    check("unwritable home: nothing made there", os.listdir(home) == [], os.listdir(home))
+    shutil.rmtree(folder)
+
+
 refused_rows()
 cause_rows()
+unwritable_home_row()
 owner_and_acl_rows()
 signal_rows()
 size_limit_rows()

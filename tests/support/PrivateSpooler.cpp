@@ -112,6 +112,45 @@ bool PrivateSpooler::Start()
         && Run("lpadmin", { "-d", "PDF" });
 }
 
+bool PrivateSpooler::AddQueueRefusingPdf(const QString& name) const
+{
+    QFile driver(Path(name + ".ppd"));
+    driver.open(QIODevice::WriteOnly);
+    driver.write(R"PPD(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "BITMAPS.PPD"
+*Manufacturer: "Tests"
+*Product: "(Bitmaps)"
+*ModelName: "Bitmaps"
+*ShortNickName: "Bitmaps"
+*NickName: "Bitmaps only"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: False
+*DefaultColorSpace: Gray
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsFilter2: "image/x-bitmap image/x-bitmap 0 -"
+*OpenUI *PageSize: PickOne
+*DefaultPageSize: A4
+*PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*CloseUI: *PageSize
+*DefaultPageRegion: A4
+*PageRegion A4/A4: ""
+*DefaultImageableArea: A4
+*ImageableArea A4/A4: "0 0 595 842"
+*DefaultPaperDimension: A4
+*PaperDimension A4/A4: "595 842"
+)PPD");
+    driver.close();
+    return Run("lpadmin", { "-p", name, "-E", "-v", "cups-pdf:/", "-P", driver.fileName() });
+}
+
 bool PrivateSpooler::Answers() const
 {
     QProcess client;

@@ -27,6 +27,8 @@ public:
     bool Start();
     void Stop();
     QString Socket() const;
+    // Adds a queue that takes jobs but no PDF document: its driver takes only bitmap pictures.
+    bool AddQueueRefusingPdf(const QString& name) const;
     // Runs one of the spooler's client programs (lpadmin, cupsreject, cupsdisable, ...) on it;
     // true when it succeeded.
     bool Run(const QString& program, const QStringList& arguments) const;

@@ -11,6 +11,7 @@
 #include "shell/CDapplixApp.h"
 #include "shell/CMainFrame.h"
 #include "shell/PictureExport.h"
+#include "tests/support/ErrorOrNone.h"
 #include "tests/support/MessagesToStandardError.h"
 #include "tests/support/PrintQString.h"
 
@@ -94,7 +95,7 @@ protected:
         document.AddView(&view);
         QTemporaryDir folder;
         const QString path = folder.filePath("picture.png");
-        EXPECT_EQ(ExportPicture(view, path.toStdString(), size.width(), size.height()).Error(), "");
+        EXPECT_EQ(ErrorOrNone(ExportPicture(view, path.toStdString(), size.width(), size.height())), "");
         document.RemoveView(&view);
         return QImage(path).convertToFormat(QImage::Format_RGB32);
     }

@@ -5,6 +5,7 @@
 #include "engine/CDapplixDoc.h"
 #include "engine/SweepSummary.h"
 #include "render/CDapplixView.h"
+#include "tests/support/DocumentContents.h"
 
 #include <cstdint>
 
@@ -25,7 +26,7 @@ inline void ShowMode(CDapplixDoc& doc, int mode)
         }
         doc.ShowVerdict(summary, 0, 9);
     } else
-        doc.m_nMode = mode;
+        DocumentContents(doc).mode = static_cast<DemonstrationMode>(mode);
 }
 
 struct ShownDocument {

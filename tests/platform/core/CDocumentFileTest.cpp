@@ -159,7 +159,7 @@ TEST_F(DocumentFiles, OpenOfAFileThatCannotBeReadChangesNothing)
         const char16_t* message;
     } cases[] = {
         { folder / "gone.txt", u"gone.txt was not found." },
-        { folder, u"dapplix" },
+        { folder, u" is a folder, not a file." },
         { folder / "gone" / "x.txt", u"was not found." },
         { folder / "pipe", u"pipe is not a regular file." },
         { "/dev/null", u"/dev/null is not a regular file." },

@@ -30,6 +30,25 @@ TEST(FileName, EveryNameComesBackAsTheSameBytes)
     }
 }
 
+// Text that no name decodes to: a surrogate without its pair (other than an escaped byte) is no
+// character and is written as U+FFFD, never as the bytes of a surrogate.
+TEST(FileName, ALoneSurrogateBecomesTheReplacementCharacter)
+{
+    const struct {
+        std::u16string text;
+        std::string bytes;
+    } cases[] = {
+        { u"a\xD800.txt", "a\xEF\xBF\xBD.txt" },
+        { u"\xDC7F", "\xEF\xBF\xBD" },           // just below the escaped bytes
+        { u"\xDD00", "\xEF\xBF\xBD" },           // just above them
+        { u"\xD800\xDC80", "\xF0\x90\x82\x80" }, // a pair, not a byte
+        { u"\xDBFF\xDCFF", "\xF4\x8F\xB3\xBF" }, // the same at the top
+        { u"\xD800\xD800\xDCFF", "\xEF\xBF\xBD\xF0\x90\x83\xBF" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PathFromString(CString(c.text)).native(), c.bytes) << "case " << &c - cases;
+}
+
 TEST(FileName, AllSingleAndDoubleBytesComeBack)
 {
     for (int a = 1; a < 256; ++a) {

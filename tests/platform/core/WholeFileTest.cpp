@@ -1,4 +1,6 @@
 #include "platform/core/WholeFile.h"
+#include "tests/support/ErrorOrNone.h"
+#include "tests/support/PrintCString.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +118,7 @@ TEST_F(WholeFile, ANewFileGetsTheUsualModeAndItsStamp)
     const mode_t mask = umask(027);
     const Result<FileStamp> result = WriteWholeFile(folder / "new.txt", "contents");
     umask(mask);
-    ASSERT_EQ(result.Error(), 0);
+    ASSERT_EQ(ErrorOrNone(result), 0);
     EXPECT_EQ(Bytes(folder / "new.txt"), "contents");
     EXPECT_EQ(ModeOf(folder / "new.txt"), 0640u);
     EXPECT_EQ(StampOf(folder / "new.txt"), result.Value());
@@ -131,7 +133,7 @@ TEST_F(WholeFile, AReplacedFileKeepsItsModeAndGetsANewStamp)
         chmod(file.c_str(), mode);
         const std::optional<FileStamp> before = StampOf(file);
         const Result<FileStamp> result = WriteWholeFile(file, "new");
-        ASSERT_EQ(result.Error(), 0);
+        ASSERT_EQ(ErrorOrNone(result), 0);
         EXPECT_EQ(Bytes(file), "new");
         EXPECT_EQ(ModeOf(file), mode);
         EXPECT_NE(StampOf(file), before);
@@ -147,7 +149,7 @@ TEST_F(WholeFile, ALinkIsReplacedNeverWrittenThrough)
     fs::create_symlink("other.txt", folder / "doc.pdf");
     fs::create_symlink("nowhere", folder / "dangling.pdf");
     for (const char* name : { "doc.pdf", "dangling.pdf" }) {
-        ASSERT_EQ(WriteWholeFile(folder / name, "mine").Error(), 0) << name;
+        ASSERT_EQ(ErrorOrNone(WriteWholeFile(folder / name, "mine")), 0) << name;
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / name))) << name;
         EXPECT_EQ(Bytes(folder / name), "mine");
     }
@@ -163,7 +165,7 @@ TEST_F(WholeFile, DotDotAfterALinkWritesWhereTheKernelResolvesIt)
     fs::create_directories(folder / "x" / "y");
     fs::create_directory_symlink("x/y", folder / "hop");
     Write(folder / "F.txt", "unrelated");
-    ASSERT_EQ(WriteWholeFile(folder / "hop" / ".." / "F.txt", "written").Error(), 0);
+    ASSERT_EQ(ErrorOrNone(WriteWholeFile(folder / "hop" / ".." / "F.txt", "written")), 0);
     EXPECT_EQ(Bytes(folder / "x" / "F.txt"), "written");
     EXPECT_EQ(Bytes(folder / "F.txt"), "unrelated");
     EXPECT_EQ(Entries(folder / "x"), (std::vector<std::string> { "F.txt", "y" }));
@@ -193,7 +195,7 @@ TEST_F(WholeFile, AFileTheUserMayNotWriteIsRefusedAndStays)
         ASSERT_EQ(chown(file.c_str(), c.owner, c.owner), 0);
         ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
         const struct stat before = InfoOf(file);
-        EXPECT_EQ(AsUser([&] { return WriteWholeFile(file, "replaced").Error(); }), c.error) << c.name;
+        EXPECT_EQ(AsUser([&] { return ErrorOrNone(WriteWholeFile(file, "replaced")); }), c.error) << c.name;
         const struct stat after = InfoOf(file);
         EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
         EXPECT_EQ(after.st_uid, c.owner) << c.name;
@@ -202,6 +204,23 @@ TEST_F(WholeFile, AFileTheUserMayNotWriteIsRefusedAndStays)
         fs::remove(file);
         EXPECT_TRUE(fs::is_empty(folder)) << c.name;
     }
+}
+
+// In a folder with the sticky bit only a name's owner may replace it. A link passes every check
+// before the write (a link is replaced, never written through), so the rename is the first to
+// refuse: the write must fail, and the link and no temporary file remain.
+TEST_F(WholeFile, ARenameRefusedAfterTheChecksLeavesTheOldNameAndNoTemporaryFile)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a link of another user's needs the superuser to make it; CI runs this as root";
+    fs::permissions(folder, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path link = folder / "shared.png";
+    fs::create_symlink("elsewhere.png", link);
+    ASSERT_EQ(InfoOf(link).st_uid, 0u);
+    EXPECT_EQ(AsUser([&] { return ErrorOrNone(WriteWholeFile(link, "replaced")); }), EPERM);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "elsewhere.png");
+    EXPECT_EQ(Entries(folder), std::vector<std::string> { "shared.png" });
 }
 
 TEST_F(WholeFile, AReplacedFileKeepsItsOwnerGroupModeAndAcl)
@@ -219,7 +238,7 @@ TEST_F(WholeFile, AReplacedFileKeepsItsOwnerGroupModeAndAcl)
     const std::string acl = AclOf(file);
     ASSERT_FALSE(acl.empty());
 
-    ASSERT_EQ(WriteWholeFile(file, "new").Error(), 0);
+    ASSERT_EQ(ErrorOrNone(WriteWholeFile(file, "new")), 0);
     const struct stat after = InfoOf(file);
     EXPECT_NE(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_uid, Nobody);
@@ -228,7 +247,7 @@ TEST_F(WholeFile, AReplacedFileKeepsItsOwnerGroupModeAndAcl)
     EXPECT_EQ(AclOf(file), acl);
     EXPECT_EQ(Bytes(file), "new");
     // Its owner can still write it.
-    EXPECT_EQ(AsUser([&] { return WriteWholeFile(file, "the owner's").Error(); }), 0);
+    EXPECT_EQ(AsUser([&] { return ErrorOrNone(WriteWholeFile(file, "the owner's")); }), 0);
     EXPECT_EQ(Bytes(file), "the owner's");
     EXPECT_EQ(InfoOf(file).st_uid, Nobody);
 }
@@ -238,10 +257,10 @@ TEST_F(WholeFile, NeverReplacingLeavesWhatIsThere)
     Write(folder / "there.pdf", "kept");
     fs::create_symlink("nowhere", folder / "link.pdf");
     for (const char* name : { "there.pdf", "link.pdf" })
-        EXPECT_EQ(WriteWholeFile(folder / name, "new", WholeFileReplace::Never).Error(), EEXIST) << name;
+        EXPECT_EQ(ErrorOrNone(WriteWholeFile(folder / name, "new", WholeFileReplace::Never)), EEXIST) << name;
     EXPECT_EQ(Bytes(folder / "there.pdf"), "kept");
     EXPECT_TRUE(fs::is_symlink(folder / "link.pdf"));
-    ASSERT_EQ(WriteWholeFile(folder / "new.pdf", "new", WholeFileReplace::Never).Error(), 0);
+    ASSERT_EQ(ErrorOrNone(WriteWholeFile(folder / "new.pdf", "new", WholeFileReplace::Never)), 0);
     EXPECT_EQ(Bytes(folder / "new.pdf"), "new");
     EXPECT_EQ(Entries(folder), (std::vector<std::string> { "link.pdf", "new.pdf", "there.pdf" }));
 }
@@ -261,7 +280,7 @@ TEST_F(WholeFile, WhatIsNotAFileIsNeverReplaced)
         { folder / "pipe" / "x.txt", ENOTDIR },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(WriteWholeFile(c.target, "x").Error(), c.error) << c.target;
+        EXPECT_EQ(ErrorOrNone(WriteWholeFile(c.target, "x")), c.error) << c.target;
     EXPECT_TRUE(fs::is_fifo(folder / "pipe"));
     EXPECT_TRUE(fs::is_empty(folder / "a folder"));
     EXPECT_EQ(Entries(folder), (std::vector<std::string> { "a folder", "pipe" }));
@@ -271,12 +290,12 @@ TEST_F(WholeFile, WhatIsNotAFileIsNeverReplaced)
 // longest path the system takes is no reason.
 TEST_F(WholeFile, TheCurrentFolderAndFoldersThatTakeNoFiles)
 {
-    EXPECT_EQ(WriteWholeFile("/proc/self/x.txt", "x").Error(), kFolderTakesNoFiles);
+    EXPECT_EQ(ErrorOrNone(WriteWholeFile("/proc/self/x.txt", "x")), kFolderTakesNoFiles);
     const fs::path before = fs::current_path();
     fs::create_directory(folder / "gone");
     fs::current_path(folder / "gone");
     fs::remove(folder / "gone");
-    EXPECT_EQ(WriteWholeFile("x.txt", "x").Error(), kFolderDeleted);
+    EXPECT_EQ(ErrorOrNone(WriteWholeFile("x.txt", "x")), kFolderDeleted);
 
     fs::current_path(folder);
     const std::string level(200, 'd');
@@ -294,7 +313,7 @@ TEST_F(WholeFile, TheCurrentFolderAndFoldersThatTakeNoFiles)
         fs::remove(level);
     }
     fs::current_path(before);
-    EXPECT_EQ(deep.Error(), 0);
+    EXPECT_EQ(ErrorOrNone(deep), 0);
     EXPECT_EQ(written, "picture");
     EXPECT_EQ(entries, std::vector<std::string> { "n.png" });
 }
@@ -310,7 +329,7 @@ TEST_F(WholeFile, AWriteThatFailsPartWayLeavesTheOldFile)
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit { 4096, 4096 };
         setrlimit(RLIMIT_FSIZE, &limit);
-        _exit(WriteWholeFile(file, std::string(100000, 'x')).Error());
+        _exit(ErrorOrNone(WriteWholeFile(file, std::string(100000, 'x'))));
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -327,9 +346,30 @@ TEST_F(WholeFile, AFullDiskLeavesTheOldFile)
     mounted = true;
     const fs::path file = folder / "good.png";
     Write(file, "the good picture");
-    EXPECT_EQ(WriteWholeFile(file, std::string(200000, 'x')).Error(), ENOSPC);
+    EXPECT_EQ(ErrorOrNone(WriteWholeFile(file, std::string(200000, 'x'))), ENOSPC);
     EXPECT_EQ(Bytes(file), "the good picture");
     EXPECT_EQ(Entries(folder), std::vector<std::string> { "good.png" });
+}
+
+TEST(FileErrorMessage, EachErrorItsSentence)
+{
+    const struct {
+        int error;
+        const char16_t* message;
+    } cases[] = {
+        { ENOENT, u"a.png was not found." },
+        { ENAMETOOLONG, u"a.png contains an invalid path." },
+        { EROFS, u"Access to a.png was denied." },
+        { EDQUOT, u"Disk full while accessing a.png." },
+        { kNotARegularFile, u"a.png is not a regular file." },
+        { kFolderDeleted, u"a.png could not be written: its folder has been deleted." },
+        { kFolderTakesNoFiles, u"a.png could not be written: its folder takes no new files." },
+        { EFBIG, u"a.png could not be written: it would exceed the file size limit." },
+        { EISDIR, u"a.png is a folder, not a file." },
+        { EIO, u"An unexpected error occurred while accessing a.png (Input/output error)." },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileErrorMessage(u"a.png", c.error), CString(c.message)) << c.error;
 }
 
 } // namespace

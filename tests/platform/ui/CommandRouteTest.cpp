@@ -6,6 +6,7 @@
 #include "platform/core/StandardIds.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/ResourceScript.h"
+#include "tests/support/ErrorOrNone.h"
 #include "tests/support/PrintQString.h"
 
 #include <QAction>
@@ -63,7 +64,7 @@ protected:
         file.close();
         ResourceScript::AddIds(kFrameResourceId);
         ResourceScript::Use(file.fileName());
-        ASSERT_EQ(ResourceScript::Get().Error(), "");
+        ASSERT_EQ(ErrorOrNone(ResourceScript::Get().Loaded()), "");
 
         CCreateContext context;
         context.m_pNewViewClass = RUNTIME_CLASS(PlainView);

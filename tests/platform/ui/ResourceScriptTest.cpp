@@ -1,5 +1,6 @@
 // The resource script writes ids by name, and a script that cannot be used says why and where.
 #include "platform/ui/ResourceScript.h"
+#include "tests/support/ErrorOrNone.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -40,7 +41,7 @@ TEST_F(ResourceScriptTest, ReadsEveryIdByItsName)
  "dialogs": { "IDR_OWN": { "controls": [ { "kind": "icon", "id": "IDC_STATIC", "icon": "IDR_OWN" },
                                          { "kind": "defpushbutton", "id": "IDOK", "text": "OK" } ] } }
 })json")));
-    EXPECT_EQ(script.Error().toStdString(), "");
+    EXPECT_EQ(ErrorOrNone(script.Loaded()).toStdString(), "");
     EXPECT_EQ(script.String(ID_FILE_NEW), "New");
     EXPECT_EQ(script.String(kOwnResource), "Own");
     EXPECT_EQ(script.Menu(kOwnResource).value().at(0).items.at(0).nID, ID_FILE_NEW);
@@ -70,7 +71,7 @@ TEST_P(BrokenScriptTest, SaysWhyAndHoldsNoResources)
 {
     const std::string path = Write(GetParam().contents);
     const ResourceScript script(QString::fromStdString(path));
-    EXPECT_EQ(script.Error().toStdString(), path + ": " + GetParam().error);
+    EXPECT_EQ(ErrorOrNone(script.Loaded()).toStdString(), path + ": " + GetParam().error);
     EXPECT_FALSE(script.Menu(kOwnResource));
 }
 
@@ -87,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Scripts, BrokenScriptTest,
 TEST_F(ResourceScriptTest, MissingFileSaysSo)
 {
     const std::string path = folder.filePath("none.json").toStdString();
-    EXPECT_EQ(ResourceScript(QString::fromStdString(path)).Error().toStdString(), path + ": No such file or directory");
+    EXPECT_EQ(ErrorOrNone(ResourceScript(QString::fromStdString(path)).Loaded()).toStdString(),
+        path + ": No such file or directory");
 }
 
 } // namespace

@@ -82,6 +82,7 @@ protected:
     {
         PrinterSetup::Reset();
         qputenv("CUPS_SERVER", serverBefore);
+        qunsetenv("DAPPLIX_SPOOLER_WAIT_MS");
     }
 
     // Prints as File › Print does (without its dialog when bDirect); whether a print was made,
@@ -186,15 +187,22 @@ TEST_F(SpoolerPrinting, WithTheSchedulerStoppedAPrinterIsNotCalledMissing)
     EXPECT_EQ(said.find("not installed"), std::string::npos) << said;
 }
 
-// A spooler that accepts the connection and never answers costs a bounded wait and a message.
+// A spooler that accepts the connection and never answers costs a bounded wait and a message
+// naming it, however often it is asked.
 TEST_F(SpoolerPrinting, ASpoolerThatNeverAnswersIsGivenUpWithAMessage)
 {
     QLocalServer silent;
     ASSERT_TRUE(silent.listen(scratch.filePath("silent.sock")));
     qputenv("CUPS_SERVER", silent.fullServerName().toLocal8Bit());
-    const auto [made, said] = PrintDocument(TRUE);
-    EXPECT_FALSE(made);
-    EXPECT_NE(said.find("did not answer within 5 seconds"), std::string::npos) << said;
+    qputenv("DAPPLIX_SPOOLER_WAIT_MS", "500");
+    const std::string message
+        = "The print spooler at " + silent.fullServerName().toStdString() + " did not answer within 0.5 seconds.";
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        const auto [made, said] = PrintDocument(TRUE);
+        EXPECT_FALSE(made);
+        EXPECT_NE(said.find(message), std::string::npos) << said;
+    }
     ExpectNoFileWritten();
 }
 
