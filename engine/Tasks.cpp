@@ -5,20 +5,27 @@
 
 namespace {
 
-// Each demonstration's prompt says in a sentence what it does; its tool tip is its name.
+// While either demonstration's menu item is highlighted the message pane stays empty.
 constexpr Task kTasks[] = {
     { .command = ID_TASK_RANDOM_TEST,
         .idName = "ID_TASK_RANDOM_TEST",
         .runName = "random",
         .help = "test the distribution of random numbers",
-        .prompt = "抽取 10000 个随机数，统计它们在 200 个区间中的分布\n测试随机数分布",
+        .prompt = "",
         .handler = &CDapplixDoc::OnTaskRandomTest },
     { .command = ID_TASK_LASVEGAS,
         .idName = "ID_TASK_LASVEGAS",
         .runName = "lasvegas",
         .help = "Las Vegas algorithm colouring",
-        .prompt = "用两种颜色随机为 10×10 网格着色，直到没有一行同色，重复 10000 次\n拉斯维加斯算法着色",
+        .prompt = "",
         .handler = &CDapplixDoc::OnTaskLasVegas },
+    // The command line summarises any range with --summary, so this one has no --run name.
+    { .command = ID_TASK_WHOLE_PERIOD,
+        .idName = "ID_TASK_WHOLE_PERIOD",
+        .runName = "",
+        .help = "",
+        .prompt = "从每一个起始状态测试两个演示，并显示整体检验结果（按Esc键取消）\n测试整个周期",
+        .handler = nullptr },
 };
 
 } // namespace

@@ -98,12 +98,7 @@ def main():
         items = [item.name for item in file_menu if item.getRole() == pyatspi.ROLE_MENU_ITEM]
         check("no unnamed items in the File menu", all(items) and "最近的文件" in items, repr(items))
 
-        # The demonstrations say what they do, as the status bar's prompt.
         tasks = find(menu_bar, pyatspi.ROLE_POPUP_MENU, "任务")
-        for item_name, what in (("测试随机数分布", "200 个区间"), ("拉斯维加斯算法着色", "10×10 网格")):
-            item = find(tasks, pyatspi.ROLE_MENU_ITEM, item_name)
-            check(f"{item_name} is described", item is not None and what in item.description,
-                  repr(item.description) if item else "")
 
         # The picture says what it shows after each demonstration.
         picture = find(frame, pyatspi.ROLE_IMAGE)
