@@ -348,17 +348,17 @@ def check_summaries():
     check_summary(16777216 - 3000, 16777216 + 2999, ["--run", "random", "--run", "lasvegas"])
 
 
-# The longest first, so that the parts take about as long.
+# In an order that gives the parts about as long each (the first check takes the longest).
 CHECKS = [
     check_threads_that_cannot_start,
-    check_range_edges,
-    check_picture_range_stops_soon,
-    check_stop_signals,
     check_summaries,
+    check_range_edges,
+    check_stop_signals,
+    check_interrupted_lines,
     check_bar_fits_the_terminal,
     check_progress_and_interrupt,
+    check_picture_range_stops_soon,
     check_walked_summary_on_a_terminal,
-    check_interrupted_lines,
 ]
 # With PART/PARTS after the program, every PARTS-th check from the PART-th on: CTest runs the parts
 # side by side.
