@@ -3,6 +3,7 @@
 from the description of the gradient, the histogram and the colouring grid, and checks the export's
 errors. Text is not rendered here: in the rows where text may lie (caption, labels, statistics)
 every channel must be at least the expected one, since white text only brightens what is below it."""
+import functools
 import json
 import math
 import os
@@ -246,25 +247,27 @@ def check_files(folder):
         os.rmdir(path) if os.path.isdir(path) else os.remove(path)
 
 
+PICTURES = [
+    (["random"], 0, (660, 420)),
+    (["lasvegas"], 0, (660, 420)),
+    ([], 0, (800, 600)),
+    (["random"], 1497635, (400, 300)),
+    (["lasvegas"], 1497635, (400, 300)),
+    (["random", "lasvegas"], 7, (150, 333)),
+    (["lasvegas"], 42, (1000, 180)),
+    (["random"], 99, (137, 91)),
+    (["lasvegas"], 5, (100, 100)),
+    (["random"], 3, (1, 1)),
+    (["lasvegas"], 3, (2, 3)),
+    (["random"], 3, (1, 300)),
+]
+ROWS = [functools.partial(check_png, *picture) for picture in PICTURES] + [check_errors, check_pdf, check_scale,
+                                                                          check_files]
+# With PART/PARTS after the program, every PARTS-th row from the PART-th on: CTest runs the parts side
+# by side.
+part, parts = map(int, (sys.argv[2] if len(sys.argv) > 2 else "1/1").split("/"))
 with tempfile.TemporaryDirectory() as folder:
-    for runs, seed, size in [
-        (["random"], 0, (660, 420)),
-        (["lasvegas"], 0, (660, 420)),
-        ([], 0, (800, 600)),
-        (["random"], 1497635, (400, 300)),
-        (["lasvegas"], 1497635, (400, 300)),
-        (["random", "lasvegas"], 7, (150, 333)),
-        (["lasvegas"], 42, (1000, 180)),
-        (["random"], 99, (137, 91)),
-        (["lasvegas"], 5, (100, 100)),
-        (["random"], 3, (1, 1)),
-        (["lasvegas"], 3, (2, 3)),
-        (["random"], 3, (1, 300)),
-    ]:
-        check_png(runs, seed, size, folder)
-    check_errors(folder)
-    check_pdf(folder)
-    check_scale(folder)
-    check_files(folder)
+    for row in ROWS[part - 1::parts]:
+        row(folder)
 
-finish("export_reference")
+finish(f"export_reference {part}/{parts}")
