@@ -47,7 +47,7 @@ TEST(PictureTips, EveryPixelOfAPaintedBarNamesItsBucket)
         const Fill& f = s.dc.fills[size_t(i)];
         for (int y = f.y; y < f.y + f.cy; ++y)
             for (int x = f.x; x < f.x + f.cx; ++x)
-                if (s.At(x, y) == f.color && (i == 199 || x < s.dc.fills[size_t(i) + 1].x)) {
+                if (s.At(x, y) == Rgb(f.color) && (i == 199 || x < s.dc.fills[size_t(i) + 1].x)) {
                     ASSERT_EQ(HistogramBarAt(doc, { x, y }, 400, 300), i) << x << "," << y;
                 }
     }

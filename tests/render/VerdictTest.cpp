@@ -36,7 +36,7 @@ void ExpectFill(const Fill& f, int x, int y, int cx, int cy, COLORREF color)
     EXPECT_EQ(f.y, y);
     EXPECT_EQ(f.cx, cx);
     EXPECT_EQ(f.cy, cy);
-    EXPECT_EQ(f.color, color);
+    EXPECT_EQ(Rgb(f.color), Rgb(color));
 }
 
 // A document showing the verdict, with the view whose font its captions take.
@@ -80,8 +80,8 @@ TEST(DrawVerdict, BothPanelsWorkedExample800x600)
     ExpectFill(dc.fills[19], 688, 185, 31, 79, kPValueColour);
     for (const int empty : { 1, 8, 10, 18 })
         EXPECT_EQ(dc.fills[static_cast<size_t>(empty)].cy, 0) << empty;
-    EXPECT_EQ(d.surface.At(368, 106), kPValueColour);
-    EXPECT_EQ(d.surface.At(368, 263), kPValueColour);
+    EXPECT_EQ(d.surface.At(368, 106), Rgb(kPValueColour));
+    EXPECT_EQ(d.surface.At(368, 263), Rgb(kPValueColour));
     EXPECT_EQ(d.surface.At(368, 105), d.background.At(368, 105));
     EXPECT_EQ(d.surface.At(368, 264), d.background.At(368, 264));
     EXPECT_EQ(d.surface.At(399, 200), d.background.At(399, 200)); // the pixel between two bars
@@ -90,10 +90,10 @@ TEST(DrawVerdict, BothPanelsWorkedExample800x600)
     ASSERT_GE(dc.moves.size(), 1u);
     EXPECT_EQ(dc.moves[0], (CPoint { 80, 248 }));
     EXPECT_EQ(dc.lines[0], (CPoint { 720, 248 }));
-    EXPECT_EQ(d.surface.At(80, 248), kWhite);
+    EXPECT_EQ(d.surface.At(80, 248), Rgb(kWhite));
     int white = 0;
     for (int x = 80; x < 720; ++x)
-        white += d.surface.At(x, 248) == kWhite ? 1 : 0;
+        white += d.surface.At(x, 248) == Rgb(kWhite) ? 1 : 0;
     EXPECT_GT(white, 640 / 3);
     EXPECT_LT(white, 640);
 
@@ -119,7 +119,7 @@ TEST(DrawVerdict, BothPanelsWorkedExample800x600)
     const int left = 80 + static_cast<int>(std::lround(step * bin));
     const int right = 80 + static_cast<int>(std::lround(step * (bin + 1))) - 1;
     ExpectFill(dc.fills[static_cast<size_t>(kPValueBins + bin)], left, 382, right - left, 158, kZColour);
-    EXPECT_EQ(d.surface.At(left, 382), kZColour);
+    EXPECT_EQ(d.surface.At(left, 382), Rgb(kZColour));
     EXPECT_EQ(d.surface.At(left, 381), d.background.At(left, 381));
     EXPECT_EQ(dc.texts[5].text, u"各种子z值的分布（曲线为标准正态分布）：");
     EXPECT_EQ(dc.texts[5].y, 324);
@@ -139,7 +139,7 @@ TEST(DrawVerdict, BothPanelsWorkedExample800x600)
     const int lastX = std::find_if(curve.rbegin(), curve.rend(), atTop)->x;
     const double zeroX = 80 + -bins.edges.front() / (bins.edges.back() - bins.edges.front()) * 640;
     EXPECT_NEAR((firstX + lastX) / 2.0, zeroX, 3);
-    EXPECT_EQ(d.surface.At(firstX, top), kWhite);
+    EXPECT_EQ(d.surface.At(firstX, top), Rgb(kWhite));
 }
 
 TEST(DrawVerdict, OneDemonstrationTakesTheWholeHeight)

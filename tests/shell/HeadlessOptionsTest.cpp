@@ -4,6 +4,7 @@
 #include "shell/LongOptions.h"
 #include "shell/OptionHelp.h"
 #include "shell/ParsedOptions.h"
+#include "tests/support/PrintHeadless.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "shell/CommandLine.h"
 #include "shell/PictureExport.h"
 #include "tests/support/PrintQString.h"
+#include "tests/support/PrintQtValues.h"
 
 #include <QDir>
 #include <QFile>

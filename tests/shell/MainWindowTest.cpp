@@ -13,6 +13,7 @@
 #include "shell/Version.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ErrorOrNone.h"
+#include "tests/support/PrintQtValues.h"
 #include "tests/support/RunningApp.h"
 
 #include <QAbstractButton>

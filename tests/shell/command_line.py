@@ -10,6 +10,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
+from concurrent.futures import ThreadPoolExecutor
+
+import numpy
 
 from checks import check, finish, run
 from pictures import gradient_bands, read_png
@@ -63,7 +66,8 @@ class Sandbox:
 
 
 def near(a, b, tolerance=12):
-    return sum(abs(x - y) for x, y in zip(a, b)) <= tolerance
+    """Whether pixel a is within tolerance of colour b, counting every channel's difference."""
+    return int(numpy.abs(numpy.asarray(a, int) - b).sum()) <= tolerance
 
 
 WHITE = (255, 255, 255)
@@ -91,36 +95,38 @@ def check_printed_picture(name, sandbox, pdf):
     page = os.path.join(sandbox.root, "page")
     run(["pdftoppm", "-r", "1200", "-png", "-singlefile", "-x", "0", "-y", "0", "-W", "1000", "-H", "900", pdf, page],
         check=True)
-    width, height, rows = read_png(page + ".png")
-    inked = [(x, y) for y in range(0, height, 4) for x in range(0, width, 4) if rows[y][x] != WHITE]
-    if not inked:
+    pixels = read_png(page + ".png").astype(int)
+    height, width = pixels.shape[:2]
+    inked = (pixels != WHITE).any(axis=2)
+    sampled_y, sampled_x = numpy.nonzero(inked[::4, ::4])
+    if sampled_x.size == 0:
         check(f"{name}: picture on the page", False, "the page is blank")
         return
-    left, top = min(x for x, _ in inked), min(y for _, y in inked)
-    while left > 0 and rows[top + 8][left - 1] != WHITE:
+    left, top = int(sampled_x.min()) * 4, int(sampled_y.min()) * 4
+    while left > 0 and inked[top + 8, left - 1]:
         left -= 1
-    while top > 0 and rows[top - 1][left + 8] != WHITE:
+    while top > 0 and inked[top - 1, left + 8]:
         top -= 1
     right, bottom = left, top
-    while right + 1 < width and rows[top + 8][right + 1] != WHITE:
+    while right + 1 < width and inked[top + 8, right + 1]:
         right += 1
-    while bottom + 1 < height and rows[bottom + 1][left + 8] != WHITE:
+    while bottom + 1 < height and inked[bottom + 1, left + 8]:
         bottom += 1
     picture_width, picture_height = right - left + 1, bottom - top + 1
     check(f"{name}: picture inside the cropped page", right + 1 < width and bottom + 1 < height and picture_width > 100
           and picture_height > 100, f"{picture_width}x{picture_height} at {left},{top}")
-    check(f"{name}: gradient from the top", near(rows[top][left], GRADIENT_TOP), rows[top][left])
-    check(f"{name}: gradient to the bottom", near(rows[bottom][left], GRADIENT_BOTTOM), rows[bottom][left])
+    check(f"{name}: gradient from the top", near(pixels[top, left], GRADIENT_TOP), pixels[top, left])
+    check(f"{name}: gradient to the bottom", near(pixels[bottom, left], GRADIENT_BOTTOM), pixels[bottom, left])
 
-    expected = gradient_rows(picture_height)
-    differing = sum(1 for y in range(picture_height) for x in range(picture_width)
-                    if not near(rows[top + y][left + x], expected[y]))
+    expected = numpy.array(gradient_rows(picture_height))[:, numpy.newaxis, :]
+    picture = pixels[top:bottom + 1, left:right + 1]
+    differing = numpy.count_nonzero(numpy.abs(picture - expected).sum(axis=2) > 12)
     check(f"{name}: the gradient alone", differing == 0,
           f"{differing} of {picture_width * picture_height} pixels differ")
 
 
 def print_rows():
-    for args in (["/p"], ["-p"], ["/P"], ["/Embedding", "/p"], ["/Automation", "-p"]):
+    def printed(args):
         name = " ".join(args) + " file"
         sandbox = Sandbox()
         result = sandbox.run(*args, sandbox.document)
@@ -133,6 +139,10 @@ def print_rows():
         else:
             check(f"{name}: writes file.pdf", False, str(sandbox.files_under(sandbox.work)))
         sandbox.close()
+
+    # Each print has a sandbox of its own: they run side by side.
+    with ThreadPoolExecutor() as pool:
+        list(pool.map(printed, (["/p"], ["-p"], ["/P"], ["/Embedding", "/p"], ["/Automation", "-p"])))
 
 
 def failing_print_rows():
@@ -674,30 +684,37 @@ def runtime_folder_rows():
     sandbox.close()
 
 
-print_rows()
-failing_print_rows()
-pdf_name_rows()
-deep_current_folder_rows()
-names_that_are_not_text_rows()
-nobody_to_answer_rows()
-odd_platform_rows()
-descriptor_limit_rows()
-screen_settings_leave_exports_alone()
-print_message_rows()
-printing_says_only_what_it_did()
-implausible_recent_entries_are_dropped()
-foreign_settings_files_are_left_alone()
-a_held_settings_lock_is_reported()
-unsaved_settings_are_reported()
-options_end_at_double_dash()
-long_option_rows()
-unwritable_output_rows()
-runtime_folder_rows()
-file_rows()
-never_replaces_rows()
-register_rows()
-unregister_rows()
-marks_and_dde_rows()
-long_options_beside_switches()
+ROWS = [
+    print_rows,
+    failing_print_rows,
+    pdf_name_rows,
+    deep_current_folder_rows,
+    names_that_are_not_text_rows,
+    nobody_to_answer_rows,
+    odd_platform_rows,
+    descriptor_limit_rows,
+    screen_settings_leave_exports_alone,
+    print_message_rows,
+    printing_says_only_what_it_did,
+    implausible_recent_entries_are_dropped,
+    foreign_settings_files_are_left_alone,
+    a_held_settings_lock_is_reported,
+    unsaved_settings_are_reported,
+    options_end_at_double_dash,
+    long_option_rows,
+    unwritable_output_rows,
+    runtime_folder_rows,
+    file_rows,
+    never_replaces_rows,
+    register_rows,
+    unregister_rows,
+    marks_and_dde_rows,
+    long_options_beside_switches,
+]
+# With PART/PARTS after the program, every PARTS-th group of rows from the PART-th on: CTest runs the
+# parts side by side.
+part, parts = map(int, (sys.argv[2] if len(sys.argv) > 2 else "1/1").split("/"))
+for rows in ROWS[part - 1::parts]:
+    rows()
 
-finish("command_line")
+finish(f"command_line {part}/{parts}")

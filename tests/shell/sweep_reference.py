@@ -21,12 +21,14 @@ import time
 import numpy
 from scipy import stats
 
+import checks
+
 DAPPLIX = sys.argv[1]
 
 
 def run(*args):
-    done = subprocess.run([DAPPLIX, *args], capture_output=True, text=True, check=True)
-    assert done.stderr == "", done.stderr
+    done = checks.run([DAPPLIX, *args], capture_output=True, text=True)
+    assert done.returncode == 0 and done.stderr == "", (args, done.returncode, done.stderr)
     return done.stdout
 
 
@@ -104,8 +106,8 @@ def check_progress_and_interrupt():
     says which seeds the output holds."""
     controller, terminal = pty.openpty()
     with tempfile.TemporaryFile() as out:
-        process = subprocess.Popen([DAPPLIX, "--run", "random", "--seed", "5..16777220", "--json", "--jobs", "2"],
-                                   stdout=out, stderr=terminal)
+        process = checks.start([DAPPLIX, "--run", "random", "--seed", "5..16777220", "--json", "--jobs", "2"],
+                               stdout=out, stderr=terminal)
         os.close(terminal)
         shown = wait_for(process, controller, b"left", 60)
         assert b"seeds, " in shown and b"/s, " in shown and b"%" in shown, shown
@@ -125,8 +127,8 @@ def check_progress_and_interrupt():
 def check_walked_summary_on_a_terminal():
     """A summary longer than a period, walked over the cycle, leaves the terminal as it found it."""
     controller, terminal = pty.openpty()
-    process = subprocess.Popen([DAPPLIX, "--run", "random", "--run", "lasvegas", "--seed", "5..16777220",
-                                "--summary", "--jobs", "2"], stdout=subprocess.PIPE, stderr=terminal)
+    process = checks.start([DAPPLIX, "--run", "random", "--run", "lasvegas", "--seed", "5..16777220",
+                            "--summary", "--jobs", "2"], stdout=subprocess.PIPE, stderr=terminal)
     os.close(terminal)
     out, _ = process.communicate(timeout=60)
     shown = read_rest(controller)
@@ -140,11 +142,13 @@ def check_walked_summary_on_a_terminal():
 def check_interrupted_lines():
     """Ctrl+C in the middle of JSON lines leaves whole lines, seed after seed, and no bar where no
     terminal is."""
-    process = subprocess.Popen([DAPPLIX, "--run", "random", "--seed", "1000..9999999", "--json"],
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    process = checks.start([DAPPLIX, "--run", "random", "--seed", "1000..9999999", "--json"],
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     out = b""
     while out.count(b"\n") < 500:
-        out += os.read(process.stdout.fileno(), 1 << 20)
+        chunk = os.read(process.stdout.fileno(), 1 << 20)
+        assert chunk, ("the program ended before 500 lines", out[-200:], process.stderr.read())
+        out += chunk
     process.send_signal(signal.SIGINT)
     rest, err = process.communicate(timeout=60)
     out += rest
@@ -173,7 +177,7 @@ def start_on_terminal(command, columns=None, **options):
     controller, terminal = pty.openpty()
     if columns:
         set_columns(terminal, columns)
-    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=terminal, **options)
+    process = checks.start(command, stdout=subprocess.PIPE, stderr=terminal, **options)
     os.close(terminal)
     return process, controller
 
@@ -202,7 +206,7 @@ def check_range_edges():
         count = last - first + 1
         # A summary of fewer than 2^64 seeds is walked over the cycle: it finishes at once, whole.
         if count < 1000 or ("--summary" in args and count < 1 << 64):
-            done = subprocess.run(command, capture_output=True)
+            done = checks.run(command, capture_output=True)
             assert done.returncode == 0 and done.stderr == b"", (name, done.returncode, done.stderr)
             out, end = done.stdout, last
         else:
@@ -261,8 +265,8 @@ def check_picture_range_stops_soon():
     size = "3000x3000"
     with tempfile.TemporaryDirectory() as folder:
         started = time.monotonic()
-        subprocess.run([DAPPLIX, "--run", "random", "--seed", "7", "--export", os.path.join(folder, "one.png"),
-                        "--size", size], check=True)
+        checks.run([DAPPLIX, "--run", "random", "--seed", "7", "--export", os.path.join(folder, "one.png"),
+                    "--size", size], check=True)
         one_seed = time.monotonic() - started
         os.remove(os.path.join(folder, "one.png"))
         for number in (signal.SIGINT, signal.SIGTERM):
@@ -322,31 +326,43 @@ def check_threads_that_cannot_start():
     environment = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
     for args in (["--summary"], ["--json", "--jobs", "8"], ["--summary", "--jobs", "400"]):
         command = [DAPPLIX, "--run", "random", "--run", "lasvegas", "--seed", "0..500", *args]
-        expected = subprocess.run(command, capture_output=True, check=True).stdout
-        limited = subprocess.run(command, capture_output=True, env=environment, user=nobody.pw_uid,
-                                 group=nobody.pw_gid, extra_groups=[], preexec_fn=one_process)
+        expected = checks.run(command, capture_output=True, check=True).stdout
+        limited = checks.run(command, capture_output=True, env=environment, user=nobody.pw_uid,
+                             group=nobody.pw_gid, extra_groups=[], preexec_fn=one_process)
         assert (limited.returncode, limited.stderr) == (0, b""), (args, limited.returncode, limited.stderr)
         assert limited.stdout == expected, args
     # A walk over the cycle, too.
     command = [DAPPLIX, "--run", "random", "--run", "lasvegas", "--seed", "0..16777215", "--summary"]
-    expected = subprocess.run(command, capture_output=True, check=True).stdout
-    limited = subprocess.run(command, capture_output=True, env=environment, user=nobody.pw_uid,
+    expected = checks.run(command, capture_output=True, check=True).stdout
+    limited = checks.run(command, capture_output=True, env=environment, user=nobody.pw_uid,
                              group=nobody.pw_gid, extra_groups=[], preexec_fn=one_process)
     assert (limited.returncode, limited.stderr, limited.stdout) == (0, b"", expected), limited.stderr
 
 
-check_summary(100, 399, ["--run", "random", "--run", "lasvegas"])
-check_summary(7, 7, ["--run", "lasvegas"])
-# Enough seeds for the p-value of the Kolmogorov-Smirnov statistic to come from its series, and for
-# the summary to come from a walk over the cycle; and a walk across a multiple of 2^24.
-check_summary(30000, 49999, ["--run", "random"])
-check_summary(16777216 - 3000, 16777216 + 2999, ["--run", "random", "--run", "lasvegas"])
-check_progress_and_interrupt()
-check_walked_summary_on_a_terminal()
-check_interrupted_lines()
-check_range_edges()
-check_stop_signals()
-check_picture_range_stops_soon()
-check_bar_fits_the_terminal()
-check_threads_that_cannot_start()
-print("sweep reference: all checks passed")
+def check_summaries():
+    check_summary(100, 399, ["--run", "random", "--run", "lasvegas"])
+    check_summary(7, 7, ["--run", "lasvegas"])
+    # Enough seeds for the p-value of the Kolmogorov-Smirnov statistic to come from its series, and
+    # for the summary to come from a walk over the cycle; and a walk across a multiple of 2^24.
+    check_summary(30000, 49999, ["--run", "random"])
+    check_summary(16777216 - 3000, 16777216 + 2999, ["--run", "random", "--run", "lasvegas"])
+
+
+# In an order that gives the parts about as long each (the first check takes the longest).
+CHECKS = [
+    check_threads_that_cannot_start,
+    check_summaries,
+    check_range_edges,
+    check_stop_signals,
+    check_interrupted_lines,
+    check_bar_fits_the_terminal,
+    check_progress_and_interrupt,
+    check_picture_range_stops_soon,
+    check_walked_summary_on_a_terminal,
+]
+# With PART/PARTS after the program, every PARTS-th check from the PART-th on: CTest runs the parts
+# side by side.
+part, parts = map(int, (sys.argv[2] if len(sys.argv) > 2 else "1/1").split("/"))
+for checked in CHECKS[part - 1::parts]:
+    checked()
+print(f"sweep reference {part}/{parts}: all checks passed")

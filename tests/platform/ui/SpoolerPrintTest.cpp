@@ -7,7 +7,7 @@
 #include "platform/ui/PrinterSetup.h"
 #include "platform/ui/ViewWidget.h"
 #include "tests/support/MessagesToStandardError.h"
-#include "tests/support/PrintQString.h"
+#include "tests/support/PrintQtValues.h"
 #include "tests/support/PrintedPage.h"
 #include "tests/support/PrivateSpooler.h"
 #include "tests/support/TwoColourView.h"
