@@ -4,6 +4,7 @@
 #include "platform/text/TerminalText.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/Translations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -246,6 +247,7 @@ int AfxWinMain(int argc, char* argv[])
     int qtArgc = static_cast<int>(optionsEnd - argv);
     SettleTheRuntimeFolder();
     QApplication application(qtArgc, argv);
+    Translations::Install(application);
     if (NobodyCanAnswer())
         ReportToStandardError(TRUE);
     CWinApp* app = AfxGetApp();

@@ -80,6 +80,8 @@ int CDialog::DoModal()
         if (control.kind == "icon") {
             auto* label = new QLabel(&dialog);
             label->setPixmap(ResourceScript::Get().Icon(control.nIcon).pixmap(32, 32));
+            // The icon is the program's: a screen reader names it so.
+            label->setAccessibleName(ResourceScript::Get().String(AFX_IDS_APP_TITLE).value_or(QString()));
             label->setGeometry(rect.left, rect.top, 32, 32);
         } else if (control.kind == "text") {
             auto* label = new QLabel(control.text, &dialog);

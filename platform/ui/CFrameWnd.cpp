@@ -9,11 +9,13 @@
 #include "platform/ui/CControlBar.h"
 #include "platform/ui/CStatusBar.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/DialogAccessible.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/LockKeys.h"
 #include "platform/ui/MenuItemAccessible.h"
 #include "platform/ui/MenuStyle.h"
 #include "platform/ui/ResourceScript.h"
+#include "platform/ui/ToolButtonAccessible.h"
 #include "platform/ui/ViewWidget.h"
 
 #include <QAccessible>
@@ -69,6 +71,8 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd*, CCreate
     [[maybe_unused]] static const bool accessible = [] {
         QAccessible::installFactory(MenuItemAccessible::Factory);
         QAccessible::installFactory(BarPartAccessible::Factory);
+        QAccessible::installFactory(ToolButtonAccessible::Factory);
+        QAccessible::installFactory(DialogAccessible::Factory);
         return true;
     }();
     m_pWindow = std::make_unique<FrameWindow>(*this);
@@ -99,6 +103,7 @@ void CFrameWnd::DestroyWindow()
     SetHost(nullptr);
     m_actions.clear();
     m_pRecentFilePlaceholder = nullptr;
+    m_pRecentFileMenu = nullptr;
     m_pWindow.reset();
 }
 
@@ -193,24 +198,30 @@ void CFrameWnd::AddRecentFileActions(QMenu* menu, const QString& placeholderText
     m_pRecentFilePlaceholder = NewCommandAction(ID_FILE_MRU_FILE1);
     m_pRecentFilePlaceholder->setText(placeholderText);
     m_pRecentFilePlaceholder->setEnabled(false);
+    m_pRecentFileMenu = menu;
+    m_nRecentFileIndex = menu->actions().size();
     menu->addAction(m_pRecentFilePlaceholder);
-    for (UINT nID = ID_FILE_MRU_FILE1; nID <= ID_FILE_MRU_FILE16; ++nID) {
-        QAction* action = GetCommandAction(nID);
-        action->setVisible(false);
-        menu->addAction(action);
-    }
 }
 
+// Only the entries the list has stand in the menu (the placeholder where it has none), so that
+// assistive technology meets no hidden, empty slots.
 void CFrameWnd::UpdateRecentFileActions(const QStringList& texts)
 {
-    if (m_pRecentFilePlaceholder)
-        m_pRecentFilePlaceholder->setVisible(texts.isEmpty());
-    for (qsizetype i = 0; i <= qsizetype { ID_FILE_MRU_FILE16 - ID_FILE_MRU_FILE1 }; ++i) {
-        QAction* action = GetCommandAction(ID_FILE_MRU_FILE1 + static_cast<UINT>(i));
-        action->setVisible(i < texts.size());
-        if (i < texts.size())
+    if (!m_pRecentFileMenu)
+        return;
+    QList<QAction*> entries;
+    for (UINT nID = ID_FILE_MRU_FILE1; nID <= ID_FILE_MRU_FILE16; ++nID) {
+        QAction* action = GetCommandAction(nID);
+        m_pRecentFileMenu->removeAction(action);
+        if (const qsizetype i = nID - ID_FILE_MRU_FILE1; i < texts.size()) {
             action->setText(texts[i]);
+            entries << action;
+        }
     }
+    m_pRecentFileMenu->removeAction(m_pRecentFilePlaceholder);
+    const QList<QAction*> after = m_pRecentFileMenu->actions().mid(m_nRecentFileIndex);
+    m_pRecentFileMenu->insertActions(
+        after.isEmpty() ? nullptr : after.front(), entries.isEmpty() ? QList { m_pRecentFilePlaceholder } : entries);
 }
 
 void CFrameWnd::UpdateMenu(QMenu* menu)

@@ -95,6 +95,8 @@ private:
     CView* m_pViewActive = nullptr;
     std::map<UINT, QAction*> m_actions;
     QAction* m_pRecentFilePlaceholder = nullptr;
+    QMenu* m_pRecentFileMenu = nullptr;
+    qsizetype m_nRecentFileIndex = 0; // where the recent files stand in that menu
     std::vector<CControlBar*> m_controlBars;
 };
 

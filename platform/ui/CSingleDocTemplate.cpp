@@ -8,6 +8,8 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/ResourceScript.h"
 
+#include <QCoreApplication>
+
 IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)
 
 CSingleDocTemplate::CSingleDocTemplate(
@@ -50,8 +52,9 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMake
     if (!frame) {
         // A frame is made from the resource script, so a script that could not be read says why.
         const Result<void, QString>& script = ResourceScript::Get().Loaded();
-        const CString message
-            = script.Succeeded() ? CString(u"Failed to create empty document.") : FromQString(script.Error());
+        const CString message = script.Succeeded()
+            ? FromQString(QCoreApplication::translate("CSingleDocTemplate", "Failed to create empty document."))
+            : FromQString(script.Error());
         AfxMessageBox(message);
         return nullptr;
     }
@@ -69,7 +72,7 @@ void CSingleDocTemplate::SetDefaultTitle(CDocument* pDocument)
 {
     CString title;
     if (!GetDocString(title, docName))
-        title = u"Untitled";
+        title = FromQString(QCoreApplication::translate("CSingleDocTemplate", "Untitled"));
     pDocument->SetTitle(title);
 }
 

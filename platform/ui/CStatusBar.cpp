@@ -70,13 +70,16 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
     for (Pane& pane : m_panes)
         delete pane.label;
     m_panes = std::move(panes);
+    // Chinese is set in a fallback font whose lines are taller than the bar font's own: every pane is
+    // as tall as a line holding both, so the bar keeps one height whatever its messages say.
+    const int lineHeight = QLabel(QStringLiteral(u"就绪 Ready"), m_pBar).sizeHint().height();
     for (Pane& pane : m_panes) {
+        pane.label->setMinimumHeight(lineHeight);
         if (pane.nID == ID_SEPARATOR) {
             m_pBar->addWidget(pane.label, 1);
             continue;
         }
-        // A screen reader hears the indicator's name, and "unavailable" while it is off.
-        pane.label->setAccessibleName(pane.text);
+        // A screen reader hears what the indicator shows: its text while the lock is on, nothing while off.
         pane.label->setAlignment(Qt::AlignCenter);
         pane.label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         pane.label->setMinimumWidth(pane.label->fontMetrics().horizontalAdvance(pane.text) + 8);

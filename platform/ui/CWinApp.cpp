@@ -15,6 +15,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -155,9 +156,10 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
             = m_pRecentFileList ? std::optional(*m_pRecentFileList) : std::nullopt;
         BOOL bPrinted = FALSE;
         if (bPrintTo && rCmdInfo.m_strPrinterName.IsEmpty()) {
-            AfxMessageBox(u"The printer name is empty: /pt needs a file and the name of a printer.");
+            AfxMessageBox(FromQString(QCoreApplication::translate(
+                "CWinApp", "The printer name is empty: /pt needs a file and the name of a printer.")));
         } else if (rCmdInfo.m_strFileName.IsEmpty()) {
-            AfxMessageBox(u"There is no file to print.");
+            AfxMessageBox(FromQString(QCoreApplication::translate("CWinApp", "There is no file to print.")));
         } else if ((!bPrintTo || PrinterSetup::SelectPrinter(rCmdInfo.m_strPrinterName))
             && OpenDocumentFile(rCmdInfo.m_strFileName, FALSE) && m_pMainWnd) {
             PrinterSetup::SetNameAsGiven(rCmdInfo.m_strFileName);
@@ -193,12 +195,14 @@ CDocument* CWinApp::OpenDocumentFile(LPCTSTR lpszFileName, BOOL bMakeVisible)
 
 BOOL CWinApp::DoPromptFileName(CString& fileName, BOOL bOpenFileDialog)
 {
-    QFileDialog dialog(m_pMainWnd ? m_pMainWnd->GetWindow() : nullptr, bOpenFileDialog ? "Open" : "Save As");
+    QFileDialog dialog(m_pMainWnd ? m_pMainWnd->GetWindow() : nullptr,
+        bOpenFileDialog ? QCoreApplication::translate("CWinApp", "Open")
+                        : QCoreApplication::translate("CWinApp", "Save As"));
     dialog.setAcceptMode(bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(bOpenFileDialog ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     // Shown as the platform names it; every file matches, with an extension or without.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilter("All Files (*.*) (*)");
+    dialog.setNameFilter(QCoreApplication::translate("CWinApp", "All Files (*.*)") + QStringLiteral(" (*)"));
     if (!fileName.IsEmpty())
         dialog.selectFile(ToQString(fileName));
     // Wide and tall enough for the size, type and date columns to read whole beside the names.
@@ -217,10 +221,9 @@ BOOL CWinApp::DoPromptFileName(CString& fileName, BOOL bOpenFileDialog)
 
 BOOL CWinApp::ConfirmReplace(const CString& pathName)
 {
-    const QString text
-        = QStringLiteral("%1 has been changed by another program since it was opened or saved here.\nDo you want to "
-                         "replace it?")
-              .arg(QFileInfo(ToQString(pathName)).fileName());
+    const QString text = QCoreApplication::translate("CWinApp",
+        "%1 has been changed by another program since it was opened or saved here.\nDo you want to replace it?")
+                             .arg(QFileInfo(ToQString(pathName)).fileName());
     return AfxMessageBox(FromQString(text), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 

@@ -108,10 +108,7 @@ QString MenuItemAccessible::text(QAccessible::Text t) const
     switch (t) {
     case QAccessible::Name: return CommandName(m_action->text());
     case QAccessible::Description: return m_action->statusTip();
-    case QAccessible::Accelerator:
-        if (!m_action->shortcut().isEmpty())
-            return m_action->shortcut().toString(QKeySequence::NativeText);
-        return QKeySequence::mnemonic(m_action->text()).toString(QKeySequence::NativeText);
+    case QAccessible::Accelerator: return m_action->shortcut().toString(QKeySequence::NativeText);
     default: return QString();
     }
 }
@@ -144,9 +141,16 @@ void MenuItemAccessible::doAction(const QString& actionName)
     }
 }
 
+// AT-SPI's key binding has three slots: the mnemonic (the underlined letter, pressed while the
+// menu is open), the path of mnemonics to the item, and the accelerator, a key of the whole window.
 QStringList MenuItemAccessible::keyBindingsForAction(const QString&) const
 {
-    return {};
+    const QKeySequence mnemonic = QKeySequence::mnemonic(m_action->text());
+    const QString letter = mnemonic.isEmpty() ? QString() : QKeySequence(mnemonic[0].key()).toString();
+    const QString accelerator = text(QAccessible::Accelerator);
+    if (letter.isEmpty() && accelerator.isEmpty())
+        return {};
+    return { letter, QString(), accelerator };
 }
 
 QAccessibleInterface* MenuItemAccessible::Factory(const QString&, QObject* object)

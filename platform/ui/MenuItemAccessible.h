@@ -1,7 +1,7 @@
 #pragma once
 // What assistive technology learns of a menu item or a menu bar's title: the command's plain name
-// ("打开", not "打开(O)..."), its key as the accelerator (the mnemonic where it has no key), its
-// state, and the press that runs it or the open that shows its menu.
+// ("打开", not "打开(O)..."), its mnemonic as a mnemonic and its key, where it has one, as the
+// accelerator, its state, and the press that runs it or the open that shows its menu.
 #include <QAccessibleActionInterface>
 #include <QAccessibleInterface>
 #include <QPointer>

@@ -1,6 +1,7 @@
 #include "platform/ui/PrintSetupDialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -22,17 +23,17 @@ PrintSetupDialog::PrintSetupDialog(QPrinter& printer, const QStringList& printer
     m_printer(printer),
     m_printers(new QComboBox),
     m_papers(new QComboBox),
-    m_portrait(new QRadioButton(QStringLiteral("&Portrait"))),
-    m_landscape(new QRadioButton(QStringLiteral("&Landscape")))
+    m_portrait(new QRadioButton(QCoreApplication::translate("PrintSetupDialog", "&Portrait"))),
+    m_landscape(new QRadioButton(QCoreApplication::translate("PrintSetupDialog", "&Landscape")))
 {
-    setWindowTitle(QStringLiteral("Print Setup"));
+    setWindowTitle(QCoreApplication::translate("PrintSetupDialog", "Print Setup"));
     m_printers->setObjectName(QStringLiteral("printers"));
     m_papers->setObjectName(QStringLiteral("papers"));
     m_portrait->setObjectName(QStringLiteral("portrait"));
     m_landscape->setObjectName(QStringLiteral("landscape"));
     for (const QString& name : printers)
         m_printers->addItem(name, name);
-    m_printers->addItem(QStringLiteral("Print to File (PDF)"), QString());
+    m_printers->addItem(QCoreApplication::translate("PrintSetupDialog", "Print to File (PDF)"), QString());
     const bool toFile = printer.outputFormat() == QPrinter::PdfFormat || printer.printerName().isEmpty();
     m_printers->setCurrentIndex(
         toFile ? m_printers->count() - 1 : std::max(0, m_printers->findData(printer.printerName())));
@@ -49,9 +50,9 @@ PrintSetupDialog::PrintSetupDialog(QPrinter& printer, const QStringList& printer
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("P&rinter:"), m_printers);
-    form->addRow(QStringLiteral("P&aper:"), m_papers);
-    form->addRow(QStringLiteral("Orientation:"), orientation);
+    form->addRow(QCoreApplication::translate("PrintSetupDialog", "P&rinter:"), m_printers);
+    form->addRow(QCoreApplication::translate("PrintSetupDialog", "P&aper:"), m_papers);
+    form->addRow(QCoreApplication::translate("PrintSetupDialog", "Orientation:"), orientation);
     form->addRow(buttons);
 }
 

@@ -7,8 +7,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPageSize>
+#include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QPushButton>
 
 #include <algorithm>
 #include <future>
@@ -95,6 +97,7 @@ QPrinter& PrinterSetup::GetPrinter()
             Connect(); // Qt's own look for the default printer has no bound
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setResolution(kFileResolution);
+        printer->setFullPage(true);
         ApplyQueueDefaults(*printer);
     }
     return *printer;
@@ -114,9 +117,27 @@ BOOL PrinterSetup::DoPrintSetup(QWidget* pParent)
         return FALSE;
     // The PDF choice needs a file name: the one an untitled document prints to.
     if (printer.outputFileName().isEmpty())
-        printer.setOutputFileName(QDir::current().absoluteFilePath(QStringLiteral("Untitled.pdf")));
+        printer.setOutputFileName(QDir::current().absoluteFilePath(
+            QCoreApplication::translate("CSingleDocTemplate", "Untitled") + QStringLiteral(".pdf")));
     dialog.Apply();
-    AdoptChosenPrinter(printerBefore, pageBefore);
+    AdoptChosenPrinter(printerBefore, pageBefore, true);
+    return TRUE;
+}
+
+BOOL PrinterSetup::DoPrintDialog(QPrintDialog& dialog)
+{
+    QPrinter& printer = GetPrinter();
+    const QString printerBefore = printer.printerName();
+    const QPageLayout pageBefore = printer.pageLayout();
+    // Qt's dialog sets the printer's own default paper unless its printer properties were
+    // accepted; after an accepted visit they stay among the dialog's children, else they are gone.
+    bool bPaperChosen = false;
+    if (auto* properties = dialog.findChild<QPushButton*>(QStringLiteral("properties")))
+        QObject::connect(properties, &QPushButton::clicked, &dialog,
+            [&] { bPaperChosen = dialog.findChild<QDialog*>() != nullptr; });
+    if (dialog.exec() != QDialog::Accepted)
+        return FALSE;
+    AdoptChosenPrinter(printerBefore, pageBefore, bPaperChosen);
     return TRUE;
 }
 
@@ -124,19 +145,20 @@ BOOL PrinterSetup::SelectPrinter(const CString& printerName)
 {
     const PrintSpooler::Queues& queues = Connect();
     const QString name = ToQString(printerName);
-    const std::string said = name.toStdString();
     if (queues.reach != PrintSpooler::Reach::Answers) {
         const std::string why = queues.reach == PrintSpooler::Reach::Absent
             ? "no print spooler is running at " + PrintSpooler::Server()
             : "the print spooler at " + PrintSpooler::Server() + " " + queues.problem;
-        AfxMessageBox(FromUtf8("The printer " + said + " cannot be used: " + why + "."));
+        AfxMessageBox(FromQString(QCoreApplication::translate("PrinterSetup", "The printer %1 cannot be used: %2.")
+                                      .arg(name, QString::fromStdString(why))));
         return FALSE;
     }
     const auto known = std::ranges::find_if(queues.names, [&](const std::string& queue) {
         return QString::fromStdString(queue).compare(name, Qt::CaseInsensitive) == 0;
     });
     if (known == queues.names.end()) {
-        AfxMessageBox(FromUtf8("The printer " + said + " is not installed."));
+        AfxMessageBox(
+            FromQString(QCoreApplication::translate("PrinterSetup", "The printer %1 is not installed.").arg(name)));
         return FALSE;
     }
     QPrinter& printer = GetPrinter();
@@ -148,10 +170,14 @@ BOOL PrinterSetup::SelectPrinter(const CString& printerName)
 BOOL PrinterSetup::PrepareOutput(const CString& pdfPath)
 {
     QPrinter& printer = GetPrinter();
-    if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
+    // A printer chosen before the spooler went away is gone with it: the print goes where it goes
+    // when no spooler ran from the start, beside the document.
+    const bool bSpoolerGone = KnownQueues() && KnownQueues()->reach == PrintSpooler::Reach::Absent;
+    if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty() && !bSpoolerGone)
         return TRUE;
     if (KnownQueues() && !KnownQueues()->names.empty()) {
-        AfxMessageBox(u"No printer is the default: name one with /pt, or choose one in the print dialog.");
+        AfxMessageBox(FromQString(QCoreApplication::translate(
+            "PrinterSetup", "No printer is the default: name one with /pt, or choose one in the print dialog.")));
         return FALSE;
     }
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -159,15 +185,19 @@ BOOL PrinterSetup::PrepareOutput(const CString& pdfPath)
     return TRUE;
 }
 
-void PrinterSetup::AdoptChosenPrinter(const QString& printerBefore, const QPageLayout& pageBefore)
+void PrinterSetup::AdoptChosenPrinter(const QString& printerBefore, const QPageLayout& pageBefore, bool bPaperChosen)
 {
     QPrinter& printer = GetPrinter();
-    if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName() == printerBefore)
-        return;
     const QPageLayout chosen = printer.pageLayout();
-    ApplyQueueDefaults(printer);
-    if (!chosen.pageSize().isEquivalentTo(pageBefore.pageSize()))
+    const bool bOtherPrinter
+        = printer.outputFormat() == QPrinter::NativeFormat && printer.printerName() != printerBefore;
+    if (bOtherPrinter)
+        ApplyQueueDefaults(printer);
+    if (bPaperChosen)
         printer.setPageLayout(chosen);
+    else if (!bOtherPrinter)
+        printer.setPageLayout(pageBefore);
+    printer.setFullPage(true);
 }
 
 int PrinterSetup::Resolution(const QPrinter& printer)

@@ -1,11 +1,13 @@
 #pragma once
 // The printer and page that every print of the program uses: the spooler's default printer, on its
 // own paper and at its own resolution, until Print Setup, the print dialog or the command line
-// chose another; a PDF file where no printer is installed.
+// chose another; a PDF file where no printer is installed. The picture goes at the paper's
+// top-left corner, whatever margins the printer's description gives.
 #include "platform/core/CString.h"
 #include "platform/ui/PrintSpooler.h"
 
 class QPageLayout;
+class QPrintDialog;
 class QPrinter;
 class QString;
 class QWidget;
@@ -25,9 +27,10 @@ public:
     // Sends the next print to the file pdfPath when no printer is installed. FALSE, after the
     // platform's message, when there are printers but none is the default.
     static BOOL PrepareOutput(const CString& pdfPath);
-    // A printer chosen in a dialog brings its own paper and resolution, unless the paper was
-    // chosen there too: call after the dialog with what the printer had before it.
-    static void AdoptChosenPrinter(const QString& printerBefore, const QPageLayout& pageBefore);
+    // Shows the platform's print dialog on the printer; FALSE when cancelled. The paper and
+    // orientation hold unless they were chosen in the dialog's printer properties; another
+    // printer chosen there brings its own.
+    static BOOL DoPrintDialog(QPrintDialog& dialog);
     // The printer's pixels per inch for this print: the resolution chosen among the printer's
     // options, else the printer's own.
     static int Resolution(const QPrinter& printer);
@@ -40,4 +43,9 @@ public:
     static const CString& NameAsGiven();
     // Forgets the printer and page chosen and the name given (the program's end, and tests).
     static void Reset();
+
+private:
+    // A printer chosen in a dialog brings its own paper and resolution, unless bPaperChosen: the
+    // paper was chosen there too. Call after the dialog with what the printer had before it.
+    static void AdoptChosenPrinter(const QString& printerBefore, const QPageLayout& pageBefore, bool bPaperChosen);
 };

@@ -62,12 +62,12 @@ std::filesystem::path Shown(const std::filesystem::path& file)
     return error ? file : folder / file.filename();
 }
 
-// The preview's own Print button, found by its text as the preview names it.
-QAction* PreviewPrintAction(QPrintPreviewDialog& dialog)
+// One of the preview's own buttons, found by its text as the preview names it.
+QAction* PreviewAction(QPrintPreviewDialog& dialog, const char* text)
 {
-    const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    const QString translated = QCoreApplication::translate("QPrintPreviewDialog", text);
     for (QAction* action : dialog.findChildren<QAction*>())
-        if (action->text() == print)
+        if (action->text() == translated)
             return action;
     return nullptr;
 }
@@ -81,7 +81,10 @@ BOOL ViewPrinter::DoPreparePrinting(CPrintInfo* pInfo)
     if (pInfo->m_bPreview)
         return TRUE;
     if (const PrintSpooler::Queues& queues = PrinterSetup::Connect(); !queues.problem.empty()) {
-        AfxMessageBox(FromUtf8("The print spooler at " + PrintSpooler::Server() + " " + queues.problem + "."));
+        Complain(FromQString(
+                     QCoreApplication::translate("ViewPrinter", "The print spooler at %1 %2.")
+                         .arg(QString::fromStdString(PrintSpooler::Server()), QString::fromStdString(queues.problem))),
+            pInfo->m_bDirect);
         if (pInfo->m_bDirect)
             return FALSE;
     }
@@ -91,14 +94,9 @@ BOOL ViewPrinter::DoPreparePrinting(CPrintInfo* pInfo)
         return FALSE;
     if (pInfo->m_bDirect)
         return TRUE;
-    const QString printerBefore = printer.printerName();
-    const QPageLayout pageBefore = printer.pageLayout();
     QPrintDialog dialog(&printer, m_pParent);
     dialog.setMinMax(static_cast<int>(pInfo->m_nMinPage), static_cast<int>(pInfo->m_nMaxPage));
-    if (dialog.exec() != QDialog::Accepted)
-        return FALSE;
-    PrinterSetup::AdoptChosenPrinter(printerBefore, pageBefore);
-    return TRUE;
+    return PrinterSetup::DoPrintDialog(dialog);
 }
 
 BOOL ViewPrinter::Print(CPrintInfo* pInfo)
@@ -106,7 +104,8 @@ BOOL ViewPrinter::Print(CPrintInfo* pInfo)
     const QPrinter& printer = PrinterSetup::GetPrinter();
     const std::optional<QByteArray> pdf = MakePdf(printer, pInfo);
     if (!pdf) {
-        AfxMessageBox(u"Failed to start print job.");
+        Complain(
+            FromQString(QCoreApplication::translate("ViewPrinter", "Failed to start print job.")), pInfo->m_bDirect);
         return FALSE;
     }
     if (printer.outputFormat() == QPrinter::PdfFormat)
@@ -135,18 +134,29 @@ BOOL ViewPrinter::SendToSpooler(const QPrinter& printer, const QByteArray& pdf, 
     const Result<PrintSpooler::Job, std::string> submitted
         = PrintSpooler::Submit(queue, printer.docName().toStdString(),
             std::string_view(pdf.constData(), size_t(pdf.size())), PrinterSetup::JobOptions(printer));
+    const QString queueName = QString::fromStdString(queue);
     if (!submitted.Succeeded()) {
         const std::string& reason = submitted.Error();
         const char* stop = reason.ends_with('.') ? "" : "."; // the spooler's reason may end a sentence
-        AfxMessageBox(FromUtf8("The printer " + queue + " did not take the job: " + reason + stop));
+        Complain(FromQString(QCoreApplication::translate("ViewPrinter", "The printer %1 did not take the job: %2")
+                                 .arg(queueName, QString::fromStdString(reason + stop))),
+            bDirect);
         return FALSE;
     }
     const PrintSpooler::Job& job = submitted.Value();
-    const std::string sent = "Sent to the printer " + queue + " as job " + std::to_string(job.id);
-    if (job.held)
-        AfxMessageBox(FromUtf8(sent + "; the printer is stopped, so the job waits in its queue."), MB_ICONASTERISK);
-    else
-        Tell(FromUtf8(sent + "."), bDirect);
+    if (job.held) {
+        const CString waits = FromQString(QCoreApplication::translate(
+            "ViewPrinter", "Sent to the printer %1 as job %2; the printer is stopped, so the job waits in its queue.")
+                                              .arg(queueName)
+                                              .arg(job.id));
+        if (!bDirect)
+            ShowInStatusBar(ToQString(waits));
+        AfxMessageBox(waits, MB_ICONASTERISK);
+    } else
+        Tell(FromQString(QCoreApplication::translate("ViewPrinter", "Sent to the printer %1 as job %2.")
+                             .arg(queueName)
+                             .arg(job.id)),
+            bDirect);
     return TRUE;
 }
 
@@ -159,13 +169,15 @@ BOOL ViewPrinter::WritePdfFile(const QPrinter& printer, const QByteArray& pdf, B
         ? WriteBesideTheDocument(pdf, file)
         : WriteWholeFile(file, std::string_view(pdf.constData(), size_t(pdf.size())));
     if (!written.Succeeded()) {
-        AfxMessageBox(FileErrorMessage(StringFromPath(bDirect ? Shown(file) : file), written.Error()));
+        Complain(FileErrorMessage(StringFromPath(bDirect ? Shown(file) : file), written.Error()), bDirect);
         return FALSE;
     }
     if (bDirect)
         std::cerr << "Printed to " << TerminalName(Shown(file).native()) << std::endl;
     else
-        Tell(CString(u"Printed to " + StringFromPath(file).str()), FALSE);
+        Tell(FromQString(
+                 QCoreApplication::translate("ViewPrinter", "Printed to %1").arg(ToQString(StringFromPath(file)))),
+            FALSE);
     return TRUE;
 }
 
@@ -199,6 +211,15 @@ void ViewPrinter::Tell(const CString& text, BOOL bDirect) const
     ShowInStatusBar(ToQString(text));
 }
 
+// What went wrong: the platform's message, and in the window the status bar says it too, so that
+// the last success is not left standing there.
+void ViewPrinter::Complain(const CString& text, BOOL bDirect) const
+{
+    if (!bDirect)
+        ShowInStatusBar(ToQString(text));
+    AfxMessageBox(text);
+}
+
 void ViewPrinter::PrintPreview(UINT& nNumPreviewPages)
 {
     CPrintInfo info;
@@ -206,21 +227,23 @@ void ViewPrinter::PrintPreview(UINT& nNumPreviewPages)
     if (!m_view.OnPreparePrinting(&info))
         return;
     QPrinter& printer = PrinterSetup::GetPrinter();
+    // The preview's title names the document as it is called now.
+    printer.setDocName(ToQString(Title()));
     QPrintPreviewDialog dialog(&printer, m_pParent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
         [this, &info](QPrinter* previewed) { PrintPage(*previewed, &info); });
     bool bPrint = false;
-    if (QAction* print = PreviewPrintAction(dialog)) {
+    if (QAction* print = PreviewAction(dialog, "Print")) {
         QObject::disconnect(print, &QAction::triggered, nullptr, nullptr);
         QObject::connect(print, &QAction::triggered, &dialog, [&] {
             bPrint = true;
             dialog.accept();
         });
     }
+    // Through the preview's own button, so that the button shown pressed is the page choice.
+    if (QAction* mode = PreviewAction(dialog, nNumPreviewPages == 2 ? "Show facing pages" : "Show single page"))
+        mode->trigger();
     QPrintPreviewWidget* pages = dialog.findChild<QPrintPreviewWidget*>();
-    if (pages)
-        pages->setViewMode(
-            nNumPreviewPages == 2 ? QPrintPreviewWidget::FacingPagesView : QPrintPreviewWidget::SinglePageView);
     dialog.exec();
     if (pages)
         nNumPreviewPages = pages->viewMode() == QPrintPreviewWidget::FacingPagesView ? 2 : 1;
@@ -256,7 +279,9 @@ BOOL ViewPrinter::PrintPage(QPagedPaintDevice& printer, CPrintInfo* pInfo)
 CString ViewPrinter::Title() const
 {
     const CDocument* document = m_view.GetDocument();
-    return document && !document->GetTitle().IsEmpty() ? document->GetTitle() : CString(u"Untitled");
+    return document && !document->GetTitle().IsEmpty()
+        ? document->GetTitle()
+        : FromQString(QCoreApplication::translate("CSingleDocTemplate", "Untitled"));
 }
 
 CString ViewPrinter::DocumentName() const

@@ -48,6 +48,7 @@ private:
     // the number would not fit, and leaves in `file` the name written or the last one tried.
     Result<FileStamp> WriteBesideTheDocument(const QByteArray& pdf, std::filesystem::path& file) const;
     void Tell(const CString& text, BOOL bDirect) const;
+    void Complain(const CString& text, BOOL bDirect) const;
     CString Title() const;
     // The document's file, or an untitled document's name in the current folder.
     CString DocumentName() const;

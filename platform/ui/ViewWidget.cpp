@@ -25,6 +25,8 @@ ViewWidget::ViewWidget(std::unique_ptr<CView> pView, QWidget* parent) :
 {
     // Every pixel comes from OnDraw: Qt must not clear the widget before the paint event.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Tab reaches the picture, so that a screen reader reads what it shows.
+    setFocusPolicy(Qt::StrongFocus);
     m_pView->SetHost(this);
     [[maybe_unused]] static const bool accessible = [] {
         QAccessible::installFactory(ViewAccessible::Factory);

@@ -24,6 +24,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -254,6 +255,36 @@ TEST_F(MainWindowTest, ThePictureSaysWhatItShowsInAToolTipAndToAScreenReader)
     frame->OnCommand(ID_TASK_LASVEGAS);
     EXPECT_EQ(accessible->text(QAccessible::Name), ToQString(Document()->Caption()));
     EXPECT_TRUE(accessible->text(QAccessible::Description).startsWith("平均尝试次数 "));
+}
+
+// The status bar keeps one height whatever script its message is in (Chinese text is set in the
+// fallback font, whose lines are taller), so the picture is never redrawn a pixel taller or shorter.
+TEST_F(MainWindowTest, TheStatusBarKeepsOneHeightForChineseAndLatinMessages)
+{
+    std::set<int> barHeights, viewHeights;
+    for (const QString& text : { QString("就绪"), QString("Sent to the printer PDF as job 1."), QString(),
+             QString("已作为作业 2 发送到打印机 PDF。") }) {
+        frame->SetMessageText(text);
+        QCoreApplication::sendPostedEvents();
+        window->layout()->activate();
+        barHeights.insert(window->statusBar()->height());
+        viewHeights.insert(ViewWidget()->height());
+    }
+    EXPECT_EQ(barHeights.size(), 1u);
+    EXPECT_EQ(viewHeights.size(), 1u);
+}
+
+// Tab reaches the picture, so that a screen reader reads it, and leaves it again.
+TEST_F(MainWindowTest, TabReachesThePicture)
+{
+    window->setFocus();
+    QWidget* reached = nullptr;
+    for (int press = 0; press < 5 && reached != ViewWidget(); ++press) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
+        reached = QApplication::focusWidget();
+    }
+    EXPECT_EQ(reached, ViewWidget());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(ViewWidget())->state().focused);
 }
 
 // Resting the mouse on another point of the picture with the same tip (the statistics, away from

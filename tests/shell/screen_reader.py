@@ -46,24 +46,34 @@ def main():
         for bar in (tool_bar, status_bar):
             for child in bar or []:
                 showing = states(child).contains(pyatspi.STATE_SHOWING)
-                check("bar parts are named", not showing or child.name or child.getRole() == pyatspi.ROLE_SEPARATOR,
+                # A label is named by the text it shows, none while it shows nothing.
+                check("bar parts are named", not showing or child.name
+                      or child.getRole() in (pyatspi.ROLE_SEPARATOR, pyatspi.ROLE_LABEL),
                       f"{child.getRoleName()} in {bar.name}")
                 check("bar parts have a role", child.getRole() != pyatspi.ROLE_UNKNOWN, f"{child.name}")
         grip = find(status_bar, pyatspi.ROLE_UNKNOWN) if status_bar else None
         check("size grip has a role", grip is None, grip.name if grip else "")
 
+        # A lock indicator is named by what it shows: nothing while its lock is off.
         for name in ("CAP", "NUM", "SCRL"):
-            pane = find(status_bar, pyatspi.ROLE_LABEL, name) if status_bar else None
-            check(f"{name} pane is named while off", pane is not None, "no such pane")
+            check(f"no {name} pane while its lock is off", find(status_bar, pyatspi.ROLE_LABEL, name) is None)
+        session.xdotool("key", "Caps_Lock")
+        wait_until(lambda: find(status_bar, pyatspi.ROLE_LABEL, "CAP"), "the CAP pane once Caps Lock is on")
+        session.xdotool("key", "Caps_Lock")
+        wait_until(lambda: find(status_bar, pyatspi.ROLE_LABEL, "CAP") is None, "no CAP pane once Caps Lock is off")
 
-        # Menu items: plain names, the key as the key binding, state right before any menu opens.
+        # Menu items: plain names; the key binding in AT-SPI's three slots, the mnemonic, the path and
+        # the accelerator, which only a command with a key has; state right before any menu opens.
         cases = [
-            ("文件", "新建", "Ctrl+N", True),
-            ("文件", "打开", "Ctrl+O", True),
-            ("编辑", "撤消", "Ctrl+Z", False),
-            ("编辑", "复制", "Ctrl+C", False),
+            ("文件", "新建", "N;;Ctrl+N", True),
+            ("文件", "打开", "O;;Ctrl+O", True),
+            ("文件", "另存为", "A;;", True),
+            ("文件", "打印预览", "V;;", True),
+            ("文件", "退出", "X;;", True),
+            ("编辑", "撤消", "U;;Ctrl+Z", False),
+            ("编辑", "复制", "C;;Ctrl+C", False),
             ("任务", "测试随机数分布", "", True),
-            ("帮助", "关于 Dapplix", "", True),
+            ("帮助", "关于 Dapplix", "A;;", True),
         ]
         for menu_name, item_name, key, enabled in cases:
             menu = find(menu_bar, pyatspi.ROLE_POPUP_MENU, menu_name)
@@ -73,24 +83,33 @@ def main():
                 continue
             action = item.queryAction()
             binding = action.getKeyBinding(0)
-            check(f"{item_name}'s key", (key in binding.split(";")) if key else ";Ctrl" not in binding, repr(binding))
+            check(f"{item_name}'s key", binding == key, repr(binding))
             check(f"{item_name} enabled", states(item).contains(pyatspi.STATE_ENABLED) == enabled,
                   "enabled" if not enabled else "disabled")
 
         button = find(tool_bar, pyatspi.ROLE_PUSH_BUTTON, "新建") if tool_bar else None
         check("tool button named by its command", button is not None,
               [c.name for c in tool_bar] if tool_bar else "")
+        check("tool button described by its prompt", button is not None and button.description == "创建新文档",
+              repr(button.description) if button else "")
+
+        # The File menu holds the recent files it shows (none yet: the placeholder), no empty slots.
+        file_menu = find(menu_bar, pyatspi.ROLE_POPUP_MENU, "文件")
+        items = [item.name for item in file_menu if item.getRole() == pyatspi.ROLE_MENU_ITEM]
+        check("no unnamed items in the File menu", all(items) and "最近的文件" in items, repr(items))
+
+        tasks = find(menu_bar, pyatspi.ROLE_POPUP_MENU, "任务")
 
         # The picture says what it shows after each demonstration.
         picture = find(frame, pyatspi.ROLE_IMAGE)
         check("the picture is an image", picture is not None, "no image")
-        tasks = find(menu_bar, pyatspi.ROLE_POPUP_MENU, "任务")
         for item_name, caption, sentence in (("测试随机数分布", "分布", "卡方"),
                                              ("拉斯维加斯算法着色", "拉斯维加斯", "平均尝试次数")):
             item = find(tasks, pyatspi.ROLE_MENU_ITEM, item_name)
             item.queryAction().doAction(0)
             wait_until(lambda: sentence in picture.description, f"the picture after {item_name}")
             check(f"picture name after {item_name}", caption in picture.name, repr(picture.name))
+        check("the picture can take the focus", states(picture).contains(pyatspi.STATE_FOCUSABLE), "not focusable")
 
         # A command that opens a dialog answers at once; the dialog then comes up.
         about = find(find(menu_bar, pyatspi.ROLE_POPUP_MENU, "帮助"), pyatspi.ROLE_MENU_ITEM, "关于 Dapplix")
@@ -100,8 +119,21 @@ def main():
               f"{time.monotonic() - started:.1f} s")
         dialog = wait_until(lambda: find(app, pyatspi.ROLE_DIALOG), "the About box")
         check("the About box is named", dialog.name == "关于 Dapplix", repr(dialog.name))
+        check("the About box is modal", states(dialog).contains(pyatspi.STATE_MODAL), "not modal")
+        icon = find(dialog, pyatspi.ROLE_IMAGE, "Dapplix")
+        check("the About box's icon is named", icon is not None, [c.name for c in dialog])
         ok = find(dialog, pyatspi.ROLE_PUSH_BUTTON, "确定")
         ok.queryAction().doAction(0)
+        wait_until(lambda: find(app, pyatspi.ROLE_DIALOG) is None, "the About box to close")
+
+        # So does a tool-bar button that opens a dialog.
+        about_button = find(tool_bar, pyatspi.ROLE_PUSH_BUTTON, "关于 Dapplix")
+        started = time.monotonic()
+        about_button.queryAction().doAction(0)
+        check("the About button answers at once", time.monotonic() - started < 2,
+              f"{time.monotonic() - started:.1f} s")
+        dialog = wait_until(lambda: find(app, pyatspi.ROLE_DIALOG), "the About box from the tool bar")
+        find(dialog, pyatspi.ROLE_PUSH_BUTTON, "确定").queryAction().doAction(0)
         wait_until(lambda: find(app, pyatspi.ROLE_DIALOG) is None, "the About box to close")
 
         # File › Exit ends the program as the user would.

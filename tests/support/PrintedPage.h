@@ -1,7 +1,8 @@
 #pragma once
 // What pdfinfo and pdfimages read in a printed document: its paper, its images and the first
-// image's pixels.
+// image's pixels; and, from the first page drawn by pdftoppm, where its ink begins.
 #include <QImage>
+#include <QPoint>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -20,4 +21,7 @@ struct PrintedPage {
     QSizeF paper; // in points; empty when pdfinfo could not read it
     std::vector<Image> images;
     QImage picture;
+    // The top-left corner of what is not white on the first page, in points from the paper's
+    // top-left corner; (-1, -1) for a blank page.
+    QPoint inkCorner { -1, -1 };
 };

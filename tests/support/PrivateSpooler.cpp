@@ -25,6 +25,12 @@ QDir CupsPdfOutput()
     return QDir(QString::fromLocal8Bit(user ? user->pw_dir : "/") + "/PDF");
 }
 
+http_t* Connect(const QString& socket)
+{
+    return httpConnect2(
+        socket.toLocal8Bit().constData(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, kWaitMs, nullptr);
+}
+
 } // namespace
 
 PrivateSpooler::PrivateSpooler() : m_outputBefore(CupsPdfOutput().entryList(QDir::Files)) {}
@@ -189,8 +195,7 @@ std::vector<PrivateSpooler::Job> PrivateSpooler::Jobs(bool bWaitForPending) cons
     std::vector<Job> jobs;
     const QDeadlineTimer deadline(kWaitMs);
     for (;;) {
-        http_t* http = httpConnect2(Socket().toLocal8Bit().constData(), ippPort(), nullptr, AF_UNSPEC,
-            HTTP_ENCRYPTION_NEVER, 1, kWaitMs, nullptr);
+        http_t* http = Connect(Socket());
         cups_job_t* found = nullptr;
         const int count = http ? cupsGetJobs2(http, &found, nullptr, 0, CUPS_WHICHJOBS_ALL) : 0;
         jobs.clear();
@@ -212,4 +217,22 @@ std::vector<PrivateSpooler::Job> PrivateSpooler::Jobs(bool bWaitForPending) cons
 QString PrivateSpooler::DocumentOf(int id) const
 {
     return Path(QString::asprintf("spool/d%05d-001", id));
+}
+
+std::string PrivateSpooler::MediaOf(int id) const
+{
+    http_t* http = Connect(Socket());
+    if (!http)
+        return {};
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr,
+        QStringLiteral("ipp://localhost/jobs/%1").arg(id).toLatin1().constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "media");
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    ipp_attribute_t* media = response ? ippFindAttribute(response, "media", IPP_TAG_ZERO) : nullptr;
+    const char* value = media ? ippGetString(media, 0, nullptr) : nullptr;
+    std::string paper = value ? value : "";
+    ippDelete(response);
+    httpClose(http);
+    return paper;
 }

@@ -44,6 +44,8 @@ public:
     std::vector<Job> Jobs(bool bWaitForPending = true) const;
     // The document of job id as the spooler received it.
     QString DocumentOf(int id) const;
+    // The paper job id asked for (its "media" attribute), or empty when it named none.
+    std::string MediaOf(int id) const;
 
 private:
     void WriteConfiguration() const;

@@ -20,8 +20,10 @@
 #include <QImage>
 #include <QLocalServer>
 #include <QPageSize>
+#include <QPoint>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -150,6 +152,8 @@ TEST_F(SpoolerPrinting, ADirectPrintIsOneLosslessJobOnThePrintersOwnPaperAtItsOw
         EXPECT_NE(page.images[0].encoding, "jpeg");
         EXPECT_EQ(page.images[0].ppi, c.ppi);
         EXPECT_TRUE(HasTheViewsPixels(page.picture));
+        // The queues declare no hardware margins: the picture starts at the paper's corner.
+        EXPECT_EQ(page.inkCorner, QPoint(0, 0));
     }
     ExpectNoFileWritten();
 }
@@ -307,6 +311,101 @@ TEST_F(SpoolerPrinting, PrintSetupChoosesThePrinterThatPrintThenUses)
     EXPECT_NEAR(page.paper.width(), 612, 0.5);
     ASSERT_EQ(page.images.size(), 1u);
     EXPECT_EQ(page.images[0].ppi, 150);
+}
+
+} // namespace
+
+namespace {
+
+// Chooses printer and paper in Print Setup and accepts it; the paper it shows when it opens.
+QString ChooseInPrintSetup(const QString& printer, const QString& paper)
+{
+    QString shown;
+    WhenShown<QDialog>([&](QDialog* setup) {
+        auto* printers = setup->findChild<QComboBox*>("printers");
+        auto* papers = setup->findChild<QComboBox*>("papers");
+        shown = papers->currentText();
+        printers->setCurrentIndex(printers->findData(printer));
+        papers->setCurrentIndex(papers->findText(paper));
+        setup->accept();
+    });
+    EXPECT_TRUE(PrinterSetup::DoPrintSetup(nullptr));
+    return shown;
+}
+
+// The paper the Print Setup shows when it opens, left as it was.
+QString PaperInPrintSetup()
+{
+    QString shown;
+    WhenShown<QDialog>([&](QDialog* setup) {
+        shown = setup->findChild<QComboBox*>("papers")->currentText();
+        setup->reject();
+    });
+    PrinterSetup::DoPrintSetup(nullptr);
+    return shown;
+}
+
+// The paper chosen in Print Setup holds for every later print, through the print dialog as from
+// the preview, and Print Setup shows it again.
+TEST_F(SpoolerPrinting, ThePaperChosenInPrintSetupHoldsForEveryLaterPrint)
+{
+    for (const char* queue : { "PDF", "Letter" }) {
+        SCOPED_TRACE(queue);
+        PrinterSetup::Reset();
+        ChooseInPrintSetup(queue, "A5");
+        const size_t jobsBefore = spooler.Jobs().size();
+        for (int print = 0; print < 2; ++print) {
+            WhenShown<QPrintDialog>([](QPrintDialog* dialog) { dialog->accept(); });
+            const auto [made, said] = PrintDocument(FALSE);
+            EXPECT_TRUE(made) << said;
+        }
+        WhenShown<QPrintPreviewDialog>([](QPrintPreviewDialog* preview) {
+            for (QAction* action : preview->findChildren<QAction*>())
+                if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print")) {
+                    WhenShown<QPrintDialog>([](QPrintDialog* dialog) { dialog->accept(); });
+                    action->trigger();
+                }
+        });
+        window.PrintPreview();
+        const std::vector<PrivateSpooler::Job> jobs = spooler.Jobs();
+        ASSERT_EQ(jobs.size(), jobsBefore + 3);
+        for (size_t i = jobsBefore; i < jobs.size(); ++i) {
+            EXPECT_EQ(jobs[i].queue, queue);
+            EXPECT_EQ(spooler.MediaOf(jobs[i].id), "A5");
+            const PrintedPage page = Printed(jobs[i]);
+            EXPECT_NEAR(page.paper.width(), 420, 0.5);
+            EXPECT_NEAR(page.paper.height(), 595, 0.5);
+            EXPECT_EQ(page.inkCorner, QPoint(0, 0));
+        }
+        EXPECT_EQ(PaperInPrintSetup(), "A5");
+    }
+}
+
+// Another printer and another paper chosen in one visit to the print dialog: the job is on the
+// paper chosen, not the queue's own.
+TEST_F(SpoolerPrinting, APrinterAndAPaperChosenTogetherInThePrintDialogBothHold)
+{
+    WhenShown<QPrintDialog>([](QPrintDialog* dialog) {
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        printers->setCurrentIndex(printers->findText("Letter"));
+        WhenShown<QDialog>([](QDialog* properties) {
+            if (auto* papers = properties->findChild<QComboBox*>("pageSizeCombo"))
+                papers->setCurrentIndex(papers->findText("A5"));
+            else
+                ADD_FAILURE() << "the printer properties show no papers";
+            properties->accept();
+        });
+        dialog->findChild<QPushButton*>("properties")->click();
+        dialog->accept();
+    });
+    const auto [made, said] = PrintDocument(FALSE);
+    EXPECT_TRUE(made) << said;
+    const std::vector<PrivateSpooler::Job> jobs = spooler.Jobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].queue, "Letter");
+    EXPECT_EQ(spooler.MediaOf(jobs[0].id), "A5");
+    EXPECT_NEAR(Printed(jobs[0]).paper.width(), 420, 0.5);
+    EXPECT_EQ(PaperInPrintSetup(), "A5");
 }
 
 } // namespace

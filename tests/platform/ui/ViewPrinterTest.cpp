@@ -100,18 +100,13 @@ TEST_F(ViewPrinting, ADirectPrintWithoutPrinterWritesOnePdfPageWithThePictureAtT
     ASSERT_TRUE(render.waitForFinished());
     const QImage page(folder.filePath("page.png"));
     ASSERT_FALSE(page.isNull());
-    const QMargins paperMargins = PrinterSetup::GetPrinter().pageLayout().marginsPixels(600);
-    const int left = paperMargins.left();
-    const int top = paperMargins.top();
-    EXPECT_TRUE(Near(page.pixelColor(left + 2, top + 2), Colour(kLeft)));
-    EXPECT_TRUE(Near(page.pixelColor(left + 160, top + 207), Colour(kLeft)));
-    EXPECT_TRUE(Near(page.pixelColor(left + 170, top + 2), Colour(kRight)));
-    EXPECT_TRUE(Near(page.pixelColor(left + 327, top + 207), Colour(kRight)));
-    EXPECT_EQ(page.pixelColor(left + 334, top + 100), QColor(Qt::white));
-    EXPECT_EQ(page.pixelColor(left + 100, top + 214), QColor(Qt::white));
-    if (left > 2) {
-        EXPECT_EQ(page.pixelColor(left - 2, top + 2), QColor(Qt::white));
-    }
+    // At the paper's corner, no margin before it.
+    EXPECT_TRUE(Near(page.pixelColor(0, 0), Colour(kLeft)));
+    EXPECT_TRUE(Near(page.pixelColor(160, 207), Colour(kLeft)));
+    EXPECT_TRUE(Near(page.pixelColor(170, 0), Colour(kRight)));
+    EXPECT_TRUE(Near(page.pixelColor(327, 207), Colour(kRight)));
+    EXPECT_EQ(page.pixelColor(334, 100), QColor(Qt::white));
+    EXPECT_EQ(page.pixelColor(100, 214), QColor(Qt::white));
 }
 
 // The platform's message goes to standard error here, so that no message box waits for an answer.
@@ -257,12 +252,16 @@ TEST_F(ViewPrinting, PreviewRemembersOneOrTwoPages)
     };
     for (const Case& c : cases) {
         QPrintPreviewWidget::ViewMode shown {};
+        QString pressed;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             auto* pages = dialog->findChild<QPrintPreviewWidget*>();
             ASSERT_NE(pages, nullptr);
             shown = pages->viewMode();
+            for (const QAction* action : dialog->findChildren<QAction*>())
+                if (action->isChecked() && action->text().startsWith("Show "))
+                    pressed = action->text();
             pages->setViewMode(c.userChooses);
             dialog->reject();
         });
@@ -270,8 +269,29 @@ TEST_F(ViewPrinting, PreviewRemembersOneOrTwoPages)
         view.draws = 0;
         printer.PrintPreview(pages);
         EXPECT_EQ(shown, c.opensWith) << c.given;
+        EXPECT_EQ(
+            pressed, c.opensWith == QPrintPreviewWidget::FacingPagesView ? "Show facing pages" : "Show single page")
+            << c.given;
         EXPECT_EQ(pages, c.remembered) << c.given;
         EXPECT_GT(view.draws, 0) << "the preview draws the view";
+    }
+}
+
+// The preview's title names the document as it is called at the time, also after it was renamed.
+TEST_F(ViewPrinting, PreviewIsTitledWithTheDocumentsCurrentName)
+{
+    for (const char* name : { "picture", "renamed" }) {
+        document.SetPathName(FromQString(folder.filePath(name)), FALSE);
+        QString title;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            title = dialog->windowTitle();
+            dialog->close();
+        });
+        UINT pages = 1;
+        printer.PrintPreview(pages);
+        EXPECT_TRUE(title.endsWith(QString(": ") + name)) << title.toStdString();
     }
 }
 

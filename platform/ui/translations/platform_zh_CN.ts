@@ -1,0 +1,117 @@
+<?xml version='1.0' encoding='utf-8'?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>CSingleDocTemplate</name>
+    <message>
+        <source>Failed to create empty document.</source>
+        <translation>未能创建空文档。</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>无标题</translation>
+    </message>
+</context>
+<context>
+    <name>CWinApp</name>
+    <message>
+        <source>The printer name is empty: /pt needs a file and the name of a printer.</source>
+        <translation>打印机名称为空：/pt 需要一个文件和一台打印机的名称。</translation>
+    </message>
+    <message>
+        <source>There is no file to print.</source>
+        <translation>没有要打印的文件。</translation>
+    </message>
+    <message>
+        <source>%1 has been changed by another program since it was opened or saved here.
+Do you want to replace it?</source>
+        <translation>%1 在此处打开或保存之后已被另一个程序更改。
+要替换它吗？</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>另存为</translation>
+    </message>
+    <message>
+        <source>All Files (*.*)</source>
+        <translation>所有文件 (*.*)</translation>
+    </message>
+</context>
+<context>
+    <name>PrintSetupDialog</name>
+    <message>
+        <source>&amp;Portrait</source>
+        <translation>纵向(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;Landscape</source>
+        <translation>横向(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Print Setup</source>
+        <translation>打印设置</translation>
+    </message>
+    <message>
+        <source>Print to File (PDF)</source>
+        <translation>打印到文件 (PDF)</translation>
+    </message>
+    <message>
+        <source>P&amp;rinter:</source>
+        <translation>打印机(&amp;R)：</translation>
+    </message>
+    <message>
+        <source>P&amp;aper:</source>
+        <translation>纸张(&amp;A)：</translation>
+    </message>
+    <message>
+        <source>Orientation:</source>
+        <translation>方向：</translation>
+    </message>
+</context>
+<context>
+    <name>PrinterSetup</name>
+    <message>
+        <source>The printer %1 cannot be used: %2.</source>
+        <translation>无法使用打印机 %1：%2。</translation>
+    </message>
+    <message>
+        <source>The printer %1 is not installed.</source>
+        <translation>未安装打印机 %1。</translation>
+    </message>
+    <message>
+        <source>No printer is the default: name one with /pt, or choose one in the print dialog.</source>
+        <translation>没有默认打印机：请用 /pt 指定一台，或在打印对话框中选择一台。</translation>
+    </message>
+</context>
+<context>
+    <name>ViewPrinter</name>
+    <message>
+        <source>Failed to start print job.</source>
+        <translation>未能开始打印作业。</translation>
+    </message>
+    <message>
+        <source>Sent to the printer %1 as job %2; the printer is stopped, so the job waits in its queue.</source>
+        <translation>已作为作业 %2 发送到打印机 %1；打印机已停止，作业在其队列中等待。</translation>
+    </message>
+    <message>
+        <source>Sent to the printer %1 as job %2.</source>
+        <translation>已作为作业 %2 发送到打印机 %1。</translation>
+    </message>
+    <message>
+        <source>Printed to %1</source>
+        <translation>已打印到 %1</translation>
+    </message>
+    <message>
+        <source>The print spooler at %1 %2.</source>
+        <translation>%1 处的打印后台程序 %2。</translation>
+    </message>
+    <message>
+        <source>The printer %1 did not take the job: %2</source>
+        <translation>打印机 %1 未接受该作业：%2</translation>
+    </message>
+</context>
+</TS>
