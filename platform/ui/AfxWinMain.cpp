@@ -43,14 +43,6 @@ char** OptionsEnd(int argc, char* argv[])
     return std::find_if(argv, argv + argc, [](const char* argument) { return std::string_view(argument) == "--"; });
 }
 
-// Whether the argument is Qt's option -name or --name, which takes the next argument as its value.
-bool IsQtOption(std::string_view argument, std::string_view name)
-{
-    if (argument.starts_with("--"))
-        argument.remove_prefix(1);
-    return argument.starts_with('-') && argument.substr(1) == name;
-}
-
 struct QtOptionName {
     std::string_view name;
     bool takesValue = false;  // the next argument
@@ -85,6 +77,7 @@ constexpr QtOptionName kQtOptions[] = {
     { .name = "dograb", .x11Only = true },
 };
 
+// Qt's option that the argument is, as -name, --name or, where Qt takes it so, -name=value.
 const QtOptionName* QtOptionAt(std::string_view argument)
 {
     if (argument.starts_with("--"))
@@ -124,7 +117,7 @@ std::optional<std::string> QtOption(int argc, char* argv[], std::string_view nam
     std::optional<std::string> value;
     char** const end = OptionsEnd(argc, argv);
     for (char** argument = argv + 1; argument + 1 < end; ++argument)
-        if (IsQtOption(*argument, name))
+        if (const QtOptionName* option = QtOptionAt(*argument); option && option->name == name)
             value = *++argument;
     return value;
 }
