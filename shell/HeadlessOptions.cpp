@@ -156,14 +156,17 @@ Check CheckTogether(const HeadlessOptions& options, const std::set<std::string_v
     }
     for (const HeadlessStep& step : options.steps) {
         const bool hasPlaceholder = step.exportPath.find("{seed}") != std::string::npos;
-        if (step.IsExport() && options.lastSeed && !hasPlaceholder)
+        if (step.IsExport() && options.summary && hasPlaceholder)
+            return Check::Failure("--export: " + QuotedArgument(step.exportPath)
+                + " has {seed}, but with --summary it is one picture of the whole range");
+        if (step.IsExport() && options.lastSeed && !options.summary && !hasPlaceholder)
             return Check::Failure("--export: " + QuotedArgument(step.exportPath)
                 + " needs {seed} in its name with a range of seeds, or each seed would overwrite it");
         if (hasPlaceholder && !options.seed)
             return Check::Failure(
                 "--export: " + QuotedArgument(step.exportPath) + " has {seed} but no --seed gives it");
     }
-    if (options.jobs > 1u && std::ranges::any_of(options.steps, &HeadlessStep::IsExport))
+    if (options.jobs > 1u && !options.summary && std::ranges::any_of(options.steps, &HeadlessStep::IsExport))
         return Check::Failure("--jobs: pictures are drawn on one thread; leave out --jobs with --export");
     return {};
 }

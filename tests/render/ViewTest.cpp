@@ -128,7 +128,7 @@ TEST(CDapplixView, WithoutADocumentNothingIsDrawn)
 
 TEST(CDapplixView, PictureIsComposedOffScreenAndCopiedWhole)
 {
-    for (const int mode : { MODE_NONE, MODE_DISTRIBUTION, MODE_COLORING }) {
+    for (const int mode : { MODE_NONE, MODE_DISTRIBUTION, MODE_COLORING, MODE_VERDICT }) {
         Scene scene(300, 200, mode);
         Target target(320, 220);
         const int handles = GdiGetHandleCount();
@@ -223,7 +223,7 @@ TEST(CDapplixView, PrintCommandsReachThePlatformsHandlers)
 // not one drawn with the printer's bigger fonts.
 TEST(CDapplixView, PrintingPutsThePictureAtTheTopLeftAtItsPixelSize)
 {
-    for (const int mode : { MODE_DISTRIBUTION, MODE_COLORING }) {
+    for (const int mode : { MODE_DISTRIBUTION, MODE_COLORING, MODE_VERDICT }) {
         Scene scene(300, 200, mode);
         Target memory(300, 200);
         scene.view.OnDraw(&memory.dc);
