@@ -622,6 +622,43 @@ def options_end_at_double_dash():
     sandbox.close()
 
 
+def unknown_switch_rows():
+    """Without a display, a name that begins with "-" is explained as it is with a window, while Qt's own
+    options and their values, and whatever follows "--", are never taken for the program's switches."""
+    def mistaken(switch, verb="open"):
+        return (f"Dapplix: {switch} is not a switch this program knows; to {verb} a file whose name begins with "
+                "\"-\", put -- before it.\n")
+    for args, said in [
+        (["-dash.txt"], mistaken("-dash.txt")),
+        (["picture notes", "-x"], mistaken("-x")),
+        (["/p", "-dash.txt"], mistaken("-dash.txt", "print")),
+        (["/pt", "-dash.txt", "printer", "driver", "port"], mistaken("-dash.txt", "print")),
+        (["/Embedding", "-dash.txt"], mistaken("-dash.txt")),
+        (["-platform", "offscreen", "-dash.txt"], mistaken("-dash.txt")),
+        (["-display", ":98", "-dash.txt"], mistaken("-dash.txt")),
+        (["-style", "fusion", "-reverse", "-dash.txt"], mistaken("-dash.txt")),
+        (["-geometry", "10x10", "-qwindowtitle", "-title", "-name", "n", "-dash.txt"], mistaken("-dash.txt")),
+        (["-style=fusion", "-qmljsdebugger=port:1", "-y", "-z"], mistaken("-y")),
+        (["-reverse"], None),
+        (["-style", "-x"], None),
+        (["-session", "-x", "-nograb", "picture notes"], None),
+        (["--", "-dash.txt"], None),
+        (["-Embedding"], None),
+    ]:
+        name = " ".join(args)
+        sandbox = Sandbox()
+        result = sandbox.run(*args)
+        check(f"{name}: exit 1", result.returncode == 1, f"{result.returncode}: {result.stderr}")
+        if said:
+            check(f"{name}: says how to name the file", result.stderr == said, result.stderr)
+        else:
+            check(f"{name}: only that there is no graphical session", one_line(result.stderr)
+                  and "graphical session" in result.stderr and "not a switch" not in result.stderr, result.stderr)
+        check(f"{name}: nothing written", sandbox.files_under(sandbox.root) == ["work/picture notes"],
+              sandbox.files_under(sandbox.root))
+        sandbox.close()
+
+
 def long_option_rows():
     """Every refused line: exit 2, one line on standard error naming the cause, nothing on standard output."""
     for args, needle in [
@@ -701,6 +738,7 @@ ROWS = [
     a_held_settings_lock_is_reported,
     unsaved_settings_are_reported,
     options_end_at_double_dash,
+    unknown_switch_rows,
     long_option_rows,
     unwritable_output_rows,
     runtime_folder_rows,
