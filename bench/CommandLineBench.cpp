@@ -3,10 +3,13 @@
 //     process's own processor time) against the straightforward loop in this process;
 //   - one `dapplix --run random --seed N --json` process against distribution_line, the same line
 //     from a plain C program (wall time, spawn to exit);
-//   - a sweep of the distribution with --summary on two threads against one (seeds per second);
-//   - with --whole-period, the distribution's summary over all 16 777 216 seeds (wall time).
-// Usage: command_line_bench [rounds] [--whole-period]; dapplix and distribution_line are found in the
-// build tree beside this program.
+//   - a sweep of Las Vegas seeds with --summary on two threads against one (seeds per second), on a
+//     range short enough to be run seed by seed;
+//   - the summary of both demonstrations over all 16 777 216 starting states on two threads against
+//     cycle_walk, the plain single-threaded walk over the cycle (wall time), with the peak memory;
+//   - a summary of 1000 seeds of both, run seed by seed (wall time).
+// Usage: command_line_bench [rounds]; dapplix, distribution_line and cycle_walk are found in the build
+// tree beside this program.
 #include "tests/support/StraightforwardDemonstrations.h"
 
 #include <benchmark/benchmark.h>
@@ -32,6 +35,7 @@ namespace {
 struct ChildTimes {
     double wall; // seconds from spawn to exit
     double cpu;  // the child's own user and system time
+    double peakMiB;
 };
 
 // Runs the program with its output to /dev/null (or to this program's standard output).
@@ -61,7 +65,7 @@ ChildTimes RunChild(const std::vector<std::string>& args, bool showOutput = fals
         std::exit(1);
     }
     const auto seconds = [](timeval t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return { wall.count(), seconds(usage.ru_utime) + seconds(usage.ru_stime) };
+    return { wall.count(), seconds(usage.ru_utime) + seconds(usage.ru_stime), double(usage.ru_maxrss) / 1024 };
 }
 
 double ProcessCpuSeconds()
@@ -82,10 +86,10 @@ double Median(std::vector<double> values)
 int main(int argc, char* argv[])
 {
     const int rounds = argc > 1 && argv[1][0] != '-' ? std::atoi(argv[1]) : 5;
-    const bool wholePeriod = std::string(argv[argc - 1]) == "--whole-period";
     const std::filesystem::path here = std::filesystem::read_symlink("/proc/self/exe").parent_path();
     const std::string dapplix = (here / ".." / "shell" / "dapplix").string();
     const std::string cLine = (here / "distribution_line").string();
+    const std::string cycleWalk = (here / "cycle_walk").string();
 
     // The command through the command line against the straightforward loop, per command.
     constexpr int kCommands = 20000;
@@ -126,20 +130,37 @@ int main(int argc, char* argv[])
     std::vector<double> sweepRatios;
     for (int round = 0; round < rounds; ++round) {
         const auto sweep = [&](const char* jobs) {
-            return RunChild({ dapplix, "--run", "random", "--seed", "0..299999", "--summary", "--jobs", jobs }).wall;
+            return RunChild({ dapplix, "--run", "lasvegas", "--seed", "0..5998", "--summary", "--jobs", jobs }).wall;
         };
         const double one = sweep("1");
         const double two = sweep("2");
         sweepRatios.push_back(one / two);
     }
-    std::printf("sweep of 300000 seeds, two threads against one: %.2f x the seeds per second (goal at least 1.8; "
-                "rounds %.2f to %.2f)\n",
+    std::printf("sweep of 5999 Las Vegas seeds, two threads against one: %.2f x the seeds per second (goal at least "
+                "1.8; rounds %.2f to %.2f)\n",
         Median(sweepRatios), std::ranges::min(sweepRatios), std::ranges::max(sweepRatios));
 
-    if (wholePeriod) {
-        const ChildTimes whole = RunChild({ dapplix, "--run", "random", "--seed", "0..16777215", "--summary" }, true);
-        std::printf("whole period, 16777216 seeds with --summary: %.1f s (goal at most 60), %.1f s of CPU\n",
-            whole.wall, whole.cpu);
+    // The whole period against the plain walk, in turns.
+    std::vector<double> periodRatios, periodSeconds, walkSeconds, peaks;
+    for (int round = 0; round < rounds; ++round) {
+        const ChildTimes whole = RunChild(
+            { dapplix, "--run", "random", "--run", "lasvegas", "--seed", "0..16777215", "--summary", "--jobs", "2" });
+        const ChildTimes plain = RunChild({ cycleWalk });
+        periodRatios.push_back(whole.wall / plain.wall);
+        periodSeconds.push_back(whole.wall);
+        walkSeconds.push_back(plain.wall);
+        peaks.push_back(whole.peakMiB);
     }
+    std::printf("whole period of both demonstrations with --summary --jobs 2: %.2f s against %.2f s for the plain "
+                "walk, %.2f x its time (goal at most 1; rounds %.2f to %.2f), peak %.1f MiB (goal at most 128)\n",
+        Median(periodSeconds), Median(walkSeconds), Median(periodRatios), std::ranges::min(periodRatios),
+        std::ranges::max(periodRatios), std::ranges::max(peaks));
+
+    std::vector<double> smallRange;
+    for (int round = 0; round < rounds; ++round)
+        smallRange.push_back(RunChild(
+            { dapplix, "--run", "random", "--run", "lasvegas", "--seed", "0..999", "--summary", "--jobs", "2" })
+                                 .wall);
+    std::printf("summary of 1000 seeds of both demonstrations, --jobs 2: %.1f ms\n", Median(smallRange) * 1e3);
     return 0;
 }

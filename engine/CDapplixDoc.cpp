@@ -50,6 +50,8 @@ BOOL CDapplixDoc::OnNewDocument()
     m_nMode = MODE_NONE;
     m_nMaxCount = 1;
     std::ranges::fill(m_nData, 0);
+    m_verdictDistribution.reset();
+    m_verdictLasVegas.reset();
     return TRUE;
 }
 
@@ -83,6 +85,20 @@ void CDapplixDoc::OnTaskLasVegas()
     m_nData[kMostIndex] = outcome.most;
     m_nMode = MODE_COLORING;
     m_strCaption = kColouringCaption;
+    UpdateAllViews(nullptr);
+}
+
+void CDapplixDoc::ShowVerdict(const SweepSummary& summary, std::uint64_t first, std::uint64_t last)
+{
+    m_verdictDistribution.reset();
+    m_verdictLasVegas.reset();
+    if (summary.DistributionSeeds() != 0)
+        m_verdictDistribution = summary.Distribution();
+    if (summary.LasVegasSeeds() != 0)
+        m_verdictLasVegas = summary.LasVegas();
+    m_nMode = MODE_VERDICT;
+    m_strCaption.Format(u"种子%llu至%llu的整体检验结果：", static_cast<unsigned long long>(first),
+        static_cast<unsigned long long>(last));
     UpdateAllViews(nullptr);
 }
 

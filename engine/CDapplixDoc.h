@@ -1,10 +1,12 @@
 #pragma once
 // The one document: the result of the latest demonstration and the caption the view shows above it.
 #include "engine/Demonstrations.h"
+#include "engine/SweepSummary.h"
 #include "platform/core/CDocument.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 
 // Which result the document holds, and so what the view draws.
@@ -12,6 +14,7 @@ enum DemonstrationMode : std::int32_t {
     MODE_NONE = 0,
     MODE_DISTRIBUTION = 1,
     MODE_COLORING = 2,
+    MODE_VERDICT = 3, // what a range of seeds shows as a whole
 };
 
 class CDapplixDoc : public CDocument {
@@ -35,6 +38,8 @@ public:
     void OnTaskRandomTest();
     void OnTaskLasVegas();
     bool IsColouringValid() const;
+    // Shows the summary of the seeds first..last: the parts of the demonstrations that ran.
+    void ShowVerdict(const SweepSummary& summary, std::uint64_t first, std::uint64_t last);
 
     const CString& Caption() const { return m_strCaption; }
     DemonstrationMode Mode() const { return m_nMode; }
@@ -49,6 +54,10 @@ public:
     int Cell(int row, int column) const { return m_nData[row * kGridSide + column]; }
     // The colouring's record: its cells and its total, fewest and most attempts.
     LasVegasOutcome Colouring() const;
+
+    // The verdict's parts, in MODE_VERDICT; none for a demonstration the range did not run.
+    const std::optional<DistributionSummary>& VerdictDistribution() const { return m_verdictDistribution; }
+    const std::optional<LasVegasSummary>& VerdictLasVegas() const { return m_verdictLasVegas; }
 
     void SetClock(Clock clock) { m_clock = std::move(clock); }
 
@@ -66,6 +75,8 @@ private:
     int m_nMaxCount = 1;
 
     Clock m_clock;
+    std::optional<DistributionSummary> m_verdictDistribution;
+    std::optional<LasVegasSummary> m_verdictLasVegas;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -212,13 +212,20 @@ double ChiSquareUpperTail(double chiSquare, int degreesOfFreedom)
     return RegularizedUpperGamma(degreesOfFreedom / 2.0, chiSquare / 2.0);
 }
 
+namespace {
+constexpr int kExpectedPerBucket = kDistributionDraws / kBuckets;
+}
+
 double ChiSquareOf(std::span<const int, kBuckets> counts)
 {
-    constexpr int expected = kDistributionDraws / kBuckets;
     // Summed in integers, so the only rounding is the one division.
-    const long long squares = std::transform_reduce(counts.begin(), counts.end(), 0LL, std::plus<>(),
-        [](int count) { return static_cast<long long>(count - expected) * (count - expected); });
-    return static_cast<double>(squares) / expected;
+    return ChiSquareOfSquaredDeviations(std::transform_reduce(counts.begin(), counts.end(), 0LL, std::plus<>(),
+        [](int count) { return static_cast<long long>(count - kExpectedPerBucket) * (count - kExpectedPerBucket); }));
+}
+
+double ChiSquareOfSquaredDeviations(long long squares)
+{
+    return static_cast<double>(squares) / kExpectedPerBucket;
 }
 
 DistributionStatistics DistributionStatisticsOf(std::span<const int, kBuckets> counts)

@@ -27,6 +27,8 @@ struct DistributionStatistics {
 
 // Pearson's chi-square of the counts against the same expected count in every bucket.
 double ChiSquareOf(std::span<const int, kBuckets> counts);
+// The same from the sum over the buckets of (count - expected count)².
+double ChiSquareOfSquaredDeviations(long long squares);
 
 // Pearson's test of the counts against the same expected count in every bucket.
 DistributionStatistics DistributionStatisticsOf(std::span<const int, kBuckets> counts);

@@ -19,6 +19,13 @@ constexpr Task kTasks[] = {
         .help = "Las Vegas algorithm colouring",
         .prompt = "",
         .handler = &CDapplixDoc::OnTaskLasVegas },
+    // The command line summarises any range with --summary, so this one has no --run name.
+    { .command = ID_TASK_WHOLE_PERIOD,
+        .idName = "ID_TASK_WHOLE_PERIOD",
+        .runName = "",
+        .help = "",
+        .prompt = "从每一个起始状态测试两个演示，并显示整体检验结果（按Esc键取消）\n测试整个周期",
+        .handler = nullptr },
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/core/StandardIds.h"
 #include "render/Painters.h"
 #include "render/PictureTips.h"
+#include "render/VerdictPainter.h"
 
 IMPLEMENT_DYNCREATE(CDapplixView, CView)
 
@@ -86,6 +87,7 @@ void CDapplixView::DrawPicture(CDC* pDC, int width, int height)
             DrawHistogram(*pDC, *pDoc, width, height);
         break;
     case MODE_COLORING: DrawColoringGrid(*pDC, *pDoc, m_font, width, height); break;
+    case MODE_VERDICT: DrawVerdict(*pDC, *pDoc, m_font, width, height); break;
     default: break;
     }
 }

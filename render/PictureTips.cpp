@@ -2,6 +2,7 @@
 
 #include "engine/Statistics.h"
 #include "render/Painters.h"
+#include "render/VerdictPainter.h"
 
 #include <algorithm>
 
@@ -42,6 +43,53 @@ CString GridTip(const CDapplixDoc& doc, int cell)
     return tip;
 }
 
+CString Percent(double share)
+{
+    CString text;
+    text.Format(u"%.2f", share * 100);
+    return text + u"%";
+}
+
+CString PValueBinTip(const DistributionSummary& s, int bin)
+{
+    CString range;
+    range.Format(u"p值%.2f至%.2f：", double(bin) / kPValueBins, double(bin + 1) / kPValueBins);
+    return range + Percent(s.pValueShares[static_cast<size_t>(bin)]) + u"的种子（公平的生成器："
+        + Percent(1.0 / kPValueBins) + u"）";
+}
+
+// The end bins also hold what lies beyond them.
+CString ZBinTip(const LasVegasSummary& s, int bin)
+{
+    const ZBins& bins = s.zBins;
+    const auto i = static_cast<size_t>(bin);
+    CString range;
+    if (bin == 0)
+        range.Format(u"z值低于%.2f：", bins.edges[1]);
+    else if (bin == kZBins - 1)
+        range.Format(u"z值高于%.2f：", bins.edges[i]);
+    else
+        range.Format(u"z值%.2f至%.2f：", bins.edges[i], bins.edges[i + 1]);
+    return range + Percent(bins.shares[i]) + u"的种子（标准正态分布：" + Percent(bins.normalShares[i]) + u"）";
+}
+
+CString VerdictDescription(const CDapplixDoc& doc)
+{
+    CString sentence = doc.Caption();
+    if (const std::optional<DistributionSummary>& s = doc.VerdictDistribution()) {
+        CString ks;
+        ks.Format(u"，Kolmogorov-Smirnov距离%.4f", s->ksStatistic);
+        sentence += CString(u"p值低于0.01的种子占") + Percent(s->shareBelow1Percent) + u"，低于0.05的占"
+            + Percent(s->shareBelow5Percent) + u"（公平：1%和5%）" + ks;
+    }
+    if (const std::optional<LasVegasSummary>& s = doc.VerdictLasVegas()) {
+        CString z;
+        z.Format(u"z值的均值%.3f，标准差%.3f（标准正态：0和1），|z|>1.96的占", s->meanZ, s->standardDeviationZ);
+        sentence += CString(doc.VerdictDistribution() ? u"；" : u"") + z + Percent(s->shareAbsZOver196);
+    }
+    return sentence + u"。";
+}
+
 } // namespace
 
 // The last bar drawn is on top where two touch.
@@ -78,6 +126,8 @@ CString PictureDescription(const CDapplixDoc& doc)
         const LasVegasStatistics s = LasVegasStatisticsOf(doc.Colouring().total);
         sentence.Format(u"平均尝试次数 %.4f，期望 %.4f（标准误 %.4f，z = %.2f）。", s.averageAttempts,
             s.expectedAttempts, s.standardError, s.z);
+    } else if (doc.Mode() == MODE_VERDICT) {
+        sentence = VerdictDescription(doc);
     }
     return sentence;
 }
@@ -88,5 +138,9 @@ CString PictureTipAt(const CDapplixDoc& doc, CPoint point, int width, int height
         return HistogramTip(doc, bucket);
     if (const int cell = GridCircleAt(doc, point, width, height); cell >= 0)
         return GridTip(doc, cell);
+    if (const auto [panel, bin] = VerdictBinAt(doc, point, width, height); bin >= 0) {
+        const bool pValues = panel == 0 && doc.VerdictDistribution();
+        return pValues ? PValueBinTip(*doc.VerdictDistribution(), bin) : ZBinTip(*doc.VerdictLasVegas(), bin);
+    }
     return PictureDescription(doc);
 }

@@ -13,5 +13,5 @@ int GridCircleAt(const CDapplixDoc& doc, CPoint point, int width, int height);
 
 // The statistics of the demonstration shown, in a sentence; empty when none is shown.
 CString PictureDescription(const CDapplixDoc& doc);
-// The bar or circle under point, else the description.
+// The bar, circle or verdict's bin under point, else the description.
 CString PictureTipAt(const CDapplixDoc& doc, CPoint point, int width, int height);

@@ -1,11 +1,13 @@
 #include "shell/CMainFrame.h"
 
+#include "engine/Commands.h"
 #include "shell/Resource.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_WM_CREATE()
+    ON_COMMAND(ID_TASK_WHOLE_PERIOD, &CMainFrame::OnTaskWholePeriod)
 END_MESSAGE_MAP()
 
 static const UINT indicators[] = {
@@ -34,4 +36,20 @@ int CMainFrame::OnCreate(CREATESTRUCT* lpCreateStruct)
     EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_wndToolBar);
     return 0;
+}
+
+BOOL CMainFrame::OnClose()
+{
+    m_wholePeriod.reset();
+    return CFrameWnd::OnClose();
+}
+
+// A second choice while the first still runs changes nothing.
+void CMainFrame::OnTaskWholePeriod()
+{
+    auto* document = dynamic_cast<CDapplixDoc*>(GetActiveDocument());
+    if (!document || (m_wholePeriod && m_wholePeriod->IsRunning()))
+        return;
+    m_wholePeriod.reset();
+    m_wholePeriod = std::make_unique<WholePeriodTask>(*this, *document);
 }

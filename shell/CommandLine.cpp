@@ -10,13 +10,14 @@ int RunLongOptions(const std::vector<std::string>& args, std::ostream& out, std:
     const std::function<int(const HeadlessOptions&)>& run)
 {
     const HeadlessParse parse = ParseHeadlessOptions(args);
-    if (!parse.error.empty()) {
-        err << "dapplix: " << parse.error << "\n";
+    if (!parse.Succeeded()) {
+        err << "dapplix: " << parse.Error() << "\n";
         return 2;
     }
-    if (parse.options.help)
+    const HeadlessOptions& options = parse.Value();
+    if (options.help)
         out << HeadlessUsage();
-    else if (parse.options.version)
+    else if (options.version)
         out << "Dapplix " << kVersionText << "\n";
-    return FinishOutput(parse.options.help || parse.options.version ? 0 : run(parse.options), out, err);
+    return FinishOutput(options.help || options.version ? 0 : run(options), out, err);
 }

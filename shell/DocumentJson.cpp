@@ -51,6 +51,15 @@ std::string JsonNumber(double value)
     return { text.data(), std::to_chars(text.data(), text.data() + text.size(), value).ptr };
 }
 
+template <size_t N>
+std::string JsonNumbers(const std::array<double, N>& values)
+{
+    std::string json = "[";
+    for (const double value : values)
+        json += (json.size() > 1 ? "," : "") + JsonNumber(value);
+    return json + "]";
+}
+
 std::string JsonStatistics(const CDapplixDoc& document)
 {
     if (document.Mode() == MODE_DISTRIBUTION) {
@@ -81,18 +90,20 @@ std::string SummaryJsonLine(const SweepSummary& summary, std::uint64_t first, st
     std::string json = "{\"first\":" + std::to_string(first) + ",\"last\":" + std::to_string(last);
     if (summary.DistributionSeeds() != 0) {
         const DistributionSummary s = summary.Distribution();
-        json += ",\"distribution\":{\"seeds\":" + std::to_string(s.seeds)
-            + ",\"ksStatistic\":" + JsonNumber(s.ksStatistic) + ",\"ksPValue\":" + JsonNumber(s.ksPValue)
-            + ",\"shareBelow1Percent\":" + JsonNumber(s.shareBelow1Percent) + ",\"shareBelow5Percent\":"
-            + JsonNumber(s.shareBelow5Percent) + ",\"meanChiSquare\":" + JsonNumber(s.meanChiSquare)
-            + ",\"expectedChiSquare\":" + JsonNumber(s.expectedChiSquare) + "}";
+        json += ",\"distribution\":{\"seeds\":" + std::to_string(s.seeds) + ",\"ksStatistic\":"
+            + JsonNumber(s.ksStatistic) + ",\"ksPValue\":" + JsonNumber(s.ksPValue) + ",\"shareBelow1Percent\":"
+            + JsonNumber(s.shareBelow1Percent) + ",\"shareBelow5Percent\":" + JsonNumber(s.shareBelow5Percent)
+            + ",\"meanChiSquare\":" + JsonNumber(s.meanChiSquare) + ",\"expectedChiSquare\":"
+            + JsonNumber(s.expectedChiSquare) + ",\"pValueShares\":" + JsonNumbers(s.pValueShares) + "}";
     }
     if (summary.LasVegasSeeds() != 0) {
         const LasVegasSummary s = summary.LasVegas();
         json += ",\"lasVegas\":{\"seeds\":" + std::to_string(s.seeds) + ",\"meanZ\":" + JsonNumber(s.meanZ)
             + ",\"standardDeviationZ\":" + JsonNumber(s.standardDeviationZ) + ",\"shareAbsZOver196\":"
             + JsonNumber(s.shareAbsZOver196) + ",\"fewestAttempts\":" + std::to_string(s.fewestAttempts)
-            + ",\"mostAttempts\":" + std::to_string(s.mostAttempts) + "}";
+            + ",\"mostAttempts\":" + std::to_string(s.mostAttempts)
+            + ",\"zBins\":{\"edges\":" + JsonNumbers(s.zBins.edges) + ",\"shares\":" + JsonNumbers(s.zBins.shares)
+            + ",\"normalShares\":" + JsonNumbers(s.zBins.normalShares) + "}}";
     }
     return json + "}\n";
 }

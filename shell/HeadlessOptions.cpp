@@ -16,6 +16,9 @@
 
 namespace {
 
+// A value or a rule that holds, or the message about the one that does not.
+using Check = Result<void, std::string>;
+
 // A decimal of the type from the option's lowest to its highest value: digits only, nothing after.
 template <typename Number>
 std::optional<Number> ParseNumber(std::string_view text, const LongOption& option)
@@ -76,37 +79,38 @@ std::string RunNames()
     return names;
 }
 
-// Reads the option's value into the options: the message about a bad one, empty when it is good.
-std::string ReadValue(const LongOption& option, const std::string& value, HeadlessOptions& options)
+// Reads the option's value into the options.
+Check ReadValue(const LongOption& option, const std::string& value, HeadlessOptions& options)
 {
     const std::string named = std::string(option.name) + ": " + QuotedArgument(value);
-    const std::string notGood = named + " is not " + std::string(option.meaning) + " from "
-        + std::to_string(option.lowest) + " to " + std::to_string(option.highest);
+    const Check notGood = Check::Failure(named + " is not " + std::string(option.meaning) + " from "
+        + std::to_string(option.lowest) + " to " + std::to_string(option.highest));
     switch (option.value) {
     case OptionValue::Task: {
         const Task* task = TaskByRunName(value);
         if (!task)
-            return std::string(option.name) + ": unknown task " + QuotedArgument(value) + " (" + RunNames() + ")";
+            return Check::Failure(
+                std::string(option.name) + ": unknown task " + QuotedArgument(value) + " (" + RunNames() + ")");
         options.steps.push_back({ .command = task->command, .exportPath = {} });
         return {};
     }
     case OptionValue::Picture:
         if (HasEmptyFileName(value))
-            return named + " has an empty file name";
+            return Check::Failure(named + " has an empty file name");
         if (PictureFormatOf(value) == PictureFormat::None)
-            return named + " must end in .png or .pdf";
+            return Check::Failure(named + " must end in .png or .pdf");
         options.steps.push_back({ .exportPath = value });
         return {};
-    case OptionValue::Seeds: return ReadSeeds(value, option, options) ? std::string() : notGood;
-    case OptionValue::Size: return ReadSize(value, option, options) ? std::string() : notGood;
+    case OptionValue::Seeds: return ReadSeeds(value, option, options) ? Check() : notGood;
+    case OptionValue::Size: return ReadSize(value, option, options) ? Check() : notGood;
     case OptionValue::Scale: {
         const std::optional<double> scale = ParseNumber<double>(value, option);
         options.scale = scale.value_or(1);
-        return scale ? std::string() : notGood;
+        return scale ? Check() : notGood;
     }
     case OptionValue::Threads:
         options.jobs = ParseNumber<unsigned>(value, option);
-        return options.jobs ? std::string() : notGood;
+        return options.jobs ? Check() : notGood;
     case OptionValue::None:
     case OptionValue::EndsTheOptions: break;
     }
@@ -135,32 +139,35 @@ std::string Needed(OptionNeeds needs)
     return {};
 }
 
-// What the options ask of each other once the whole line is read: the message, empty when the
-// line is good.
-std::string CheckTogether(const HeadlessOptions& options, const std::set<std::string_view>& given)
+// What the options ask of each other once the whole line is read.
+Check CheckTogether(const HeadlessOptions& options, const std::set<std::string_view>& given)
 {
     for (const LongOption& option : LongOptions())
         if (given.contains(option.name) && !Has(options, option.needs))
-            return std::string(option.name) + " needs " + Needed(option.needs);
+            return Check::Failure(std::string(option.name) + " needs " + Needed(option.needs));
     const int largest = static_cast<int>(FindLongOption("--size")->highest);
     const long scaledWidth = std::lround(options.width * options.scale);
     const long scaledHeight = std::lround(options.height * options.scale);
     if (scaledWidth > largest || scaledHeight > largest) {
         std::string scale(32, '\0');
         scale.resize(std::to_chars(scale.data(), scale.data() + scale.size(), options.scale).ptr - scale.data());
-        return "--scale: " + scale + " makes the picture " + std::to_string(scaledWidth) + "x"
-            + std::to_string(scaledHeight) + " pixels, more than " + std::to_string(largest) + " a side";
+        return Check::Failure("--scale: " + scale + " makes the picture " + std::to_string(scaledWidth) + "x"
+            + std::to_string(scaledHeight) + " pixels, more than " + std::to_string(largest) + " a side");
     }
     for (const HeadlessStep& step : options.steps) {
         const bool hasPlaceholder = step.exportPath.find("{seed}") != std::string::npos;
-        if (step.IsExport() && options.lastSeed && !hasPlaceholder)
-            return "--export: " + QuotedArgument(step.exportPath)
-                + " needs {seed} in its name with a range of seeds, or each seed would overwrite it";
+        if (step.IsExport() && options.summary && hasPlaceholder)
+            return Check::Failure("--export: " + QuotedArgument(step.exportPath)
+                + " has {seed}, but with --summary it is one picture of the whole range");
+        if (step.IsExport() && options.lastSeed && !options.summary && !hasPlaceholder)
+            return Check::Failure("--export: " + QuotedArgument(step.exportPath)
+                + " needs {seed} in its name with a range of seeds, or each seed would overwrite it");
         if (hasPlaceholder && !options.seed)
-            return "--export: " + QuotedArgument(step.exportPath) + " has {seed} but no --seed gives it";
+            return Check::Failure(
+                "--export: " + QuotedArgument(step.exportPath) + " has {seed} but no --seed gives it");
     }
-    if (options.jobs > 1u && std::ranges::any_of(options.steps, &HeadlessStep::IsExport))
-        return "--jobs: pictures are drawn on one thread; leave out --jobs with --export";
+    if (options.jobs > 1u && !options.summary && std::ranges::any_of(options.steps, &HeadlessStep::IsExport))
+        return Check::Failure("--jobs: pictures are drawn on one thread; leave out --jobs with --export");
     return {};
 }
 
@@ -190,12 +197,8 @@ std::string ExportPathForSeed(const std::string& path, std::uint64_t seed)
 
 HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
 {
-    HeadlessParse result;
-    HeadlessOptions& options = result.options;
-    auto fail = [&result](std::string message) {
-        result.error = std::move(message);
-        return result;
-    };
+    HeadlessOptions options;
+    auto fail = [](std::string message) { return HeadlessParse::Failure(std::move(message)); };
     std::set<std::string_view> given;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -224,10 +227,10 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
         if (!option->repeatable && given.contains(option->name))
             return fail("option " + std::string(option->name) + " is given twice");
         given.insert(option->name);
-        if (std::string error = ReadValue(*option, value, options); !error.empty())
-            return fail(std::move(error));
+        if (const Check read = ReadValue(*option, value, options); !read.Succeeded())
+            return fail(read.Error());
     }
-    if (std::string error = CheckTogether(options, given); !error.empty())
-        return fail(std::move(error));
-    return result;
+    if (const Check together = CheckTogether(options, given); !together.Succeeded())
+        return fail(together.Error());
+    return options;
 }

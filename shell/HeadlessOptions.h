@@ -1,5 +1,6 @@
 #pragma once
 // The GNU-style long options of a run without a window, read by the table in shell/LongOptions.h.
+#include "platform/core/Result.h"
 #include "platform/core/Types.h"
 
 #include <cstdint>
@@ -31,10 +32,8 @@ struct HeadlessOptions {
     friend bool operator==(const HeadlessOptions&, const HeadlessOptions&) = default;
 };
 
-struct HeadlessParse {
-    HeadlessOptions options;
-    std::string error; // one line naming the option and the bad value; empty when the line is good
-};
+// The options the line gives, or one line naming the option and the bad value.
+using HeadlessParse = Result<HeadlessOptions, std::string>;
 
 // True when the command line asks for a run without a window: it holds a long option.
 bool IsHeadlessCommandLine(const std::vector<std::string>& args);

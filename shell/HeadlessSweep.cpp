@@ -1,5 +1,7 @@
 #include "shell/HeadlessSweep.h"
 
+#include "engine/Commands.h"
+#include "engine/CycleWalk.h"
 #include "engine/SweepSummary.h"
 #include "shell/DocumentJson.h"
 #include "shell/ProgressBar.h"
@@ -11,6 +13,7 @@
 #include <csignal>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <ostream>
 #include <sched.h>
 #include <thread>
@@ -144,8 +147,80 @@ std::string StopNote(int signal)
     return signal == SIGINT ? std::string("interrupted") : std::string("stopped by SIG") + sigabbrev_np(signal);
 }
 
+std::size_t Runs(const HeadlessOptions& options, UINT command)
+{
+    return static_cast<std::size_t>(std::ranges::count(options.steps, command, &HeadlessStep::command));
+}
+
+// What a seed's commands and a walk over the cycle cost, in runs of the distribution (measured in
+// bench/, see bench/RESULTS.md).
+constexpr double kLasVegasRunCost = 11;
+constexpr double kDistributionWalkCost = 13000;
+constexpr double kLasVegasWalkCost = 48000;
+
+bool WalkIsCheaper(const HeadlessOptions& options)
+{
+    // All 2^64 seeds are one more than a summary counts.
+    if (!options.summary || *options.lastSeed - *options.seed == std::numeric_limits<std::uint64_t>::max())
+        return false;
+    const double distributions = double(Runs(options, ID_TASK_RANDOM_TEST));
+    const double colourings = double(Runs(options, ID_TASK_LASVEGAS));
+    const double seeds = double(*options.lastSeed - *options.seed) + 1;
+    const double walk = (distributions > 0 ? kDistributionWalkCost : 0) + (colourings > 0 ? kLasVegasWalkCost : 0);
+    return seeds * (distributions + colourings * kLasVegasRunCost) > walk;
+}
+
+bool Exports(const HeadlessOptions& options)
+{
+    return std::ranges::any_of(options.steps, &HeadlessStep::IsExport);
+}
+
+// Prints the summary, and draws it when the steps export pictures.
+int FinishSummary(const HeadlessOptions& options, const SeedRunMaker& makeRun, const SweepSummary& summary,
+    std::uint64_t first, std::uint64_t last, std::ostream& out, std::ostream& err)
+{
+    if (Exports(options))
+        if (const Result<void, RunFailure> exported = makeRun()->ExportVerdict(summary, first, last);
+            !exported.Succeeded()) {
+            err << "dapplix: " << exported.Error().message << "\n";
+            return exported.Error().status;
+        }
+    out << SummaryJsonLine(summary, first, last);
+    return 0;
+}
+
+// A walk covers no seed until it is done: a stop leaves no summary.
+int WalkRange(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::ostream& out, std::ostream& err)
+{
+    const WalkedRange range { *options.seed, *options.lastSeed, Runs(options, ID_TASK_RANDOM_TEST) != 0,
+        Runs(options, ID_TASK_LASVEGAS) != 0 };
+    const std::uint64_t seeds = range.last - range.first + 1;
+    std::atomic<std::uint64_t> seedsDone = 0;
+    std::optional<ProgressBar> bar;
+    if (ShowsBar(options, out, err))
+        bar.emplace(STDERR_FILENO, range.first, range.last, seedsDone);
+    const auto progress = [&seedsDone, seeds](double share) {
+        seedsDone = share == 1 ? seeds : static_cast<std::uint64_t>(share * double(seeds));
+    };
+    std::optional<SweepSummary> summary;
+    {
+        const StopSignals catcher;
+        summary
+            = SummariseByWalk(range, static_cast<unsigned>(options.jobs.value_or(UsableCores())), progress, stopAsked);
+    }
+    bar.reset();
+    if (!summary) {
+        err << "dapplix: " << StopNote(stopSignal) << " before the summary was done\n";
+        return 128 + stopSignal;
+    }
+    return FinishSummary(options, makeRun, *summary, range.first, range.last, out, err);
+}
+
 int RunRange(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::ostream& out, std::ostream& err)
 {
+    if (WalkIsCheaper(options))
+        return WalkRange(options, makeRun, out, err);
+
     const std::uint64_t first = *options.seed;
     const std::uint64_t last = *options.lastSeed;
     std::vector<std::unique_ptr<SeedRun>> runs;
@@ -171,7 +246,8 @@ int RunRange(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::o
     if (options.summary && end.last) {
         for (size_t i = 1; i < summaries.size(); ++i)
             summaries.front().Merge(summaries[i]);
-        out << SummaryJsonLine(summaries.front(), first, *end.last);
+        if (const int status = FinishSummary(options, makeRun, summaries.front(), first, *end.last, out, err))
+            return status;
     }
     if (!stopAsked || end.last == last)
         return 0;

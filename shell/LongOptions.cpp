@@ -37,7 +37,9 @@ constexpr LongOption kLongOptions[] = {
         .value = OptionValue::None,
         .needs = OptionNeeds::Range,
         .help = "Instead of a line per seed, prints one line of JSON saying what the whole range "
-                "shows (see SUMMARY in the manual page).",
+                "shows (see SUMMARY in the manual page). Each --export then draws it once the range is done, "
+                "with no {seed} in its name: the seeds' p-values in bins of 0.05 against the level of a fair "
+                "generator, and their z-scores in bins against the standard normal curve.",
         .flag = &HeadlessOptions::summary },
     { .name = "--jobs",
         .value = OptionValue::Threads,
@@ -48,7 +50,7 @@ constexpr LongOption kLongOptions[] = {
         .needs = OptionNeeds::Range,
         .help = "Runs a range on N threads ({limits}) instead of one for every core the process may use, and "
                 "on fewer, down to one, where the system starts fewer. The output is the same on any number. "
-                "Pictures are drawn on one thread, so with --export it is 1." },
+                "Pictures are drawn on one thread, so with --export it is 1, except with --summary." },
     { .name = "--json",
         .value = OptionValue::None,
         .help = "Prints the document afterwards as one line of JSON: "

@@ -46,9 +46,12 @@ Result<void, RunFailure> SeedRun::Run(std::optional<std::uint64_t> seed)
     m_document.OnNewDocument();
     for (const HeadlessStep& step : m_options.steps) {
         if (step.IsExport()) {
-            const auto exported = m_exporter(seed ? ExportPathForSeed(step.exportPath, *seed) : step.exportPath);
-            if (!exported.Succeeded())
-                return Ran::Failure({ 2, exported.Error() });
+            // A summary's picture is the whole range's, drawn once it is done.
+            if (m_options.summary)
+                continue;
+            if (Ran exported = Export(seed ? ExportPathForSeed(step.exportPath, *seed) : step.exportPath);
+                !exported.Succeeded())
+                return exported;
             continue;
         }
         if (!m_document.OnCmdMsg(step.command, CN_COMMAND, nullptr, nullptr))
@@ -56,6 +59,25 @@ Result<void, RunFailure> SeedRun::Run(std::optional<std::uint64_t> seed)
         if (m_options.summary)
             KeepForTheSummary();
     }
+    return {};
+}
+
+Result<void, RunFailure> SeedRun::ExportVerdict(const SweepSummary& summary, std::uint64_t first, std::uint64_t last)
+{
+    m_document.OnNewDocument();
+    m_document.ShowVerdict(summary, first, last);
+    for (const HeadlessStep& step : m_options.steps)
+        if (step.IsExport())
+            if (Result<void, RunFailure> exported = Export(step.exportPath); !exported.Succeeded())
+                return exported;
+    return {};
+}
+
+Result<void, RunFailure> SeedRun::Export(const std::string& path)
+{
+    const auto exported = m_exporter(path);
+    if (!exported.Succeeded())
+        return Result<void, RunFailure>::Failure({ 2, exported.Error() });
     return {};
 }
 

@@ -39,8 +39,11 @@ public:
     std::string JsonLine() const;
     // Adds the last run's results to a summary: each demonstration once, as the seed gives it.
     void AddTo(SweepSummary& summary) const;
+    // Shows the summary of the seeds first..last and writes it to every export's file.
+    Result<void, RunFailure> ExportVerdict(const SweepSummary& summary, std::uint64_t first, std::uint64_t last);
 
 private:
+    Result<void, RunFailure> Export(const std::string& path);
     void KeepForTheSummary();
 
     const HeadlessOptions& m_options;

@@ -35,10 +35,13 @@ CCommandLineInfo Parsed(const std::vector<std::string>& args)
     return info;
 }
 
-// Printing a file, registering and unregistering end without ever showing the window.
-bool NeedsNoWindow(const std::vector<std::string>& args)
+// Printing a file, registering and unregistering end without ever showing the window, and so
+// does a line with a switch the program does not know: it only says how to name such a file.
+bool NeedsNoWindow(const CCommandLineInfo& info)
 {
-    switch (Parsed(args).m_nShellCommand) {
+    if (!info.m_strUnknownSwitch.IsEmpty())
+        return true;
+    switch (info.m_nShellCommand) {
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
     case CCommandLineInfo::AppRegister:
@@ -104,11 +107,13 @@ int main(int argc, char* argv[])
         }
         return FinishOutput(RunHeadless(*options, std::cout, std::cerr), std::cout, std::cerr);
     }
+    // Qt's own options are Qt's to read, never the program's switches or file names.
+    const std::vector<std::string> own = ProgramArguments(argc, argv);
+    const CCommandLineInfo info = Parsed(own);
     // The document keeps its file's name as text: a name that is not text would reach the file
     // system as another name.
-    const auto notText = std::ranges::find_if(args, [](const std::string& arg) { return !IsFileNameText(arg); });
-    if (notText != args.end()) {
-        const CCommandLineInfo info = Parsed(args);
+    const auto notText = std::ranges::find_if(own, [](const std::string& arg) { return !IsFileNameText(arg); });
+    if (notText != own.end()) {
         const bool printer = info.m_nShellCommand == CCommandLineInfo::FilePrintTo
             && PathFromString(info.m_strPrinterName).native() == *notText;
         std::cerr << "dapplix: " << (printer ? "the printer name " : "") << QuotedArgument(*notText)
@@ -117,7 +122,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     const Result<void, std::string> window = WindowCanBeShown(argc, argv);
-    if (!window.Succeeded() && NeedsNoWindow(args)) {
+    if (!window.Succeeded() && NeedsNoWindow(info)) {
         RunWithoutWindow(argc, argv);
     } else if (!window.Succeeded()) {
         std::cerr << "dapplix: " << window.Error() << HowToRunWithout() << "\n";

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -42,12 +43,72 @@ char** OptionsEnd(int argc, char* argv[])
     return std::find_if(argv, argv + argc, [](const char* argument) { return std::string_view(argument) == "--"; });
 }
 
-// Whether the argument is Qt's option -name or --name, which takes the next argument as its value.
-bool IsQtOption(std::string_view argument, std::string_view name)
+struct QtOptionName {
+    std::string_view name;
+    bool takesValue = false;  // the next argument
+    bool joinedValue = false; // or -name=value
+    bool x11Only = false;     // taken out only on the X11 platform
+};
+
+// The options Qt takes out of the arguments as it starts.
+constexpr QtOptionName kQtOptions[] = {
+    { .name = "platform", .takesValue = true },
+    { .name = "platformpluginpath", .takesValue = true },
+    { .name = "platformtheme", .takesValue = true },
+    { .name = "plugin", .takesValue = true },
+    { .name = "qwindowgeometry", .takesValue = true },
+    { .name = "qwindowtitle", .takesValue = true },
+    { .name = "qwindowicon", .takesValue = true },
+    { .name = "session", .takesValue = true },
+    { .name = "style", .takesValue = true, .joinedValue = true },
+    { .name = "stylesheet", .takesValue = true, .joinedValue = true },
+    { .name = "qmljsdebugger", .takesValue = true, .joinedValue = true },
+    { .name = "reverse" },
+    { .name = "widgetcount" },
+    { .name = "testability" },
+    { .name = "qdevel" },
+    { .name = "display", .takesValue = true, .x11Only = true },
+    { .name = "name", .takesValue = true, .x11Only = true },
+    { .name = "geometry", .takesValue = true, .x11Only = true },
+    { .name = "title", .takesValue = true, .x11Only = true },
+    { .name = "icon", .takesValue = true, .x11Only = true },
+    { .name = "visual", .takesValue = true, .x11Only = true },
+    { .name = "nograb", .x11Only = true },
+    { .name = "dograb", .x11Only = true },
+};
+
+// Qt's option that the argument is, as -name, --name or, where Qt takes it so, -name=value.
+const QtOptionName* QtOptionAt(std::string_view argument)
 {
     if (argument.starts_with("--"))
         argument.remove_prefix(1);
-    return argument.starts_with('-') && argument.substr(1) == name;
+    if (!argument.starts_with('-'))
+        return nullptr;
+    argument.remove_prefix(1);
+    const auto found = std::ranges::find_if(kQtOptions, [argument](const QtOptionName& option) {
+        return argument == option.name
+            || (option.joinedValue && argument.starts_with(option.name)
+                && argument.substr(option.name.size(), 1) == "=");
+    });
+    return found == std::ranges::end(kQtOptions) ? nullptr : found;
+}
+
+// The arguments before "--" without those of Qt's options that `leftToQt` does not keep, then the
+// rest as they are.
+std::vector<char*> WithoutQtOptions(int argc, char* argv[], bool (*leftToQt)(const QtOptionName&))
+{
+    char** const end = OptionsEnd(argc, argv);
+    std::vector<char*> kept;
+    for (char** argument = argv + 1; argument != end; ++argument) {
+        const QtOptionName* option = QtOptionAt(*argument);
+        if (!option || leftToQt(*option))
+            kept.push_back(*argument);
+        else if (option->takesValue && std::string_view(*argument).find('=') == std::string_view::npos
+            && argument + 1 != end)
+            ++argument;
+    }
+    kept.insert(kept.end(), end, argv + argc);
+    return kept;
 }
 
 // The value of Qt's option, as Qt reads it: the last one before "--".
@@ -56,7 +117,7 @@ std::optional<std::string> QtOption(int argc, char* argv[], std::string_view nam
     std::optional<std::string> value;
     char** const end = OptionsEnd(argc, argv);
     for (char** argument = argv + 1; argument + 1 < end; ++argument)
-        if (IsQtOption(*argument, name))
+        if (const QtOptionName* option = QtOptionAt(*argument); option && option->name == name)
             value = *++argument;
     return value;
 }
@@ -129,18 +190,19 @@ Result<void, std::string> WindowCanBeShown(int argc, char* argv[])
     return Shown::Failure(kNoSession);
 }
 
+std::vector<std::string> ProgramArguments(int argc, char* argv[])
+{
+    const std::vector<char*> kept = WithoutQtOptions(argc, argv, [](const QtOptionName&) { return false; });
+    return { kept.begin(), kept.end() };
+}
+
 void RunWithoutWindow(int& argc, char* argv[])
 {
-    char** const end = OptionsEnd(argc, argv);
-    char** kept = argv + 1;
-    for (char** argument = argv + 1; argument != end; ++argument) {
-        if (argument + 1 != end && (IsQtOption(*argument, "platform") || IsQtOption(*argument, "display")))
-            ++argument;
-        else
-            *kept++ = *argument;
-    }
-    kept = std::copy(end, argv + argc, kept);
-    argc = static_cast<int>(kept - argv);
+    // The offscreen platform takes out Qt's other options itself, but not X11's.
+    const std::vector<char*> kept = WithoutQtOptions(
+        argc, argv, [](const QtOptionName& option) { return !option.x11Only && option.name != "platform"; });
+    std::ranges::copy(kept, argv + 1);
+    argc = static_cast<int>(kept.size()) + 1;
     argv[argc] = nullptr;
     qputenv("QT_QPA_PLATFORM", "offscreen");
 }

@@ -4,6 +4,7 @@
 #include "platform/core/Result.h"
 
 #include <string>
+#include <vector>
 
 // Whether a window can be shown, or why not in one line for the user. The Qt platform is
 // the one -platform or QT_QPA_PLATFORM names (Qt's default without), and it must be installed;
@@ -11,8 +12,13 @@
 // DISPLAY names; Wayland needs WAYLAND_DISPLAY.
 Result<void, std::string> WindowCanBeShown(int argc, char* argv[]);
 
-// Makes Qt start on its offscreen platform, for a run that needs no window: the platform and
-// display options are taken out of the arguments before "--".
+// The arguments the program reads itself, after its name: Qt's own options and their values
+// (-platform NAME, -display NAME, -reverse, -style=NAME, ...) taken out before "--", as Qt takes
+// them out when it starts.
+std::vector<std::string> ProgramArguments(int argc, char* argv[]);
+
+// Makes Qt start on its offscreen platform, for a run that needs no window: the platform option
+// and X11's options (-display NAME, -geometry WxH, ...) are taken out of the arguments before "--".
 void RunWithoutWindow(int& argc, char* argv[]);
 
 // The folders the per-user settings go under, by the XDG rules: where HOME is unset or empty it

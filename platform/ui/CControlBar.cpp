@@ -24,6 +24,16 @@ void CControlBar::ShowBar(BOOL bShow)
         widget->setVisible(bShow);
 }
 
+QMainWindow* CControlBar::GetDockingWindow() const
+{
+    return m_pDockSite->GetWindow();
+}
+
+QAction* CControlBar::GetCommandAction(UINT nID) const
+{
+    return m_pDockSite->GetCommandAction(nID);
+}
+
 BOOL CControlBar::AttachToFrame(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 {
     auto* frame = dynamic_cast<CFrameWnd*>(pParentWnd);

@@ -3,6 +3,8 @@
 #include "platform/core/CWnd.h"
 
 class CFrameWnd;
+class QAction;
+class QMainWindow;
 class QWidget;
 
 class CControlBar : public CWnd {
@@ -20,13 +22,15 @@ public:
     virtual void EnableDocking(DWORD) {}
 
     virtual QWidget* GetWidget() const = 0;
-    // Brings the bar's items up to date through the command route of pTarget.
-    virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHandler) = 0;
+    // Brings the bar's items up to date through the command route of pTarget, the frame.
+    virtual void OnUpdateCmdUI(CCmdTarget* pTarget, BOOL bDisableIfNoHandler) = 0;
 
 protected:
     // Joins the frame pParentWnd as its bar nID; FALSE when the parent is no frame.
     BOOL AttachToFrame(CWnd* pParentWnd, DWORD dwStyle, UINT nID);
-    CFrameWnd* GetDockingFrame() const { return m_pDockSite; }
+    // What a bar needs of the frame it joined: its window, and the action of a command.
+    QMainWindow* GetDockingWindow() const;
+    QAction* GetCommandAction(UINT nID) const;
 
 private:
     CFrameWnd* m_pDockSite = nullptr;

@@ -1,14 +1,12 @@
 #include "platform/ui/CDialog.h"
 
 #include "platform/core/StandardIds.h"
-#include "platform/ui/CFrameWnd.h"
-#include "platform/ui/CWinApp.h"
+#include "platform/ui/MainWindow.h"
 #include "platform/ui/ResourceScript.h"
 
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QMainWindow>
 #include <QPushButton>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -72,10 +70,7 @@ int CDialog::DoModal()
     const std::optional<DialogResource> resource = ResourceScript::Get().Dialog(m_nIDTemplate);
     if (!resource)
         return -1;
-    auto* owner = dynamic_cast<CFrameWnd*>(m_pParentWnd);
-    if (!owner)
-        owner = AfxGetMainWnd();
-    TemplateDialog dialog(*this, owner ? owner->GetWindow() : nullptr);
+    TemplateDialog dialog(*this, FrameWidget(m_pParentWnd));
     dialog.setWindowTitle(resource->caption);
     dialog.setFont(TemplateFont(*resource));
 

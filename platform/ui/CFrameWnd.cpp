@@ -8,7 +8,6 @@
 #include "platform/ui/BarPartAccessible.h"
 #include "platform/ui/CControlBar.h"
 #include "platform/ui/CStatusBar.h"
-#include "platform/ui/CToolBar.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/DialogAccessible.h"
 #include "platform/ui/DialogsOnScreen.h"
@@ -25,10 +24,10 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
+#include <QToolBar>
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
@@ -192,14 +191,6 @@ QAction* CFrameWnd::NewCommandAction(UINT nID)
     action->setToolTip(ResourceScript::Get().StringField(nID, 1));
     QObject::connect(action, &QAction::triggered, action, [this, nID] { OnCommand(nID); });
     return action;
-}
-
-// The command's name as a screen reader says it: no mnemonic, no key, no ellipsis.
-QString CFrameWnd::CommandName(QString menuText)
-{
-    static const QRegularExpression mnemonic(QStringLiteral(u"\\(&.\\)$"));
-    menuText = menuText.section(u'\t', 0, 0).remove(QStringLiteral("...")).remove(mnemonic).remove(u'&');
-    return menuText.trimmed();
 }
 
 // The placeholder stands for an empty list and carries the first entry's command, so the update

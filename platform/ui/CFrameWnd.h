@@ -63,8 +63,6 @@ public:
     QMainWindow* GetWindow() const;
     // The one action that a command's menu item, key and button share.
     QAction* GetCommandAction(UINT nID);
-    // A menu item's text as the name of its command: "打开(&O)...\tCtrl+O" is "打开".
-    static QString CommandName(QString menuText);
     // Shows the recent-file items with these texts, in order; the placeholder when there are none.
     void UpdateRecentFileActions(const QStringList& texts);
 

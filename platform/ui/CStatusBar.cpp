@@ -1,7 +1,6 @@
 #include "platform/ui/CStatusBar.h"
 
 #include "platform/core/CCmdUI.h"
-#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/ResourceScript.h"
 
 #include <QLabel>
@@ -42,9 +41,9 @@ BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 {
     if (!AttachToFrame(pParentWnd, dwStyle, nID))
         return FALSE;
-    QMainWindow* window = GetDockingFrame()->GetWindow();
+    QMainWindow* window = GetDockingWindow();
     m_pBar = new QStatusBar(window);
-    m_pBar->setAccessibleName(GetDockingFrame()->GetCommandAction(nID)->iconText());
+    m_pBar->setAccessibleName(GetCommandAction(nID)->iconText());
     if (auto* grip = m_pBar->findChild<QSizeGrip*>())
         grip->setAccessibleName(QStringLiteral(u"调整窗口大小"));
     window->setStatusBar(m_pBar);
@@ -109,7 +108,7 @@ UINT CStatusBar::GetItemID(int nIndex) const
     return m_panes.at(nIndex).nID;
 }
 
-void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHandler)
+void CStatusBar::OnUpdateCmdUI(CCmdTarget* pTarget, BOOL bDisableIfNoHandler)
 {
     for (int i = 0; i < GetCount(); ++i) {
         if (m_panes[i].nID == ID_SEPARATOR)

@@ -27,7 +27,7 @@ public:
     int GetCount() const { return static_cast<int>(m_panes.size()); }
 
     QStatusBar* GetWidget() const override { return m_pBar; }
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHandler) override;
+    void OnUpdateCmdUI(CCmdTarget* pTarget, BOOL bDisableIfNoHandler) override;
 
 private:
     struct Pane {

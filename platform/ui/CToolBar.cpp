@@ -1,7 +1,6 @@
 #include "platform/ui/CToolBar.h"
 
 #include "platform/ui/ActionCmdUI.h"
-#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/ResourceScript.h"
 
 #include <QBitmap>
@@ -56,11 +55,11 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD, DWORD dwStyle, CRect, UINT nID)
 {
     if (!AttachToFrame(pParentWnd, dwStyle, nID))
         return FALSE;
-    QMainWindow* window = GetDockingFrame()->GetWindow();
+    QMainWindow* window = GetDockingWindow();
     m_pBar = new QToolBar(window);
     m_pBar->setObjectName(QStringLiteral("toolbar%1").arg(nID));
     // The bar is named as the View menu's item that shows it; the name is the floating bar's caption.
-    m_pBar->setWindowTitle(GetDockingFrame()->GetCommandAction(nID)->iconText());
+    m_pBar->setWindowTitle(GetCommandAction(nID)->iconText());
     m_pBar->setAccessibleName(m_pBar->windowTitle());
     // The button that shows the buttons a short bar has no room for.
     if (auto* more = m_pBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
@@ -91,12 +90,12 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
             m_pBar->addSeparator();
             continue;
         }
-        QAction* action = GetDockingFrame()->GetCommandAction(nID);
+        QAction* action = GetCommandAction(nID);
         action->setIcon(ButtonIcon(strip, doubleStrip, image++, resource->imageSize));
         m_pBar->addAction(action);
     }
     m_pFloating = new FloatingToolBar(m_pBar);
-    m_pFloating->installEventFilter(GetDockingFrame()->GetWindow());
+    m_pFloating->installEventFilter(GetDockingWindow());
     return TRUE;
 }
 
@@ -124,7 +123,7 @@ void CToolBar::EnableDocking(DWORD dwDockStyle)
     m_pBar->setFloatable(dwDockStyle != 0);
 }
 
-void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHandler)
+void CToolBar::OnUpdateCmdUI(CCmdTarget* pTarget, BOOL bDisableIfNoHandler)
 {
     if (!m_pBar)
         return;

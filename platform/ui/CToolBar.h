@@ -23,7 +23,7 @@ public:
     QToolBar* GetWidget() const override { return m_pBar; }
     // The frame the bar floats in once dragged off the main window; null before LoadToolBar.
     FloatingToolBar* GetFloatingFrame() const { return m_pFloating; }
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHandler) override;
+    void OnUpdateCmdUI(CCmdTarget* pTarget, BOOL bDisableIfNoHandler) override;
 
 private:
     QPointer<QToolBar> m_pBar;

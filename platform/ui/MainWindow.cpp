@@ -11,6 +11,12 @@ QWidget* MainWindowWidget()
     return frame ? frame->GetWindow() : nullptr;
 }
 
+QWidget* FrameWidget(CWnd* pWnd)
+{
+    const auto* frame = dynamic_cast<CFrameWnd*>(pWnd);
+    return frame ? frame->GetWindow() : MainWindowWidget();
+}
+
 void ShowInStatusBar(const QString& text)
 {
     if (CFrameWnd* frame = AfxGetMainWnd())

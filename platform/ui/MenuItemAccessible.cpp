@@ -1,11 +1,10 @@
 #include "platform/ui/MenuItemAccessible.h"
 
-#include "platform/ui/CFrameWnd.h"
-
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 
 namespace {
 
@@ -28,6 +27,13 @@ QAction* ActiveAction(QWidget* owner)
 }
 
 } // namespace
+
+QString CommandName(QString menuText)
+{
+    static const QRegularExpression mnemonic(QStringLiteral(u"\\(&.\\)$"));
+    menuText = menuText.section(u'\t', 0, 0).remove(QStringLiteral("...")).remove(mnemonic).remove(u'&');
+    return menuText.trimmed();
+}
 
 MenuItemAccessible::MenuItemAccessible(QWidget* owner, QAction* action) : m_owner(owner), m_action(action) {}
 
@@ -100,7 +106,7 @@ QAccessible::State MenuItemAccessible::state() const
 QString MenuItemAccessible::text(QAccessible::Text t) const
 {
     switch (t) {
-    case QAccessible::Name: return CFrameWnd::CommandName(m_action->text());
+    case QAccessible::Name: return CommandName(m_action->text());
     case QAccessible::Description: return m_action->statusTip();
     case QAccessible::Accelerator: return m_action->shortcut().toString(QKeySequence::NativeText);
     default: return QString();

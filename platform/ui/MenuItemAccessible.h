@@ -7,7 +7,12 @@
 #include <QPointer>
 
 class QAction;
+class QString;
 class QWidget;
+
+// A menu item's text as the name of its command, as a screen reader says it: no mnemonic, no key,
+// no ellipsis ("打开(&O)...\tCtrl+O" is "打开").
+QString CommandName(QString menuText);
 
 class MenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:

@@ -167,22 +167,20 @@ BOOL PrinterSetup::SelectPrinter(const CString& printerName)
     return TRUE;
 }
 
-BOOL PrinterSetup::PrepareOutput(const CString& pdfPath)
+Result<void, CString> PrinterSetup::PrepareOutput(const CString& pdfPath)
 {
     QPrinter& printer = GetPrinter();
     // A printer chosen before the spooler went away is gone with it: the print goes where it goes
     // when no spooler ran from the start, beside the document.
     const bool bSpoolerGone = KnownQueues() && KnownQueues()->reach == PrintSpooler::Reach::Absent;
     if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty() && !bSpoolerGone)
-        return TRUE;
-    if (KnownQueues() && !KnownQueues()->names.empty()) {
-        AfxMessageBox(FromQString(QCoreApplication::translate(
+        return {};
+    if (KnownQueues() && !KnownQueues()->names.empty())
+        return Result<void, CString>::Failure(FromQString(QCoreApplication::translate(
             "PrinterSetup", "No printer is the default: name one with /pt, or choose one in the print dialog.")));
-        return FALSE;
-    }
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(ToQString(pdfPath));
-    return TRUE;
+    return {};
 }
 
 void PrinterSetup::AdoptChosenPrinter(const QString& printerBefore, const QPageLayout& pageBefore, bool bPaperChosen)

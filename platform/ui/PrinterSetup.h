@@ -4,6 +4,7 @@
 // chose another; a PDF file where no printer is installed. The picture goes at the paper's
 // top-left corner, whatever margins the printer's description gives.
 #include "platform/core/CString.h"
+#include "platform/core/Result.h"
 #include "platform/ui/PrintSpooler.h"
 
 class QPageLayout;
@@ -24,9 +25,9 @@ public:
     // Prints on the named printer (in any case, as the spooler takes names) from now on. FALSE,
     // after the platform's message, when there is no such printer or no spooler to ask.
     static BOOL SelectPrinter(const CString& printerName);
-    // Sends the next print to the file pdfPath when no printer is installed. FALSE, after the
-    // platform's message, when there are printers but none is the default.
-    static BOOL PrepareOutput(const CString& pdfPath);
+    // Sends the next print to the file pdfPath when no printer is installed. Fails, with the
+    // message for the user, when there are printers but none is the default.
+    static Result<void, CString> PrepareOutput(const CString& pdfPath);
     // Shows the platform's print dialog on the printer; FALSE when cancelled. The paper and
     // orientation hold unless they were chosen in the dialog's printer properties; another
     // printer chosen there brings its own.

@@ -92,8 +92,11 @@ BOOL ViewPrinter::DoPreparePrinting(CPrintInfo* pInfo)
     }
     QPrinter& printer = PrinterSetup::GetPrinter();
     printer.setDocName(ToQString(Title()));
-    if (!PrinterSetup::PrepareOutput(StringFromPath(PdfFile())))
+    if (const Result<void, CString> prepared = PrinterSetup::PrepareOutput(StringFromPath(PdfFile()));
+        !prepared.Succeeded()) {
+        Complain(prepared.Error(), pInfo->m_bDirect);
         return FALSE;
+    }
     if (pInfo->m_bDirect)
         return TRUE;
     QPrintDialog dialog(&printer, m_pParent);
@@ -110,9 +113,23 @@ BOOL ViewPrinter::Print(CPrintInfo* pInfo)
             FromQString(QCoreApplication::translate("ViewPrinter", "Failed to start print job.")), pInfo->m_bDirect);
         return FALSE;
     }
-    if (printer.outputFormat() == QPrinter::PdfFormat)
-        return WritePdfFile(printer, *pdf, pInfo->m_bDirect);
-    return SendToSpooler(printer, *pdf, pInfo->m_bDirect);
+    const BOOL bDirect = pInfo->m_bDirect;
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        const Result<std::filesystem::path, CString> written = WritePdfFile(printer, *pdf, bDirect);
+        if (!written.Succeeded()) {
+            Complain(written.Error(), bDirect);
+            return FALSE;
+        }
+        TellWritten(written.Value(), bDirect);
+        return TRUE;
+    }
+    const Result<PrintSpooler::Job, CString> sent = SendToSpooler(printer, *pdf);
+    if (!sent.Succeeded()) {
+        Complain(sent.Error(), bDirect);
+        return FALSE;
+    }
+    TellSent(printer, sent.Value(), bDirect);
+    return TRUE;
 }
 
 std::optional<QByteArray> ViewPrinter::MakePdf(const QPrinter& printer, CPrintInfo* pInfo)
@@ -130,22 +147,25 @@ std::optional<QByteArray> ViewPrinter::MakePdf(const QPrinter& printer, CPrintIn
     return pdf.data();
 }
 
-BOOL ViewPrinter::SendToSpooler(const QPrinter& printer, const QByteArray& pdf, BOOL bDirect)
+Result<PrintSpooler::Job, CString> ViewPrinter::SendToSpooler(const QPrinter& printer, const QByteArray& pdf) const
 {
     const std::string queue = printer.printerName().toStdString();
     const Result<PrintSpooler::Job, std::string> submitted
         = PrintSpooler::Submit(queue, printer.docName().toStdString(),
             std::string_view(pdf.constData(), size_t(pdf.size())), PrinterSetup::JobOptions(printer));
-    const QString queueName = QString::fromStdString(queue);
-    if (!submitted.Succeeded()) {
-        const std::string& reason = submitted.Error();
-        const char* stop = reason.ends_with('.') ? "" : "."; // the spooler's reason may end a sentence
-        Complain(FromQString(QCoreApplication::translate("ViewPrinter", "The printer %1 did not take the job: %2")
-                                 .arg(queueName, QString::fromStdString(reason + stop))),
-            bDirect);
-        return FALSE;
-    }
-    const PrintSpooler::Job& job = submitted.Value();
+    if (submitted.Succeeded())
+        return submitted.Value();
+    const std::string& reason = submitted.Error();
+    const char* stop = reason.ends_with('.') ? "" : "."; // the spooler's reason may end a sentence
+    return Result<PrintSpooler::Job, CString>::Failure(
+        FromQString(QCoreApplication::translate("ViewPrinter", "The printer %1 did not take the job: %2")
+                        .arg(QString::fromStdString(queue), QString::fromStdString(reason + stop))));
+}
+
+// A job that waits in a stopped printer's queue is said in a box too: the user may want it now.
+void ViewPrinter::TellSent(const QPrinter& printer, const PrintSpooler::Job& job, BOOL bDirect) const
+{
+    const QString queueName = printer.printerName();
     if (job.held) {
         const CString waits = FromQString(QCoreApplication::translate(
             "ViewPrinter", "Sent to the printer %1 as job %2; the printer is stopped, so the job waits in its queue.")
@@ -159,28 +179,33 @@ BOOL ViewPrinter::SendToSpooler(const QPrinter& printer, const QByteArray& pdf, 
                              .arg(queueName)
                              .arg(job.id)),
             bDirect);
-    return TRUE;
 }
 
 // The page is made in memory and the file written whole, so that a full disk or a link at the
 // file's name can neither leave half a PDF nor change another file.
-BOOL ViewPrinter::WritePdfFile(const QPrinter& printer, const QByteArray& pdf, BOOL bDirect)
+Result<std::filesystem::path, CString> ViewPrinter::WritePdfFile(
+    const QPrinter& printer, const QByteArray& pdf, BOOL bDirect) const
 {
     std::filesystem::path file = PdfFileOf(printer);
     const Result<FileStamp> written = bDirect
         ? WriteBesideTheDocument(pdf, file)
         : WriteWholeFile(file, std::string_view(pdf.constData(), size_t(pdf.size())));
-    if (!written.Succeeded()) {
-        Complain(FileErrorMessage(StringFromPath(bDirect ? Shown(file) : file), written.Error()), bDirect);
-        return FALSE;
-    }
+    // From the command line a file is named in its folder's own name.
+    const std::filesystem::path named = bDirect ? Shown(file) : file;
+    if (!written.Succeeded())
+        return Result<std::filesystem::path, CString>::Failure(
+            FileErrorMessage(StringFromPath(named), written.Error()));
+    return named;
+}
+
+void ViewPrinter::TellWritten(const std::filesystem::path& file, BOOL bDirect) const
+{
     if (bDirect)
-        std::cerr << "Printed to " << TerminalName(Shown(file).native()) << std::endl;
+        std::cerr << "Printed to " << TerminalName(file.native()) << std::endl;
     else
         Tell(FromQString(
                  QCoreApplication::translate("ViewPrinter", "Printed to %1").arg(ToQString(StringFromPath(file)))),
             FALSE);
-    return TRUE;
 }
 
 Result<FileStamp> ViewPrinter::WriteBesideTheDocument(const QByteArray& pdf, std::filesystem::path& file) const

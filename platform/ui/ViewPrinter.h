@@ -5,6 +5,7 @@
 #include "platform/core/CString.h"
 #include "platform/core/Types.h"
 #include "platform/core/WholeFile.h"
+#include "platform/ui/PrintSpooler.h"
 
 #include <QByteArray>
 
@@ -42,12 +43,17 @@ private:
     // The page as the printer prints it: its paper, orientation and resolution, the picture's
     // pixels stored without loss. None when the drawing failed.
     std::optional<QByteArray> MakePdf(const QPrinter& printer, CPrintInfo* pInfo);
-    BOOL SendToSpooler(const QPrinter& printer, const QByteArray& pdf, BOOL bDirect);
-    BOOL WritePdfFile(const QPrinter& printer, const QByteArray& pdf, BOOL bDirect);
+    // The job the spooler took, or why it did not.
+    Result<PrintSpooler::Job, CString> SendToSpooler(const QPrinter& printer, const QByteArray& pdf) const;
+    // The file written, as a message names it, or why it was not.
+    Result<std::filesystem::path, CString> WritePdfFile(
+        const QPrinter& printer, const QByteArray& pdf, BOOL bDirect) const;
     // A print from the command line never replaces a file: beside the document's name as given,
     // it takes the first free name of "doc.pdf", "doc (2).pdf", ..., the name shortened where
     // the number would not fit, and leaves in `file` the name written or the last one tried.
     Result<FileStamp> WriteBesideTheDocument(const QByteArray& pdf, std::filesystem::path& file) const;
+    void TellSent(const QPrinter& printer, const PrintSpooler::Job& job, BOOL bDirect) const;
+    void TellWritten(const std::filesystem::path& file, BOOL bDirect) const;
     void Tell(const CString& text, BOOL bDirect) const;
     void Complain(const CString& text, BOOL bDirect) const;
     CString Title() const;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 
 #include <unistd.h>
 
@@ -29,6 +30,16 @@ struct Snapshot {
     int maxCount;
     std::array<int, CDapplixDoc::kDataSize> data;
 };
+
+void PrintTo(const Snapshot& snapshot, std::ostream* out)
+{
+    *out << "{ caption ";
+    PrintTo(snapshot.caption, out);
+    *out << ", mode " << snapshot.mode << ", scale " << snapshot.maxCount << ", data";
+    for (const int value : snapshot.data)
+        *out << ' ' << value;
+    *out << " }";
+}
 
 class DapplixDocFiles : public testing::Test {
 protected:

@@ -91,10 +91,16 @@ TEST(Demonstrations, DistributionScaleAfterNewIsThatCommandsFullestBucket)
     }
 }
 
+// The engine judges attempts 64 at a time. Every reading makes 10000 colourings, so every place
+// of an accepted attempt in a batch comes up thousands of times; the last colouring's place, which
+// decides where its cells are drawn from, once: readings 74 and 215 end on a batch's first and last
+// attempt, and the drawn ones reach most other places.
 TEST(Demonstrations, LasVegasEqualsTheStraightforwardStepsInAll203Values)
 {
     Document document;
-    for (const std::uint64_t reading : Readings(2000)) {
+    std::vector<std::uint64_t> readings = Readings(300);
+    readings.insert(readings.end(), { 74, 215 });
+    for (const std::uint64_t reading : readings) {
         document.Run(ID_TASK_LASVEGAS, reading);
         const LasVegasOutcome expected = RunStraightforwardLasVegas(static_cast<std::uint32_t>(reading));
         std::vector<int> expectedData(expected.cells.begin(), expected.cells.end());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -96,6 +97,49 @@ TEST(SweepSummary, MergingPartsInAnyOrderGivesTheSameSummary)
     EXPECT_EQ(c.mostAttempts, d.mostAttempts);
     EXPECT_EQ(d.fewestAttempts, 1);
     EXPECT_EQ(d.mostAttempts, 7);
+}
+
+// p-values 1 (chi-square 0), 0.82 (180.64) and about 0 (1000): the last bin, the one from 0.80 and
+// the first.
+TEST(SweepSummary, PValuesFallIntoBinsOfFivePercent)
+{
+    SweepSummary summary;
+    summary.AddChiSquare(0, 1);
+    summary.AddChiSquare(180.64, 2);
+    summary.AddChiSquare(1000, 1);
+    const std::array<double, kPValueBins> shares = summary.Distribution().pValueShares;
+    for (int i = 0; i < kPValueBins; ++i)
+        EXPECT_EQ(shares[static_cast<size_t>(i)], i == 0 || i == 19 ? 0.25 : i == 16 ? 0.5 : 0) << i;
+}
+
+// A bin holds four whole totals, its edges halfway between two; the bins lie about z = 0, and
+// totals beyond them count in the end bins, where the normal law's tails count too.
+TEST(SweepSummary, ZScoresFallIntoBinsOfFourTotals)
+{
+    SweepSummary summary;
+    for (const int total : { 9000, 10199, 10203, 13000 })
+        summary.AddLasVegas(total, 1, 4);
+    const ZBins bins = summary.LasVegas().zBins;
+    const double zPerAttempt = LasVegasStatisticsOf(1).z - LasVegasStatisticsOf(0).z;
+    for (size_t i = 1; i < bins.edges.size(); ++i)
+        EXPECT_NEAR(bins.edges[i] - bins.edges[i - 1], 4 * zPerAttempt, 1e-9) << i;
+    const double below = (bins.edges.front() - LasVegasStatisticsOf(0).z) / zPerAttempt;
+    EXPECT_NEAR(below - std::floor(below), 0.5, 1e-6);
+    EXPECT_LT(std::fabs(bins.edges.front() + bins.edges.back()), 4 * zPerAttempt);
+
+    EXPECT_EQ(bins.shares.front(), 0.25);
+    EXPECT_EQ(bins.shares.back(), 0.25);
+    const auto binOf = [&bins](int total) {
+        return std::ranges::upper_bound(bins.edges, LasVegasStatisticsOf(total).z) - bins.edges.begin() - 1;
+    };
+    EXPECT_EQ(binOf(10203), binOf(10199) + 1);
+    EXPECT_EQ(bins.shares[static_cast<size_t>(binOf(10199))], 0.25);
+    EXPECT_EQ(bins.shares[static_cast<size_t>(binOf(10203))], 0.25);
+    double normal = 0;
+    for (const double share : bins.normalShares)
+        normal += share;
+    EXPECT_NEAR(normal, 1, 1e-12);
+    EXPECT_NEAR(bins.normalShares.front(), 0.5 * std::erfc(-bins.edges[1] / std::sqrt(2.0)), 1e-15);
 }
 
 } // namespace

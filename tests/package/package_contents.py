@@ -6,7 +6,6 @@ import gzip
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 
@@ -182,7 +181,7 @@ def main():
     check("package file name", os.path.basename(deb) == f"dapplix_{VERSION}_amd64.deb" and os.path.isfile(deb), deb)
     check_contents(deb)
     with tempfile.TemporaryDirectory(prefix="dapplix-package-") as folder:
-        subprocess.run(["dpkg-deb", "--extract", deb, folder], check=True)
+        run(["dpkg-deb", "--extract", deb, folder], check=True)
         check_control(deb, folder)
         check_licence(folder)
         check_documents(folder)

@@ -15,7 +15,7 @@ import sys
 import tempfile
 
 from built_package import build_package
-from checks import check, finish, run
+from checks import check, finish, run, start
 
 SOURCE, VERSION, BUILT_DAPPLIX = sys.argv[1], sys.argv[2], sys.argv[3]
 CLONE_NEWNS = 0x00020000
@@ -78,8 +78,7 @@ class ThrowawayRoot:
 
     def start(self, command, env=None, **options):
         """Starts command inside the root."""
-        return subprocess.Popen(["chroot", self.root, *command], env=self.environment(env or {}), cwd=self.root,
-                                **options)
+        return start(["chroot", self.root, *command], env=self.environment(env or {}), cwd=self.root, **options)
 
     def left_behind(self):
         """What installing and removing changed outside apt's and dpkg's own records: files that the

@@ -20,11 +20,11 @@ TEST(DrawBackground, BandColours)
     DrawBackground(s.dc, 3, 100);
     ASSERT_EQ(s.dc.fills.size(), 100u);
     for (const Band& band : kBands) {
-        EXPECT_EQ(s.dc.fills[band.i].color, RGB(band.red, band.green, band.blue)) << band.i;
+        EXPECT_EQ(Rgb(s.dc.fills[band.i].color), Rgb(band.red, band.green, band.blue)) << band.i;
         // At height 100 row i shows band i.
-        EXPECT_EQ(s.At(1, band.i), RGB(band.red, band.green, band.blue)) << band.i;
+        EXPECT_EQ(s.At(1, band.i), Rgb(band.red, band.green, band.blue)) << band.i;
     }
-    EXPECT_EQ(s.dc.GetBkColor(), RGB(15, 161, 254));
+    EXPECT_EQ(Rgb(s.dc.GetBkColor()), Rgb(15, 161, 254));
 }
 
 struct Geometry {
@@ -50,9 +50,9 @@ TEST(DrawBackground, BandGeometry)
             << g.height;
         // No gap: every row shows a band, the top one the first and the bottom one the last.
         for (int y = 0; y < g.height; ++y)
-            EXPECT_EQ(GetRValue(s.At(0, y)) >= 9, true);
-        EXPECT_EQ(s.At(1, g.height - 1), RGB(15, 161, 254));
-        EXPECT_EQ(s.At(1, 0), g.height >= 100 ? RGB(9, 80, 168) : RGB(9, 80, 168));
+            EXPECT_GE(GetRValue(s.At(0, y).value), 9);
+        EXPECT_EQ(s.At(1, g.height - 1), Rgb(15, 161, 254));
+        EXPECT_EQ(s.At(1, 0), g.height >= 100 ? Rgb(9, 80, 168) : Rgb(9, 80, 168));
     }
 }
 
@@ -73,7 +73,7 @@ TEST(DrawBackground, EmptySizes)
     DrawBackground(s.dc, 0, 4);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(s.At(x, y), RGB(1, 1, 1));
+            EXPECT_EQ(s.At(x, y), Rgb(1, 1, 1));
     // Height 0: every fill is one row tall at y = 0, outside the empty picture.
     DrawBackground(s.dc, 4, 0);
     ASSERT_EQ(s.dc.fills.size(), 201u);
@@ -105,12 +105,12 @@ TEST(DrawCaption, WritesTheCaptionWhiteAtTwoTwoAndLeavesTheSettings)
     EXPECT_EQ(s.dc.texts[0].y, 2);
     EXPECT_EQ(s.dc.texts[0].text, u"请在任务菜单中选择演示");
     EXPECT_EQ(s.dc.GetBkMode(), TRANSPARENT);
-    EXPECT_EQ(s.dc.GetTextColor(), RGB(255, 255, 255));
+    EXPECT_EQ(Rgb(s.dc.GetTextColor()), Rgb(255, 255, 255));
     EXPECT_EQ(s.dc.GetCurrentFont(), font);
     int white = 0;
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 300; ++x)
-            white += s.At(x, y) == RGB(255, 255, 255);
+            white += s.At(x, y) == Rgb(255, 255, 255);
     EXPECT_GT(white, 50);
 }
 
@@ -122,7 +122,7 @@ TEST(DrawCaption, EmptySizesChangeNothing)
         DrawCaption(s.dc, v.doc, v.view.m_font, size.cx, size.cy);
         EXPECT_TRUE(s.dc.texts.empty());
         EXPECT_EQ(s.dc.GetBkMode(), OPAQUE);
-        EXPECT_EQ(s.dc.GetTextColor(), RGB(0, 0, 0));
+        EXPECT_EQ(Rgb(s.dc.GetTextColor()), Rgb(0, 0, 0));
     }
 }
 
@@ -133,7 +133,7 @@ TEST(DrawCaption, EmptyCaptionStillSetsModeAndColour)
     RecordingSurface s(10, 10);
     DrawCaption(s.dc, v.doc, v.view.m_font, 10, 10);
     EXPECT_EQ(s.dc.GetBkMode(), TRANSPARENT);
-    EXPECT_EQ(s.dc.GetTextColor(), RGB(255, 255, 255));
+    EXPECT_EQ(Rgb(s.dc.GetTextColor()), Rgb(255, 255, 255));
 }
 
 } // namespace

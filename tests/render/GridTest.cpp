@@ -58,11 +58,11 @@ TEST(DrawColoringGrid, WorkedExample400x300)
     for (int r = 0; r < 10; ++r)
         for (int col = 0; col < 10; ++col) {
             const Box& b = s.dc.ellipses[10 * r + col];
-            EXPECT_EQ(s.At((b.left + b.right) / 2, (b.top + b.bottom) / 2), c.doc.Cell(r, col) ? kOne : kZero);
+            EXPECT_EQ(s.At((b.left + b.right) / 2, (b.top + b.bottom) / 2), Rgb(c.doc.Cell(r, col) ? kOne : kZero));
         }
-    EXPECT_EQ(s.At(140, 32), RGB(255, 255, 255));
-    EXPECT_EQ(s.At(82, 50), RGB(255, 255, 255));
-    EXPECT_EQ(s.At(197, 50), RGB(255, 255, 255));
+    EXPECT_EQ(s.At(140, 32), Rgb(255, 255, 255));
+    EXPECT_EQ(s.At(82, 50), Rgb(255, 255, 255));
+    EXPECT_EQ(s.At(197, 50), Rgb(255, 255, 255));
     EXPECT_EQ(s.At(198, 50), s.At(199, 50));
 }
 
@@ -106,7 +106,7 @@ TEST(DrawColoringGrid, AnyNonZeroCellIsDrawnLikeAOne)
     EXPECT_EQ(s.dc.ellipseBrushes[1], s.dc.ellipseBrushes[3]);
     for (int i = 0; i < 100; ++i) {
         const Box& b = s.dc.ellipses[i];
-        EXPECT_EQ(s.At((b.left + b.right) / 2, (b.top + b.bottom) / 2), i >= 1 && i <= 3 ? kOne : kZero) << i;
+        EXPECT_EQ(s.At((b.left + b.right) / 2, (b.top + b.bottom) / 2), Rgb(i >= 1 && i <= 3 ? kOne : kZero)) << i;
     }
 }
 
@@ -153,7 +153,7 @@ TEST(DrawColoringGrid, RestoresPenBrushAndFontAndDeletesItsObjects)
     EXPECT_EQ(s.dc.GetCurrentFont(), font);
     EXPECT_EQ(GdiGetHandleCount(), handles);
     EXPECT_EQ(s.dc.GetBkMode(), TRANSPARENT);
-    EXPECT_EQ(s.dc.GetTextColor(), RGB(255, 255, 255));
+    EXPECT_EQ(Rgb(s.dc.GetTextColor()), Rgb(255, 255, 255));
 }
 
 TEST(DrawColoringGrid, CreationFailureDeletesWhatWasMadeAndDrawsNothing)

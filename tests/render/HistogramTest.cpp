@@ -2,6 +2,7 @@
 #include "render/Painters.h"
 #include "tests/support/DocumentContents.h"
 #include "tests/support/HandleQuota.h"
+#include "tests/support/PrintGeometry.h"
 #include "tests/support/RecordingSurface.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ void ExpectFill(const Fill& f, int x, int y, int cx, int cy, COLORREF color)
     EXPECT_EQ(f.y, y);
     EXPECT_EQ(f.cx, cx);
     EXPECT_EQ(f.cy, cy);
-    EXPECT_EQ(f.color, color);
+    EXPECT_EQ(Rgb(f.color), Rgb(color));
 }
 
 // The surface as DrawCaption leaves it.
@@ -55,7 +56,7 @@ TEST(DrawHistogram, WorkedExample400x300)
     ExpectFill(s.dc.fills[0], 40, 120, 2, 148, RGB(234, 159, 0));
     ExpectFill(s.dc.fills[10], 56, 30, 2, 238, RGB(234, 255, 0));
     ExpectFill(s.dc.fills[199], 358, 270, 2, -1, RGB(234, 0, 0));
-    EXPECT_EQ(s.dc.GetBkColor(), RGB(234, 0, 0));
+    EXPECT_EQ(Rgb(s.dc.GetBkColor()), Rgb(234, 0, 0));
 
     ASSERT_EQ(s.dc.texts.size(), 21u);
     const int labelX[]
@@ -73,20 +74,20 @@ TEST(DrawHistogram, WorkedExample400x300)
     // Pixels: bar 0 covers rows 120 to 267; rows 268 and 269 stay free above the axis.
     for (int y = 120; y < 268; ++y)
         for (int x = 40; x < 42; ++x)
-            ASSERT_EQ(s.At(x, y), RGB(234, 159, 0)) << x << "," << y;
+            ASSERT_EQ(s.At(x, y), Rgb(234, 159, 0)) << x << "," << y;
     EXPECT_EQ(s.At(40, 119), background.At(40, 119));
     EXPECT_EQ(s.At(40, 268), background.At(40, 268));
     EXPECT_EQ(s.At(40, 269), background.At(40, 269));
-    EXPECT_EQ(s.At(56, 30), RGB(234, 255, 0));
+    EXPECT_EQ(s.At(56, 30), Rgb(234, 255, 0));
     EXPECT_EQ(s.At(56, 29), background.At(56, 29));
     // The empty bucket's fill of height -1 covers the row above the axis.
-    EXPECT_EQ(s.At(358, 269), RGB(234, 0, 0));
-    EXPECT_EQ(s.At(359, 269), RGB(234, 0, 0));
+    EXPECT_EQ(s.At(358, 269), Rgb(234, 0, 0));
+    EXPECT_EQ(s.At(359, 269), Rgb(234, 0, 0));
     // The dash-dot axis: white dashes, the gradient in the gaps.
     for (int x = 0; x < 400; ++x) {
         const int p = x % 24;
         const bool on = p < 9 || (p >= 15 && p < 18);
-        ASSERT_EQ(s.At(x, 270), on ? RGB(255, 255, 255) : background.At(x, 270)) << x;
+        ASSERT_EQ(s.At(x, 270), on ? Rgb(255, 255, 255) : background.At(x, 270)) << x;
     }
 }
 
@@ -106,7 +107,7 @@ TEST(DrawHistogram, WorkedExample660x420)
     EXPECT_EQ(s.dc.texts[20].y, 380);
     for (int y = 373; y < 376; ++y)
         for (int x = 330; x < 333; ++x)
-            EXPECT_EQ(s.At(x, y), RGB(234, 3, 0));
+            EXPECT_EQ(s.At(x, y), Rgb(234, 3, 0));
 }
 
 TEST(DrawHistogram, NoHeightDrawsNothingAndKeepsThePen)
@@ -139,7 +140,7 @@ TEST(DrawHistogram, WidthOnePutsEverythingAtColumnZero)
     }
     for (const Text& t : s.dc.texts)
         EXPECT_EQ(t.x, 0);
-    EXPECT_EQ(s.At(0, 100), RGB(234, 255, 0)); // the last bar covers the earlier ones
+    EXPECT_EQ(s.At(0, 100), Rgb(234, 255, 0)); // the last bar covers the earlier ones
 }
 
 TEST(DrawHistogram, HeightOnePutsTheAxisOnRowZero)

@@ -1,4 +1,5 @@
 #include "render/PictureTips.h"
+#include "engine/SweepSummary.h"
 #include "tests/support/PrintCString.h"
 
 #include "render/Painters.h"
@@ -46,7 +47,7 @@ TEST(PictureTips, EveryPixelOfAPaintedBarNamesItsBucket)
         const Fill& f = s.dc.fills[size_t(i)];
         for (int y = f.y; y < f.y + f.cy; ++y)
             for (int x = f.x; x < f.x + f.cx; ++x)
-                if (s.At(x, y) == f.color && (i == 199 || x < s.dc.fills[size_t(i) + 1].x)) {
+                if (s.At(x, y) == Rgb(f.color) && (i == 199 || x < s.dc.fills[size_t(i) + 1].x)) {
                     ASSERT_EQ(HistogramBarAt(doc, { x, y }, 400, 300), i) << x << "," << y;
                 }
     }
@@ -126,6 +127,43 @@ TEST(PictureTips, TheDescriptionStatesTheStatisticsAndAVerdict)
     CDapplixDoc none;
     none.OnNewDocument();
     EXPECT_TRUE(PictureDescription(none).IsEmpty());
+}
+
+// At 800 x 600 the p-values' plot spans x 80 to 720 and y 90 to 264, 32 pixels a bin; the
+// z-scores' plot y 366 to 540, 22.86 pixels a bin.
+TEST(PictureTips, AVerdictsBinSaysItsRangeAndShare)
+{
+    SweepSummary summary;
+    summary.AddChiSquare(0, 1);   // p 1: the last bin
+    summary.AddChiSquare(199, 3); // p 0.487: the bin from 0.45
+    summary.AddLasVegas(10199, 1, 4, 4);
+    CDapplixDoc doc;
+    doc.OnNewDocument();
+    doc.ShowVerdict(summary, 0, 3);
+    const ZBins& bins = doc.VerdictLasVegas()->zBins;
+
+    EXPECT_EQ(PictureTipAt(doc, { 370, 260 }, 800, 600).str(), u"p值0.45至0.50：75.00%的种子（公平的生成器：5.00%）");
+    // Empty bins have tips too, over the whole height of the plot.
+    EXPECT_EQ(PictureTipAt(doc, { 80, 90 }, 800, 600).str(), u"p值0.00至0.05：0.00%的种子（公平的生成器：5.00%）");
+    EXPECT_EQ(PictureTipAt(doc, { 719, 263 }, 800, 600).str(), u"p值0.95至1.00：25.00%的种子（公平的生成器：5.00%）");
+
+    CString first, middle;
+    first.Format(u"z值低于%.2f：0.00%%的种子（标准正态分布：%.2f%%）", bins.edges[1], bins.normalShares[0] * 100);
+    EXPECT_EQ(PictureTipAt(doc, { 81, 500 }, 800, 600), first);
+    middle.Format(u"z值%.2f至%.2f：0.00%%的种子（标准正态分布：%.2f%%）", bins.edges[5], bins.edges[6],
+        bins.normalShares[5] * 100);
+    EXPECT_EQ(PictureTipAt(doc, { 80 + 5 * 640 / 28 + 2, 400 }, 800, 600), middle);
+
+    // Between the panels and beside the plots: the description.
+    const CString description = PictureDescription(doc);
+    EXPECT_EQ(PictureTipAt(doc, { 400, 300 }, 800, 600), description);
+    EXPECT_EQ(PictureTipAt(doc, { 40, 200 }, 800, 600), description);
+    CString ks;
+    ks.Format(u"%.4f", doc.VerdictDistribution()->ksStatistic);
+    EXPECT_EQ(description.str(),
+        u"种子0至3的整体检验结果：p值低于0.01的种子占0.00%，低于0.05的占0.00%（公平：1%和5%），"
+        u"Kolmogorov-Smirnov距离"
+            + ks.str() + u"；z值的均值0.111，标准差0.000（标准正态：0和1），|z|>1.96的占0.00%。");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "render/Painters.h"
 #include "tests/support/HandleQuota.h"
 #include "tests/support/PrintQString.h"
+#include "tests/support/PrintQtValues.h"
 #include "tests/support/RecordingSurface.h"
 #include "tests/support/ShownDocument.h"
 
@@ -50,7 +51,7 @@ struct Target : RecordingSurface {
         int n = 0;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                n += At(x, y) == kUntouched;
+                n += At(x, y) == Rgb(kUntouched);
         return n;
     }
 };
@@ -128,7 +129,7 @@ TEST(CDapplixView, WithoutADocumentNothingIsDrawn)
 
 TEST(CDapplixView, PictureIsComposedOffScreenAndCopiedWhole)
 {
-    for (const int mode : { MODE_NONE, MODE_DISTRIBUTION, MODE_COLORING }) {
+    for (const int mode : { MODE_NONE, MODE_DISTRIBUTION, MODE_COLORING, MODE_VERDICT }) {
         Scene scene(300, 200, mode);
         Target target(320, 220);
         const int handles = GdiGetHandleCount();
@@ -138,10 +139,10 @@ TEST(CDapplixView, PictureIsComposedOffScreenAndCopiedWhole)
         EXPECT_EQ(GdiGetHandleCount(), handles) << mode;
         // The target only receives the block: none of its own settings change.
         EXPECT_EQ(target.dc.GetBkMode(), OPAQUE);
-        EXPECT_EQ(target.dc.GetTextColor(), RGB(9, 9, 9));
+        EXPECT_EQ(Rgb(target.dc.GetTextColor()), Rgb(9, 9, 9));
         EXPECT_EQ(target.Untouched(320, 220), 320 * 220 - 300 * 200);
-        EXPECT_EQ(target.At(0, 0), RGB(9, 80, 168));
-        EXPECT_EQ(target.At(299, 199), RGB(15, 161, 254));
+        EXPECT_EQ(target.At(0, 0), Rgb(9, 80, 168));
+        EXPECT_EQ(target.At(299, 199), Rgb(15, 161, 254));
     }
 }
 
@@ -223,7 +224,7 @@ TEST(CDapplixView, PrintCommandsReachThePlatformsHandlers)
 // not one drawn with the printer's bigger fonts.
 TEST(CDapplixView, PrintingPutsThePictureAtTheTopLeftAtItsPixelSize)
 {
-    for (const int mode : { MODE_DISTRIBUTION, MODE_COLORING }) {
+    for (const int mode : { MODE_DISTRIBUTION, MODE_COLORING, MODE_VERDICT }) {
         Scene scene(300, 200, mode);
         Target memory(300, 200);
         scene.view.OnDraw(&memory.dc);
@@ -233,10 +234,11 @@ TEST(CDapplixView, PrintingPutsThePictureAtTheTopLeftAtItsPixelSize)
         PrintOnto(scene.view, page);
         for (int y = 0; y < 400; ++y)
             for (int x = 0; x < 500; ++x) {
-                const QRgb expected = x < 300 && y < 200
-                    ? qRgb(GetRValue(memory.At(x, y)), GetGValue(memory.At(x, y)), GetBValue(memory.At(x, y)))
-                    : qRgb(128, 128, 128);
-                ASSERT_EQ(page.pixel(x, y), expected) << mode << ": " << x << "," << y;
+                const COLORREF shown = memory.At(x, y).value;
+                const QColor expected = x < 300 && y < 200
+                    ? QColor(GetRValue(shown), GetGValue(shown), GetBValue(shown))
+                    : QColor(128, 128, 128);
+                ASSERT_EQ(page.pixelColor(x, y), expected) << mode << ": " << x << "," << y;
             }
     }
 }

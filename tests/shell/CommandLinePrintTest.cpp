@@ -61,6 +61,8 @@ protected:
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("CUPS_SERVER", server.isEmpty() ? spooler.Socket() : server);
+        if (!server.isEmpty()) // a server of the test's own, which never answers: given up on sooner
+            environment.insert("DAPPLIX_SPOOLER_WAIT_MS", "500");
         environment.insert("XDG_CONFIG_HOME", work.filePath("config"));
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         program.setProcessEnvironment(environment);
@@ -139,7 +141,7 @@ TEST_F(CommandLinePrinting, WhatCannotBePrintedSaysWhyInOneLine)
         { [] { return true; }, { "/pt", "notes.txt", "", "driver", "port" }, {}, "The printer name is empty" },
         { [] { return true; }, { "/pt", "notes.txt", "Nowhere", "driver", "port" }, {},
             "The printer Nowhere is not installed." },
-        { [] { return true; }, { "/p", "notes.txt" }, silent.fullServerName(), "did not answer within 5 seconds" },
+        { [] { return true; }, { "/p", "notes.txt" }, silent.fullServerName(), "did not answer within 0.5 seconds" },
         { [&] {
              spooler.Stop();
              return true;

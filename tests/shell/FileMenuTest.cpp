@@ -4,6 +4,7 @@
 #include "tests/support/RunningApp.h"
 
 #include "shell/Resource.h"
+#include "tests/support/PrintQtValues.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -4,6 +4,8 @@
 #include "shell/LongOptions.h"
 #include "shell/OptionHelp.h"
 #include "shell/ParsedOptions.h"
+#include "tests/support/ErrorOrNone.h"
+#include "tests/support/PrintHeadless.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +32,12 @@ TEST(HeadlessOptions, OnlyLongOptionsMeanARunWithoutWindow)
 TEST(HeadlessOptions, CommandsKeepTheirOrderAndSeedAppliesToAll)
 {
     const HeadlessParse parse = ParseHeadlessOptions({ "--run", "lasvegas", "--seed=42", "--run=random", "--json" });
-    ASSERT_EQ(parse.error, "");
+    ASSERT_EQ(ErrorOrNone(parse), "");
     EXPECT_EQ(
-        parse.options.steps, (std::vector<HeadlessStep> { { ID_TASK_LASVEGAS, "" }, { ID_TASK_RANDOM_TEST, "" } }));
-    EXPECT_EQ(parse.options.seed, 42u);
-    EXPECT_TRUE(parse.options.json);
-    EXPECT_FALSE(parse.options.help);
+        parse.Value().steps, (std::vector<HeadlessStep> { { ID_TASK_LASVEGAS, "" }, { ID_TASK_RANDOM_TEST, "" } }));
+    EXPECT_EQ(parse.Value().seed, 42u);
+    EXPECT_TRUE(parse.Value().json);
+    EXPECT_FALSE(parse.Value().help);
 }
 
 struct SeedCase {
@@ -62,11 +64,12 @@ TEST(HeadlessOptions, SeedIsADecimalIntegerUpToTwoToThe64Minus1)
     for (const SeedCase& c : cases) {
         const HeadlessParse parse = ParseHeadlessOptions({ "--run", "random", "--seed", c.text });
         if (c.value) {
-            EXPECT_EQ(parse.error, "") << c.text;
-            EXPECT_EQ(parse.options.seed, c.value) << c.text;
+            ASSERT_EQ(ErrorOrNone(parse), "") << c.text;
+            EXPECT_EQ(parse.Value().seed, c.value) << c.text;
         } else {
-            EXPECT_NE(parse.error.find(std::string("'") + c.text + "'"), std::string::npos) << parse.error;
-            EXPECT_NE(parse.error.find("--seed"), std::string::npos) << parse.error;
+            ASSERT_FALSE(parse.Succeeded()) << c.text;
+            EXPECT_NE(parse.Error().find(std::string("'") + c.text + "'"), std::string::npos) << parse.Error();
+            EXPECT_NE(parse.Error().find("--seed"), std::string::npos) << parse.Error();
         }
     }
 }
@@ -86,14 +89,14 @@ TEST(HeadlessOptions, SeedRangeIsTwoSeedsInOrder)
     };
     for (const Case& c : good) {
         const HeadlessParse parse = ParseHeadlessOptions({ "--run", "random", "--seed", c.text });
-        ASSERT_EQ(parse.error, "") << c.text;
-        EXPECT_EQ(parse.options.seed, c.first) << c.text;
-        EXPECT_EQ(parse.options.lastSeed, c.last) << c.text;
+        ASSERT_EQ(ErrorOrNone(parse), "") << c.text;
+        EXPECT_EQ(parse.Value().seed, c.first) << c.text;
+        EXPECT_EQ(parse.Value().lastSeed, c.last) << c.text;
     }
     for (const char* bad :
         { "10..3", "1..", "..5", "1...5", "1..2..3", "1..-2", "1 ..2", "1..18446744073709551616", "a..b", ".." }) {
         const HeadlessParse parse = ParseHeadlessOptions({ "--run", "random", "--seed", bad });
-        EXPECT_EQ(parse.error,
+        EXPECT_EQ(ErrorOrNone(parse),
             "--seed: '" + std::string(bad)
                 + "' is not a decimal integer N or a range A..B with A <= B, each from 0 to 18446744073709551615");
     }
@@ -103,13 +106,13 @@ TEST(HeadlessOptions, RangeOptions)
 {
     const HeadlessParse sweep
         = ParseHeadlessOptions({ "--run", "lasvegas", "--seed", "5..8", "--summary", "--jobs=3", "--json" });
-    ASSERT_EQ(sweep.error, "");
-    EXPECT_TRUE(sweep.options.summary);
-    EXPECT_EQ(sweep.options.jobs, 3u);
+    ASSERT_EQ(ErrorOrNone(sweep), "");
+    EXPECT_TRUE(sweep.Value().summary);
+    EXPECT_EQ(sweep.Value().jobs, 3u);
     const HeadlessParse pictures
         = ParseHeadlessOptions({ "--run", "random", "--export", "p/{seed}.png", "--seed", "5..8", "--jobs", "1" });
-    ASSERT_EQ(pictures.error, "");
-    EXPECT_EQ(pictures.options.jobs, 1u);
+    ASSERT_EQ(ErrorOrNone(pictures), "");
+    EXPECT_EQ(pictures.Value().jobs, 1u);
 }
 
 TEST(HeadlessOptions, ExportPathForSeedReplacesEveryPlaceholder)
@@ -171,7 +174,7 @@ TEST(HeadlessOptions, ErrorsNameTheOptionAndTheBadValue)
         { { "--run", "random", "--seed", "1..2", "--summary=yes" }, { "--summary" } },
     };
     for (const Case& c : cases) {
-        const std::string error = ParseHeadlessOptions(c.args).error;
+        const std::string error = ErrorOrNone(ParseHeadlessOptions(c.args));
         ASSERT_FALSE(error.empty()) << c.args.front();
         for (const char control : error)
             EXPECT_TRUE(static_cast<unsigned char>(control) >= 0x20 && control != 0x7F) << error;
@@ -183,16 +186,16 @@ TEST(HeadlessOptions, ErrorsNameTheOptionAndTheBadValue)
 TEST(HeadlessOptions, WhatMayBeRepeatedAndWhatEndsTheOptions)
 {
     HeadlessParse parse = ParseHeadlessOptions({ "--run", "random", "--run", "random", "--json", "--" });
-    ASSERT_EQ(parse.error, "");
+    ASSERT_EQ(ErrorOrNone(parse), "");
     EXPECT_EQ(
-        parse.options.steps, (std::vector<HeadlessStep> { { ID_TASK_RANDOM_TEST, "" }, { ID_TASK_RANDOM_TEST, "" } }));
-    EXPECT_TRUE(parse.options.json);
+        parse.Value().steps, (std::vector<HeadlessStep> { { ID_TASK_RANDOM_TEST, "" }, { ID_TASK_RANDOM_TEST, "" } }));
+    EXPECT_TRUE(parse.Value().json);
 
     parse = ParseHeadlessOptions({ "--export", "a.png", "--size", "2x3" });
-    ASSERT_EQ(parse.error, "");
-    EXPECT_EQ(parse.options.width, 2);
-    EXPECT_EQ(parse.options.height, 3);
-    EXPECT_EQ(parse.options.scale, 1);
+    ASSERT_EQ(ErrorOrNone(parse), "");
+    EXPECT_EQ(parse.Value().width, 2);
+    EXPECT_EQ(parse.Value().height, 3);
+    EXPECT_EQ(parse.Value().scale, 1);
 }
 
 TEST(HeadlessOptions, ScaleIsADecimalFromOneToFourThatKeepsThePictureWithinBounds)
@@ -207,8 +210,8 @@ TEST(HeadlessOptions, ScaleIsADecimalFromOneToFourThatKeepsThePictureWithinBound
     };
     for (const auto& [args, scale] : cases) {
         const HeadlessParse parse = ParseHeadlessOptions(args);
-        ASSERT_EQ(parse.error, "") << args.back();
-        EXPECT_EQ(parse.options.scale, scale) << args.back();
+        ASSERT_EQ(ErrorOrNone(parse), "") << args.back();
+        EXPECT_EQ(parse.Value().scale, scale) << args.back();
     }
 }
 
@@ -216,34 +219,35 @@ TEST(HeadlessOptions, ExportsTakeTheirPlaceAmongTheCommandsAndShareTheSize)
 {
     const HeadlessParse parse = ParseHeadlessOptions({ "--export", "empty.pdf", "--run", "random", "--seed", "7",
         "--export=random.png", "--size", "30x20", "--run", "lasvegas", "--export", "a.png", "--export", "a.PDF" });
-    ASSERT_EQ(parse.error, "");
-    EXPECT_EQ(parse.options.steps,
+    ASSERT_EQ(ErrorOrNone(parse), "");
+    EXPECT_EQ(parse.Value().steps,
         (std::vector<HeadlessStep> { { 0, "empty.pdf" }, { ID_TASK_RANDOM_TEST, "" }, { 0, "random.png" },
             { ID_TASK_LASVEGAS, "" }, { 0, "a.png" }, { 0, "a.PDF" } }));
-    EXPECT_EQ(parse.options.width, 30);
-    EXPECT_EQ(parse.options.height, 20);
-    EXPECT_EQ(ParseHeadlessOptions({ "--run", "random", "--export", "a.png", "--run", "lasvegas", "--export", "b.gif" })
-                  .error,
+    EXPECT_EQ(parse.Value().width, 30);
+    EXPECT_EQ(parse.Value().height, 20);
+    EXPECT_EQ(ErrorOrNone(ParseHeadlessOptions(
+                  { "--run", "random", "--export", "a.png", "--run", "lasvegas", "--export", "b.gif" })),
         "--export: 'b.gif' must end in .png or .pdf");
 }
 
 TEST(HeadlessOptions, SizeOption)
 {
     const HeadlessParse ok = ParseHeadlessOptions({ "--export", "a.png", "--size", "1x16384" });
-    ASSERT_EQ(ok.error, "");
-    EXPECT_EQ(ok.options.steps, (std::vector<HeadlessStep> { { 0, "a.png" } }));
-    EXPECT_EQ(ok.options.width, 1);
-    EXPECT_EQ(ok.options.height, 16384);
+    ASSERT_EQ(ErrorOrNone(ok), "");
+    EXPECT_EQ(ok.Value().steps, (std::vector<HeadlessStep> { { 0, "a.png" } }));
+    EXPECT_EQ(ok.Value().width, 1);
+    EXPECT_EQ(ok.Value().height, 16384);
     const HeadlessParse defaults = ParseHeadlessOptions({ "--export=b.pdf" });
-    EXPECT_EQ(defaults.options.width, 800);
-    EXPECT_EQ(defaults.options.height, 600);
+    EXPECT_EQ(defaults.Value().width, 800);
+    EXPECT_EQ(defaults.Value().height, 600);
     for (const char* bad :
         { "0x5", "12x", "99999x10", "-3x4", "axb", "x", "5x0", "16385x2", "3x4x5", "+3x4", " 3x4" }) {
         const HeadlessParse parse = ParseHeadlessOptions({ "--export", "a.png", "--size", bad });
-        EXPECT_NE(parse.error.find("--size: '" + std::string(bad) + "'"), std::string::npos) << parse.error;
+        EXPECT_NE(ErrorOrNone(parse).find("--size: '" + std::string(bad) + "'"), std::string::npos)
+            << ErrorOrNone(parse);
     }
-    EXPECT_EQ(ParseHeadlessOptions({ "--size", "10x10" }).error, "--size needs --export FILE");
-    EXPECT_EQ(ParseHeadlessOptions({ "--export", "a.gif" }).error, "--export: 'a.gif' must end in .png or .pdf");
+    EXPECT_EQ(ErrorOrNone(ParseHeadlessOptions({ "--size", "10x10" })), "--size needs --export FILE");
+    EXPECT_EQ(ErrorOrNone(ParseHeadlessOptions({ "--export", "a.gif" })), "--export: 'a.gif' must end in .png or .pdf");
 }
 
 // A row missing what its kind needs would be read wrongly or not at all.
@@ -295,8 +299,8 @@ TEST(HeadlessOptions, EveryRangeTakesBothItsEndsAndNothingPast)
     std::set<std::string> covered;
     for (const Case& c : cases) {
         const HeadlessParse parse = ParseHeadlessOptions(c.args);
-        EXPECT_EQ(parse.error.empty(), c.good)
-            << c.args[c.args.size() - 2] << " " << c.args.back() << ": " << parse.error;
+        EXPECT_EQ(ErrorOrNone(parse).empty(), c.good)
+            << c.args[c.args.size() - 2] << " " << c.args.back() << ": " << ErrorOrNone(parse);
         covered.insert(c.args[c.args.size() - 2]);
     }
     for (const LongOption& option : LongOptions()) {
@@ -314,10 +318,10 @@ TEST(HeadlessOptions, EveryTaskWithARunNameIsRunByIt)
             continue;
         EXPECT_TRUE(names.insert(task.runName).second) << task.runName << " names two tasks";
         const HeadlessParse parse = ParseHeadlessOptions({ "--run", std::string(task.runName) });
-        ASSERT_EQ(parse.error, "") << task.runName;
-        EXPECT_EQ(parse.options.steps, (std::vector<HeadlessStep> { { task.command, "" } }));
-        EXPECT_NE(
-            ParseHeadlessOptions({ "--run", "nothing" }).error.find(std::string(task.runName)), std::string::npos);
+        ASSERT_EQ(ErrorOrNone(parse), "") << task.runName;
+        EXPECT_EQ(parse.Value().steps, (std::vector<HeadlessStep> { { task.command, "" } }));
+        EXPECT_NE(ErrorOrNone(ParseHeadlessOptions({ "--run", "nothing" })).find(std::string(task.runName)),
+            std::string::npos);
     }
 }
 
@@ -370,11 +374,11 @@ TEST(HeadlessOptions, TheOptionsHandedOnReadBackTheSame)
     };
     for (const std::vector<std::string>& line : lines) {
         const HeadlessParse parse = ParseHeadlessOptions(line);
-        ASSERT_EQ(parse.error, "") << line.back();
-        const std::vector<std::string> handed = OptionsAsArguments(parse.options);
+        ASSERT_EQ(ErrorOrNone(parse), "") << line.back();
+        const std::vector<std::string> handed = OptionsAsArguments(parse.Value());
         const std::optional<HeadlessOptions> back = OptionsFromArguments(handed);
         ASSERT_TRUE(back.has_value()) << testing::PrintToString(handed);
-        EXPECT_TRUE(*back == parse.options) << "handed " << testing::PrintToString(handed) << ", read back as "
+        EXPECT_TRUE(*back == parse.Value()) << "handed " << testing::PrintToString(handed) << ", read back as "
                                             << testing::PrintToString(OptionsAsArguments(*back));
     }
 }

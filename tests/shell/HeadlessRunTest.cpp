@@ -1,6 +1,11 @@
 #include "shell/HeadlessRun.h"
+#include "engine/Demonstrations.h"
+#include "engine/SweepSummary.h"
+#include "render/CDapplixView.h"
 #include "shell/CommandLine.h"
+#include "shell/PictureExport.h"
 #include "tests/support/PrintQString.h"
+#include "tests/support/PrintQtValues.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,6 +151,7 @@ TEST(HeadlessRun, AnyNumberOfThreadsGivesTheSameOutput)
 
 // A range of one seed summarises that seed: its own chi-square, and the fewest and most attempts of
 // its colourings (the worked seed 0: chi-square 180.64, attempts 1 to 3, z 1.52...).
+// The one seed's p-value, 0.82, lies in the bin from 0.80; its z, 1.52, in the bin from 1.34.
 TEST(HeadlessRun, SummaryOfOneSeedIsThatSeed)
 {
     const Outcome o = RunDapplix({ "--run", "random", "--run", "lasvegas", "--seed", "0..0", "--summary" });
@@ -153,8 +159,10 @@ TEST(HeadlessRun, SummaryOfOneSeedIsThatSeed)
     EXPECT_TRUE(std::regex_match(o.out,
         std::regex(R"(\{"first":0,"last":0,"distribution":\{"seeds":1,"ksStatistic":0\.82030955718\d*,)"
                    R"("ksPValue":0\.35938088\d*,"shareBelow1Percent":0,"shareBelow5Percent":0,"meanChiSquare":180\.64,)"
-                   R"("expectedChiSquare":199\},"lasVegas":\{"seeds":1,"meanZ":1\.5204084707\d*,)"
-                   R"("standardDeviationZ":0,"shareAbsZOver196":0,"fewestAttempts":1,"mostAttempts":3\}\}\n)")))
+                   R"("expectedChiSquare":199,"pValueShares":\[(0,){16}1(,0){3}\]\},)"
+                   R"("lasVegas":\{"seeds":1,"meanZ":1\.5204084707\d*,)"
+                   R"("standardDeviationZ":0,"shareAbsZOver196":0,"fewestAttempts":1,"mostAttempts":3,)"
+                   R"("zBins":\{"edges":\[[^\]]*\],"shares":\[(0,){19}1(,0){8}\],"normalShares":\[[^\]]*\]\}\}\}\n)")))
         << o.out;
 }
 
@@ -246,6 +254,58 @@ TEST_F(Exports, AFailedExportStopsTheRangeAfterWholeSeeds)
     EXPECT_NE(o.err.find(Path("5/r.png")), std::string::npos) << o.err;
     EXPECT_EQ(std::ranges::count(o.err, '\n'), 1) << o.err;
     EXPECT_TRUE(QFile::exists(QString::fromStdString(Path("4/r.png"))));
+}
+
+// A summary's export draws the range's verdict, once, after the seeds: the picture of a document
+// showing the summary of those seeds, at the size and scale asked; the JSON stays as it is.
+TEST_F(Exports, ASummaryDrawsItsVerdict)
+{
+    const std::vector<std::string> range = { "--run", "random", "--run", "lasvegas", "--seed", "0..99", "--summary" };
+    std::vector<std::string> args = range;
+    args.insert(args.end(), { "--export", Path("verdict.png"), "--export", Path("verdict.pdf"), "--size", "400x300" });
+    const Outcome o = RunDapplix(args);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, RunDapplix(range).out);
+    EXPECT_EQ(Entries(), (QStringList { "verdict.pdf", "verdict.png" }));
+    QFile pdf(QString::fromStdString(Path("verdict.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+
+    SweepSummary summary;
+    for (std::uint32_t seed = 0; seed < 100; ++seed) {
+        summary.AddDistribution(CountDistribution(seed));
+        const LasVegasOutcome colouring = ColourByLasVegas(seed);
+        summary.AddLasVegas(colouring.total, colouring.fewest, colouring.most);
+    }
+    CDapplixDoc doc;
+    CDapplixView view;
+    doc.OnNewDocument();
+    doc.AddView(&view);
+    doc.ShowVerdict(summary, 0, 99);
+    ASSERT_TRUE(ExportPicture(view, Path("expected.png"), 400, 300).Succeeded());
+    doc.RemoveView(&view);
+    EXPECT_EQ(Picture("verdict.png").size(), QSize(400, 300));
+    EXPECT_EQ(Picture("verdict.png"), Picture("expected.png"));
+
+    // The whole period, walked over the cycle, on two threads.
+    const std::vector<std::string> period = { "--run", "random", "--seed", "0..16777215", "--summary", "--jobs", "2" };
+    args = period;
+    args.insert(args.end(), { "--export", Path("scaled.png"), "--size", "400x300", "--scale", "2" });
+    const Outcome walked = RunDapplix(args);
+    ASSERT_EQ(walked.status, 0) << walked.err;
+    EXPECT_EQ(walked.out, RunDapplix(period).out);
+    EXPECT_EQ(Picture("scaled.png").size(), QSize(800, 600));
+}
+
+// A summary's picture has no seed of its own to name it after.
+TEST_F(Exports, ASummaryRefusesASeedInThePictureName)
+{
+    const Outcome o
+        = RunDapplix({ "--run", "random", "--seed", "0..9", "--summary", "--export", Path("v-{seed}.png") });
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_NE(o.err.find("one picture of the whole range"), std::string::npos) << o.err;
+    EXPECT_TRUE(Entries().isEmpty());
 }
 
 // A stream that takes nothing: a full disk, or a closed standard output.

@@ -3,6 +3,7 @@
 // makes.
 #include "engine/Commands.h"
 #include "render/Painters.h"
+#include "tests/support/PrintQtValues.h"
 #include "tests/support/RunningApp.h"
 
 #include <QFrame>

@@ -6,12 +6,14 @@
 #include "platform/ui/ResourceScript.h"
 #include "render/Painters.h"
 #include "render/PictureTips.h"
+#include "render/VerdictPainter.h"
 #include "shell/CDapplixApp.h"
 #include "shell/CMainFrame.h"
 #include "shell/Resource.h"
 #include "shell/Version.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ErrorOrNone.h"
+#include "tests/support/PrintQtValues.h"
 #include "tests/support/RunningApp.h"
 
 #include <QAbstractButton>
@@ -41,6 +43,8 @@
 #include <QToolTip>
 
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 #include <cstdlib>
 #include <functional>
@@ -142,7 +146,7 @@ TEST_F(MainWindowTest, MenuBarHasTheFiveMenusWithTheirItemsInOrder)
         { "新建(&N)", "打开(&O)...", "保存(&S)", "另存为(&A)...", "", "打印(&P)...", "打印预览(&V)", "打印设置(&R)...",
             "", "最近的文件", "", "退出(&X)" },
         { "撤消(&U)", "", "剪切(&T)", "复制(&C)", "粘贴(&P)" },
-        { "测试随机数分布", "拉斯维加斯算法着色" },
+        { "测试随机数分布", "拉斯维加斯算法着色", "测试整个周期" },
         { "工具栏(&T)", "状态栏(&S)" },
         { "关于 Dapplix(&A)..." },
     };
@@ -612,6 +616,59 @@ TEST_F(MainWindowTest, TasksItemsChosenByKeyboardChangeThePicture)
     EXPECT_NE(ViewWidget()->grab().toImage(), histogram);
 }
 
+// Tasks › 测试整个周期 works off the window's thread, its progress in the message pane, and ends
+// with the verdict of all 16777216 starting states; the pane then says it is idle again.
+TEST_F(MainWindowTest, WholePeriodShowsItsProgressThenTheVerdict)
+{
+    const QString idle = MessagePane();
+    const QImage reset = ViewWidget()->grab().toImage();
+    QMenu* tasks = OpenMenu(Qt::Key_M);
+    ASSERT_NE(tasks, nullptr);
+    QAction* item = MenuAction(tasks, ID_TASK_WHOLE_PERIOD);
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(tasks->actions().back(), item);
+    CloseMenus();
+    item->trigger();
+    EXPECT_TRUE(MessagePane().startsWith(u"正在测试整个周期："_s)) << MessagePane().toStdString();
+    EXPECT_EQ(Document()->Mode(), MODE_NONE);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Document()->Mode() == MODE_VERDICT; }, 60000));
+    EXPECT_EQ(Document()->Caption().str(), u"种子0至16777215的整体检验结果：");
+    ASSERT_TRUE(Document()->VerdictDistribution() && Document()->VerdictLasVegas());
+    EXPECT_EQ(Document()->VerdictDistribution()->seeds, 16777216u);
+    EXPECT_EQ(Document()->VerdictLasVegas()->mostAttempts, 4);
+    EXPECT_EQ(MessagePane(), idle);
+    EXPECT_NE(ViewWidget()->grab().toImage(), reset);
+
+    // The tool tip of a bin, and the description a screen reader reads.
+    auto* view = qobject_cast<QFrame*>(ViewWidget());
+    const QRect client = view->contentsRect();
+    const std::vector<VerdictPanel> panels = VerdictPanelsOf(*Document(), client.width(), client.height());
+    ASSERT_EQ(panels.size(), 2u);
+    const CRect bin = VerdictBar(panels[0].layout, 19, kPValueBins, panels[0].shares[19]);
+    const QPoint pos = client.topLeft() + QPoint(bin.left, bin.bottom - 1);
+    QHelpEvent event(QEvent::ToolTip, pos, view->mapToGlobal(pos));
+    QApplication::sendEvent(view, &event);
+    EXPECT_EQ(QToolTip::text(), "p值0.95至1.00：5.61%的种子（公平的生成器：5.00%）");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "种子0至16777215的整体检验结果：");
+    EXPECT_TRUE(accessible->text(QAccessible::Description).contains("p值低于0.01的种子占1.25%"))
+        << accessible->text(QAccessible::Description).toStdString();
+}
+
+// Esc stops it: the picture shown before stays, and the pane says the test was stopped.
+TEST_F(MainWindowTest, EscStopsTheWholePeriodAndKeepsThePicture)
+{
+    ASSERT_TRUE(frame->OnCommand(ID_TASK_RANDOM_TEST));
+    const QImage histogram = ViewWidget()->grab().toImage();
+    ASSERT_TRUE(frame->OnCommand(ID_TASK_WHOLE_PERIOD));
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !frame->GetWholePeriodTask()->IsRunning(); }, 60000));
+    EXPECT_EQ(MessagePane(), u"已取消测试整个周期"_s);
+    EXPECT_EQ(Document()->Mode(), MODE_DISTRIBUTION);
+    EXPECT_EQ(ViewWidget()->grab().toImage(), histogram);
+}
+
 class AboutBoxTest : public MainWindowTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(AboutBoxTest, ShowsDialog100AndClosesBackToTheMainWindow)
@@ -709,6 +766,19 @@ TEST_F(MainWindowTest, ExitClosesTheMainWindow)
 {
     frame->OnCommand(ID_APP_EXIT);
     EXPECT_FALSE(window->isVisible());
+}
+
+// Closing the window while the whole period is tested stops the test; nothing is left running.
+TEST_F(MainWindowTest, ExitWhileTheWholePeriodRunsStopsIt)
+{
+    ASSERT_TRUE(frame->OnCommand(ID_TASK_WHOLE_PERIOD));
+    const WholePeriodTask* task = frame->GetWholePeriodTask();
+    ASSERT_TRUE(task && task->IsRunning());
+    frame->OnCommand(ID_APP_EXIT);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(frame->GetWholePeriodTask(), nullptr);
+    QTest::qWait(300);
+    EXPECT_EQ(Document()->Mode(), MODE_NONE);
 }
 
 TEST_F(MainWindowTest, EveryIdInTheResourceScriptHasANameAndEveryCommandAHandler)

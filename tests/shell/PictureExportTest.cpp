@@ -2,7 +2,10 @@
 #include "engine/CDapplixDoc.h"
 #include "render/CDapplixView.h"
 #include "tests/support/ErrorOrNone.h"
+#include "tests/support/FileAttributes.h"
+#include "tests/support/PrintHeadless.h"
 #include "tests/support/PrintQString.h"
+#include "tests/support/PrintQtValues.h"
 
 #include <QDir>
 #include <QImage>
@@ -124,8 +127,8 @@ TEST_F(ExportFiles, ExportKeepsAPrivateFilePrivateAndNeverWritesThroughALink)
         std::filesystem::permissions(
             folder / name, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         ASSERT_EQ(ErrorOrNone(ExportPicture(view, folder / name, 40, 30)), "");
-        EXPECT_EQ(std::filesystem::status(folder / name).permissions(),
-            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        EXPECT_EQ(FileMode(std::filesystem::status(folder / name).permissions()),
+            FileMode(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write));
         EXPECT_GT(std::filesystem::file_size(folder / name), 3u);
     }
     std::ofstream(folder / "other.txt") << "someone else's";

@@ -1,5 +1,6 @@
 #include "shell/PngWriter.h"
 #include "tests/support/PrintQString.h"
+#include "tests/support/PrintQtValues.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -2,6 +2,7 @@
 // "/dde" give the first empty document; a file name opens that file; a file that cannot be opened
 // ends start-up. Printing from the command line runs here too, to see that no window is ever shown.
 #include "tests/support/CaseName.h"
+#include "tests/support/PrintQtValues.h"
 #include "tests/support/RunningApp.h"
 
 #include <QDir>

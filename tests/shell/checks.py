@@ -2,6 +2,7 @@
 one says at once which case it was and why, and every child process runs under a time limit."""
 import subprocess
 import sys
+import threading
 
 TIMEOUT = 120  # seconds; a child that takes longer is taken to hang
 
@@ -28,6 +29,22 @@ def run(command, timeout=TIMEOUT, **options):
         said = f"did not end within {timeout} s"
         text = options.get("text") or "encoding" in options or "errors" in options
         return subprocess.CompletedProcess(command, None, "" if text else b"", said if text else said.encode())
+
+
+def start(command, timeout=TIMEOUT, **options):
+    """subprocess.Popen under a time limit: a child still running after timeout seconds is killed,
+    so that whatever waits for it or reads from it ends too, and the reason goes to standard error."""
+    process = subprocess.Popen(command, **options)
+    deadline = threading.Timer(timeout, _end_late, (process, command, timeout))
+    deadline.daemon = True
+    deadline.start()
+    return process
+
+
+def _end_late(process, command, timeout):
+    if process.poll() is None:
+        print(f"killed {command[0]} after {timeout} s: it did not end in time", file=sys.stderr, flush=True)
+        process.kill()
 
 
 def finish(title):

@@ -10,6 +10,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
+from concurrent.futures import ThreadPoolExecutor
+
+import numpy
 
 from checks import check, finish, run
 from pictures import gradient_bands, read_png
@@ -63,7 +66,8 @@ class Sandbox:
 
 
 def near(a, b, tolerance=12):
-    return sum(abs(x - y) for x, y in zip(a, b)) <= tolerance
+    """Whether pixel a is within tolerance of colour b, counting every channel's difference."""
+    return int(numpy.abs(numpy.asarray(a, int) - b).sum()) <= tolerance
 
 
 WHITE = (255, 255, 255)
@@ -91,36 +95,38 @@ def check_printed_picture(name, sandbox, pdf):
     page = os.path.join(sandbox.root, "page")
     run(["pdftoppm", "-r", "1200", "-png", "-singlefile", "-x", "0", "-y", "0", "-W", "1000", "-H", "900", pdf, page],
         check=True)
-    width, height, rows = read_png(page + ".png")
-    inked = [(x, y) for y in range(0, height, 4) for x in range(0, width, 4) if rows[y][x] != WHITE]
-    if not inked:
+    pixels = read_png(page + ".png").astype(int)
+    height, width = pixels.shape[:2]
+    inked = (pixels != WHITE).any(axis=2)
+    sampled_y, sampled_x = numpy.nonzero(inked[::4, ::4])
+    if sampled_x.size == 0:
         check(f"{name}: picture on the page", False, "the page is blank")
         return
-    left, top = min(x for x, _ in inked), min(y for _, y in inked)
-    while left > 0 and rows[top + 8][left - 1] != WHITE:
+    left, top = int(sampled_x.min()) * 4, int(sampled_y.min()) * 4
+    while left > 0 and inked[top + 8, left - 1]:
         left -= 1
-    while top > 0 and rows[top - 1][left + 8] != WHITE:
+    while top > 0 and inked[top - 1, left + 8]:
         top -= 1
     right, bottom = left, top
-    while right + 1 < width and rows[top + 8][right + 1] != WHITE:
+    while right + 1 < width and inked[top + 8, right + 1]:
         right += 1
-    while bottom + 1 < height and rows[bottom + 1][left + 8] != WHITE:
+    while bottom + 1 < height and inked[bottom + 1, left + 8]:
         bottom += 1
     picture_width, picture_height = right - left + 1, bottom - top + 1
     check(f"{name}: picture inside the cropped page", right + 1 < width and bottom + 1 < height and picture_width > 100
           and picture_height > 100, f"{picture_width}x{picture_height} at {left},{top}")
-    check(f"{name}: gradient from the top", near(rows[top][left], GRADIENT_TOP), rows[top][left])
-    check(f"{name}: gradient to the bottom", near(rows[bottom][left], GRADIENT_BOTTOM), rows[bottom][left])
+    check(f"{name}: gradient from the top", near(pixels[top, left], GRADIENT_TOP), pixels[top, left])
+    check(f"{name}: gradient to the bottom", near(pixels[bottom, left], GRADIENT_BOTTOM), pixels[bottom, left])
 
-    expected = gradient_rows(picture_height)
-    differing = sum(1 for y in range(picture_height) for x in range(picture_width)
-                    if not near(rows[top + y][left + x], expected[y]))
+    expected = numpy.array(gradient_rows(picture_height))[:, numpy.newaxis, :]
+    picture = pixels[top:bottom + 1, left:right + 1]
+    differing = numpy.count_nonzero(numpy.abs(picture - expected).sum(axis=2) > 12)
     check(f"{name}: the gradient alone", differing == 0,
           f"{differing} of {picture_width * picture_height} pixels differ")
 
 
 def print_rows():
-    for args in (["/p"], ["-p"], ["/P"], ["/Embedding", "/p"], ["/Automation", "-p"]):
+    def printed(args):
         name = " ".join(args) + " file"
         sandbox = Sandbox()
         result = sandbox.run(*args, sandbox.document)
@@ -133,6 +139,10 @@ def print_rows():
         else:
             check(f"{name}: writes file.pdf", False, str(sandbox.files_under(sandbox.work)))
         sandbox.close()
+
+    # Each print has a sandbox of its own: they run side by side.
+    with ThreadPoolExecutor() as pool:
+        list(pool.map(printed, (["/p"], ["-p"], ["/P"], ["/Embedding", "/p"], ["/Automation", "-p"])))
 
 
 def failing_print_rows():
@@ -612,6 +622,43 @@ def options_end_at_double_dash():
     sandbox.close()
 
 
+def unknown_switch_rows():
+    """Without a display, a name that begins with "-" is explained as it is with a window, while Qt's own
+    options and their values, and whatever follows "--", are never taken for the program's switches."""
+    def mistaken(switch, verb="open"):
+        return (f"Dapplix: {switch} is not a switch this program knows; to {verb} a file whose name begins with "
+                "\"-\", put -- before it.\n")
+    for args, said in [
+        (["-dash.txt"], mistaken("-dash.txt")),
+        (["picture notes", "-x"], mistaken("-x")),
+        (["/p", "-dash.txt"], mistaken("-dash.txt", "print")),
+        (["/pt", "-dash.txt", "printer", "driver", "port"], mistaken("-dash.txt", "print")),
+        (["/Embedding", "-dash.txt"], mistaken("-dash.txt")),
+        (["-platform", "offscreen", "-dash.txt"], mistaken("-dash.txt")),
+        (["-display", ":98", "-dash.txt"], mistaken("-dash.txt")),
+        (["-style", "fusion", "-reverse", "-dash.txt"], mistaken("-dash.txt")),
+        (["-geometry", "10x10", "-qwindowtitle", "-title", "-name", "n", "-dash.txt"], mistaken("-dash.txt")),
+        (["-style=fusion", "-qmljsdebugger=port:1", "-y", "-z"], mistaken("-y")),
+        (["-reverse"], None),
+        (["-style", "-x"], None),
+        (["-session", "-x", "-nograb", "picture notes"], None),
+        (["--", "-dash.txt"], None),
+        (["-Embedding"], None),
+    ]:
+        name = " ".join(args)
+        sandbox = Sandbox()
+        result = sandbox.run(*args)
+        check(f"{name}: exit 1", result.returncode == 1, f"{result.returncode}: {result.stderr}")
+        if said:
+            check(f"{name}: says how to name the file", result.stderr == said, result.stderr)
+        else:
+            check(f"{name}: only that there is no graphical session", one_line(result.stderr)
+                  and "graphical session" in result.stderr and "not a switch" not in result.stderr, result.stderr)
+        check(f"{name}: nothing written", sandbox.files_under(sandbox.root) == ["work/picture notes"],
+              sandbox.files_under(sandbox.root))
+        sandbox.close()
+
+
 def long_option_rows():
     """Every refused line: exit 2, one line on standard error naming the cause, nothing on standard output."""
     for args, needle in [
@@ -674,30 +721,38 @@ def runtime_folder_rows():
     sandbox.close()
 
 
-print_rows()
-failing_print_rows()
-pdf_name_rows()
-deep_current_folder_rows()
-names_that_are_not_text_rows()
-nobody_to_answer_rows()
-odd_platform_rows()
-descriptor_limit_rows()
-screen_settings_leave_exports_alone()
-print_message_rows()
-printing_says_only_what_it_did()
-implausible_recent_entries_are_dropped()
-foreign_settings_files_are_left_alone()
-a_held_settings_lock_is_reported()
-unsaved_settings_are_reported()
-options_end_at_double_dash()
-long_option_rows()
-unwritable_output_rows()
-runtime_folder_rows()
-file_rows()
-never_replaces_rows()
-register_rows()
-unregister_rows()
-marks_and_dde_rows()
-long_options_beside_switches()
+ROWS = [
+    print_rows,
+    failing_print_rows,
+    pdf_name_rows,
+    deep_current_folder_rows,
+    names_that_are_not_text_rows,
+    nobody_to_answer_rows,
+    odd_platform_rows,
+    descriptor_limit_rows,
+    screen_settings_leave_exports_alone,
+    print_message_rows,
+    printing_says_only_what_it_did,
+    implausible_recent_entries_are_dropped,
+    foreign_settings_files_are_left_alone,
+    a_held_settings_lock_is_reported,
+    unsaved_settings_are_reported,
+    options_end_at_double_dash,
+    unknown_switch_rows,
+    long_option_rows,
+    unwritable_output_rows,
+    runtime_folder_rows,
+    file_rows,
+    never_replaces_rows,
+    register_rows,
+    unregister_rows,
+    marks_and_dde_rows,
+    long_options_beside_switches,
+]
+# With PART/PARTS after the program, every PARTS-th group of rows from the PART-th on: CTest runs the
+# parts side by side.
+part, parts = map(int, (sys.argv[2] if len(sys.argv) > 2 else "1/1").split("/"))
+for rows in ROWS[part - 1::parts]:
+    rows()
 
-finish("command_line")
+finish(f"command_line {part}/{parts}")

@@ -8,6 +8,8 @@ import subprocess
 import tempfile
 import time
 
+from checks import run, start
+
 WAIT = 20  # seconds any one thing may take to come up
 
 
@@ -97,7 +99,7 @@ class Session:
 
     def start(self, args, **options):
         """Starts a program of the session; it is ended with the session."""
-        process = subprocess.Popen(args, env=self.env, **options)
+        process = start(args, env=self.env, **options)
         self.processes.append(process)
         return process
 
@@ -112,8 +114,8 @@ class Session:
         self.env["DISPLAY"] = f":{number}"
 
     def _start_bus(self):
-        out = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
-                             env=self.env, capture_output=True, text=True, timeout=WAIT, check=True).stdout.split()
+        out = run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+                  env=self.env, capture_output=True, text=True, timeout=WAIT, check=True).stdout.split()
         self.env["DBUS_SESSION_BUS_ADDRESS"], self.bus_pid = out[0], int(out[1])
         self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], stderr=subprocess.DEVNULL)
         # A program that starts before the accessibility registry is up is never read: a call
@@ -124,8 +126,8 @@ class Session:
                    "the accessibility registry")
 
     def _dbus(self, *args):
-        return subprocess.run(["dbus-send", "--print-reply", *args], env=self.env, capture_output=True, text=True,
-                              timeout=WAIT).stdout
+        return run(["dbus-send", "--print-reply", *args], env=self.env, capture_output=True, text=True,
+                   timeout=WAIT).stdout
 
     def _accessibility_bus(self):
         reply = self._dbus("--session", "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress")
@@ -143,5 +145,5 @@ class Session:
         self.env["QT_QPA_PLATFORM"] = "wayland"
 
     def xdotool(self, *args):
-        return subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True,
-                              timeout=WAIT).stdout
+        return run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True,
+                   timeout=WAIT).stdout

@@ -3,12 +3,15 @@
 from the description of the gradient, the histogram and the colouring grid, and checks the export's
 errors. Text is not rendered here: in the rows where text may lie (caption, labels, statistics)
 every channel must be at least the expected one, since white text only brightens what is below it."""
+import functools
 import json
 import math
 import os
 import re
 import sys
 import tempfile
+
+import numpy
 
 from checks import check, finish, run
 from pictures import f32, gradient_bands, read_png
@@ -114,26 +117,23 @@ def check_png(runs, seed, size, folder):
     if not check(f"{name}: status", p.returncode == 0 and p.stderr.strip() == "", f"{p.returncode}, {p.stderr!r}"):
         return
     doc = json.loads(p.stdout)
-    pw, ph, rows = read_png(out, with_alpha=True)
-    check(f"{name}: size", (pw, ph) == (w, h), f"PNG is {pw}x{ph}")
+    image = read_png(out, with_alpha=True).astype(int)
+    ph, pw = image.shape[:2]
+    if not check(f"{name}: size", (pw, ph) == (w, h), f"PNG is {pw}x{ph}"):
+        return
     expected, text_rows = expected_picture(w, h, doc["mode"], doc["data"], doc["maxCount"])
-    wrong = 0
-    first = None
-    for y in range(h):
-        for x in range(w):
-            got, want = rows[y][x], expected[y][x]
-            if got[3] != 255:
-                differs = True
-            elif y in text_rows:
-                differs = any(g < e for g, e in zip(got[:3], want))
-            else:
-                differs = got[:3] != want
-            if differs and first is None:
-                first = (x, y, got, want)
-            wrong += differs
-    check(f"{name}: pixels", wrong == 0, f"{wrong} differ, first {first}")
+    want = numpy.array(expected).reshape(h, w, 3)
+    got = image[:, :, :3]
+    in_text = numpy.isin(numpy.arange(h), list(text_rows))[:, numpy.newaxis]
+    other = (got != want).any(axis=2)
+    darker = (got < want).any(axis=2)
+    differs = (image[:, :, 3] != 255) | numpy.where(in_text, darker, other)
+    wrong_y, wrong_x = numpy.nonzero(differs)
+    first = None if wrong_y.size == 0 else (int(wrong_x[0]), int(wrong_y[0]), tuple(image[wrong_y[0], wrong_x[0]]),
+                                            tuple(want[wrong_y[0], wrong_x[0]]))
+    check(f"{name}: pixels", wrong_y.size == 0, f"{wrong_y.size} differ, first {first}")
     # Outside the text rows nothing but the computed picture: the text really is confined to them.
-    lit = sum(1 for y in text_rows if y < h for x in range(w) if rows[y][x][:3] != expected[y][x])
+    lit = numpy.count_nonzero(in_text & other)
     check(f"{name}: text", lit > 0 or w < 20 or h < 20, "no text drawn")
     os.remove(out)
 
@@ -192,7 +192,7 @@ def check_scale(folder):
     out = os.path.join(folder, "scaled.png")
     p = dapplix("--run", "random", "--seed", "0", "--export", out, "--size", "201x101", "--scale", "1.5")
     if check("scaled png: status", p.returncode == 0, f"{p.returncode} {p.stderr!r}"):
-        w, h, _ = read_png(out)
+        h, w = read_png(out).shape[:2]
         check("scaled png: size", (w, h) == (302, 152), f"{w}x{h}, not 302x152")
         os.remove(out)
     out = os.path.join(folder, "scaled.pdf")
@@ -247,25 +247,27 @@ def check_files(folder):
         os.rmdir(path) if os.path.isdir(path) else os.remove(path)
 
 
+PICTURES = [
+    (["random"], 0, (660, 420)),
+    (["lasvegas"], 0, (660, 420)),
+    ([], 0, (800, 600)),
+    (["random"], 1497635, (400, 300)),
+    (["lasvegas"], 1497635, (400, 300)),
+    (["random", "lasvegas"], 7, (150, 333)),
+    (["lasvegas"], 42, (1000, 180)),
+    (["random"], 99, (137, 91)),
+    (["lasvegas"], 5, (100, 100)),
+    (["random"], 3, (1, 1)),
+    (["lasvegas"], 3, (2, 3)),
+    (["random"], 3, (1, 300)),
+]
+ROWS = [functools.partial(check_png, *picture) for picture in PICTURES] + [check_errors, check_pdf, check_scale,
+                                                                          check_files]
+# With PART/PARTS after the program, every PARTS-th row from the PART-th on: CTest runs the parts side
+# by side.
+part, parts = map(int, (sys.argv[2] if len(sys.argv) > 2 else "1/1").split("/"))
 with tempfile.TemporaryDirectory() as folder:
-    for runs, seed, size in [
-        (["random"], 0, (660, 420)),
-        (["lasvegas"], 0, (660, 420)),
-        ([], 0, (800, 600)),
-        (["random"], 1497635, (400, 300)),
-        (["lasvegas"], 1497635, (400, 300)),
-        (["random", "lasvegas"], 7, (150, 333)),
-        (["lasvegas"], 42, (1000, 180)),
-        (["random"], 99, (137, 91)),
-        (["lasvegas"], 5, (100, 100)),
-        (["random"], 3, (1, 1)),
-        (["lasvegas"], 3, (2, 3)),
-        (["random"], 3, (1, 300)),
-    ]:
-        check_png(runs, seed, size, folder)
-    check_errors(folder)
-    check_pdf(folder)
-    check_scale(folder)
-    check_files(folder)
+    for row in ROWS[part - 1::parts]:
+        row(folder)
 
-finish("export_reference")
+finish(f"export_reference {part}/{parts}")

@@ -4,6 +4,8 @@ import math
 import struct
 import zlib
 
+import numpy
+
 
 def f32(x):
     """x rounded to a 32-bit float, as the program rounds a value it keeps in single precision."""
@@ -11,8 +13,8 @@ def f32(x):
 
 
 def read_png(path, with_alpha=False):
-    """(width, height, rows of (r, g, b) or, with_alpha, (r, g, b, a)) of an 8-bit RGB or RGBA PNG,
-    as the program, Qt and pdftoppm write them."""
+    """The pixels of an 8-bit RGB or RGBA PNG, as the program, Qt and pdftoppm write them: an array of
+    height x width x (r, g, b), or with_alpha (r, g, b, a), of unsigned bytes."""
     data = open(path, "rb").read()
     assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
     pos, idat = 8, b""
@@ -26,30 +28,43 @@ def read_png(path, with_alpha=False):
         pos += 12 + length
     assert depth == 8 and colour in (2, 6), (depth, colour)
     channels = 3 if colour == 2 else 4
-    raw, stride = zlib.decompress(idat), width * channels
-    rows, previous = [], bytearray(stride)
+    stride = width * channels
+    raw = numpy.frombuffer(zlib.decompress(idat), numpy.uint8).reshape(height, stride + 1)
+    pixels = numpy.empty((height, stride), numpy.uint8)
+    previous = numpy.zeros(stride, numpy.uint8)
     for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up, up_left = previous[i], previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 0xFF
-            elif kind == 2:
-                line[i] = (line[i] + up) & 0xFF
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 0xFF
-            elif kind == 4:
-                p = left + up - up_left
-                best = min((abs(p - left), 0, left), (abs(p - up), 1, up), (abs(p - up_left), 2, up_left))[2]
-                line[i] = (line[i] + best) & 0xFF
-        if with_alpha:
-            rows.append([tuple(line[x * channels:x * channels + 3]) + ((line[x * channels + 3],) if channels == 4
-                                                                       else (255,)) for x in range(width)])
+        kind, line = raw[y, 0], raw[y, 1:]
+        if kind == 0:
+            pixels[y] = line
+        elif kind == 1:  # each byte adds the one a pixel to its left: a running sum per channel
+            pixels[y] = numpy.cumsum(line.reshape(width, channels), axis=0, dtype=numpy.uint8).reshape(stride)
+        elif kind == 2:
+            pixels[y] = line + previous
         else:
-            rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
-        previous = line
-    return width, height, rows
+            pixels[y] = _unfiltered_byte_by_byte(kind, line, previous, channels)
+        previous = pixels[y]
+    image = pixels.reshape(height, width, channels)
+    if not with_alpha:
+        return image[:, :, :3]
+    if channels == 3:
+        return numpy.dstack((image, numpy.full((height, width), 255, numpy.uint8)))
+    return image
+
+
+def _unfiltered_byte_by_byte(kind, line, previous, channels):
+    """A row under the Average (3) or Paeth (4) filter, each of whose bytes needs the one before."""
+    assert kind in (3, 4), f"filter type {kind}"
+    line, up = line.tolist(), previous.tolist()
+    for i, value in enumerate(line):
+        left = line[i - channels] if i >= channels else 0
+        up_left = up[i - channels] if i >= channels else 0
+        if kind == 3:
+            predicted = (left + up[i]) // 2
+        else:
+            p = left + up[i] - up_left
+            predicted = min((abs(p - left), 0, left), (abs(p - up[i]), 1, up[i]), (abs(p - up_left), 2, up_left))[2]
+        line[i] = (value + predicted) & 0xFF
+    return line
 
 
 def gradient_bands(height):

@@ -12,6 +12,7 @@ import sys
 import tempfile
 import threading
 import time
+from concurrent.futures import ThreadPoolExecutor
 
 from checks import check, finish, run
 
@@ -161,24 +162,30 @@ def misbehaving_server_rows():
         ("lists, then dies", lists_then_dies,
          "did not answer properly: it closed the connection without an answer"),
     ]
-    for name, behave, problem in rows:
-        for family in (socket.AF_INET, socket.AF_UNIX):
-            where = "socket" if family == socket.AF_UNIX else "127.0.0.1"
-            work = tempfile.mkdtemp(dir=folder)
-            with open(os.path.join(work, "doc.txt"), "w") as f:
-                f.write("only opened\n")
-            server = Server(behave, family, os.path.join(work, "cups.sock") if family == socket.AF_UNIX else None)
-            for args, said in ((["/p", "doc.txt"], "Dapplix: The print spooler at %s " % server.address),
-                               (["/pt", "doc.txt", "PDF", "driver", "port"],
-                                "Dapplix: The printer PDF cannot be used: the print spooler at %s " % server.address)):
-                case = f"{name} ({where}), {args[0]}"
-                result, took = dapplix(work, server.address, *args)
-                check(f"{case}: ends in time", took < ENDS_WITHIN, f"{took:.1f} s")
-                check(f"{case}: exit 1", result.returncode == 1, f"{result.returncode}: {result.stderr}")
-                check(f"{case}: says what the server at the address set did",
-                      result.stderr == said + problem + ".\n", result.stderr)
-                check(f"{case}: nothing printed", pdf_files(work) == [], pdf_files(work))
-            server.close()
+
+    def against(name, behave, problem, family):
+        where = "socket" if family == socket.AF_UNIX else "127.0.0.1"
+        work = tempfile.mkdtemp(dir=folder)
+        with open(os.path.join(work, "doc.txt"), "w") as f:
+            f.write("only opened\n")
+        server = Server(behave, family, os.path.join(work, "cups.sock") if family == socket.AF_UNIX else None)
+        for args, said in ((["/p", "doc.txt"], "Dapplix: The print spooler at %s " % server.address),
+                           (["/pt", "doc.txt", "PDF", "driver", "port"],
+                            "Dapplix: The printer PDF cannot be used: the print spooler at %s " % server.address)):
+            case = f"{name} ({where}), {args[0]}"
+            result, took = dapplix(work, server.address, *args)
+            check(f"{case}: ends in time", took < ENDS_WITHIN, f"{took:.1f} s")
+            check(f"{case}: exit 1", result.returncode == 1, f"{result.returncode}: {result.stderr}")
+            check(f"{case}: says what the server at the address set did",
+                  result.stderr == said + problem + ".\n", result.stderr)
+            check(f"{case}: nothing printed", pdf_files(work) == [], pdf_files(work))
+        server.close()
+
+    # Each server has an address and a folder of its own, and many of them wait out the deadline:
+    # they are asked side by side.
+    cases = [(*row, family) for row in rows for family in (socket.AF_INET, socket.AF_UNIX)]
+    with ThreadPoolExecutor(8) as pool:
+        list(pool.map(lambda case: against(*case), cases))
     shutil.rmtree(folder)
 
 

@@ -21,12 +21,14 @@ import time
 import numpy
 from scipy import stats
 
+import checks
+
 DAPPLIX = sys.argv[1]
 
 
 def run(*args):
-    done = subprocess.run([DAPPLIX, *args], capture_output=True, text=True, check=True)
-    assert done.stderr == "", done.stderr
+    done = checks.run([DAPPLIX, *args], capture_output=True, text=True)
+    assert done.returncode == 0 and done.stderr == "", (args, done.returncode, done.stderr)
     return done.stdout
 
 
@@ -54,6 +56,8 @@ def check_summary(first, last, runs):
         assert got["shareBelow5Percent"] == numpy.mean(p < 0.05), got
         close(got["meanChiSquare"], numpy.mean(chi), 1e-12)
         assert got["expectedChiSquare"] == 199
+        counts, _ = numpy.histogram(p, bins=20, range=(0, 1))
+        assert numpy.allclose(got["pValueShares"], counts / n, rtol=0, atol=1e-12), got["pValueShares"]
     if "lasvegas" in runs:
         lines = [json.loads(line) for line in run("--run", "lasvegas", "--seed", seeds, "--json").splitlines()]
         z = numpy.array([line["statistics"]["z"] for line in lines])
@@ -64,6 +68,12 @@ def check_summary(first, last, runs):
         assert got["shareAbsZOver196"] == numpy.mean(numpy.abs(z) > 1.96), got
         assert got["fewestAttempts"] == min(line["data"][101] for line in lines), got
         assert got["mostAttempts"] == max(line["data"][102] for line in lines), got
+        bins = got["zBins"]
+        edges = numpy.array(bins["edges"])
+        counts, _ = numpy.histogram(numpy.clip(z, edges[0], edges[-1]), bins=edges)
+        assert numpy.allclose(bins["shares"], counts / n, rtol=0, atol=1e-12), bins["shares"]
+        normal = numpy.diff(numpy.concatenate(([0], stats.norm.cdf(edges[1:-1]), [1])))
+        assert numpy.allclose(bins["normalShares"], normal, rtol=1e-9, atol=1e-15), bins["normalShares"]
     assert ("distribution" in summary) == ("random" in runs) and ("lasVegas" in summary) == ("lasvegas" in runs)
 
 
@@ -92,33 +102,53 @@ def read_rest(terminal):
 
 
 def check_progress_and_interrupt():
-    """On a terminal a long sweep shows its progress; Ctrl+C ends it with the summary of the seeds done."""
+    """On a terminal a long sweep shows its progress; Ctrl+C ends it after a whole line, and one line
+    says which seeds the output holds."""
     controller, terminal = pty.openpty()
-    process = subprocess.Popen([DAPPLIX, "--run", "random", "--seed", "5..16777220", "--summary", "--jobs", "2"],
-                               stdout=subprocess.PIPE, stderr=terminal)
-    os.close(terminal)
-    shown = wait_for(process, controller, b"left", 60)
-    assert b"seeds, " in shown and b"/s, " in shown and b"%" in shown, shown
-    process.send_signal(signal.SIGINT)
-    out, _ = process.communicate(timeout=60)
-    shown += read_rest(controller)
-    os.close(controller)
+    with tempfile.TemporaryFile() as out:
+        process = checks.start([DAPPLIX, "--run", "random", "--seed", "5..16777220", "--json", "--jobs", "2"],
+                               stdout=out, stderr=terminal)
+        os.close(terminal)
+        shown = wait_for(process, controller, b"left", 60)
+        assert b"seeds, " in shown and b"/s, " in shown and b"%" in shown, shown
+        process.send_signal(signal.SIGINT)
+        process.wait(timeout=60)
+        shown += read_rest(controller)
+        os.close(controller)
+        out.seek(0)
+        lines = out.read().decode().split("\n")
     assert process.returncode == 130, process.returncode
-    summary = json.loads(out)
-    assert summary["first"] == 5 and 5 < summary["last"] < 16777220, summary
-    assert summary["distribution"]["seeds"] == summary["last"] - 4, summary
-    assert shown.endswith(f"\r\x1b[Kdapplix: interrupted: the output holds the seeds 5..{summary['last']}\r\n"
+    assert lines.pop() == "", "the output ends in the middle of a line"
+    assert [json.loads(line)["seeds"] for line in lines] == [[seed] for seed in range(5, 5 + len(lines))]
+    assert shown.endswith(f"\r\x1b[Kdapplix: interrupted: the output holds the seeds 5..{4 + len(lines)}\r\n"
                           .encode()), shown[-200:]
+
+
+def check_walked_summary_on_a_terminal():
+    """A summary longer than a period, walked over the cycle, leaves the terminal as it found it."""
+    controller, terminal = pty.openpty()
+    process = checks.start([DAPPLIX, "--run", "random", "--run", "lasvegas", "--seed", "5..16777220",
+                            "--summary", "--jobs", "2"], stdout=subprocess.PIPE, stderr=terminal)
+    os.close(terminal)
+    out, _ = process.communicate(timeout=60)
+    shown = read_rest(controller)
+    os.close(controller)
+    assert process.returncode == 0, process.returncode
+    assert shown == b"" or shown.endswith(b"\r\x1b[K"), shown[-200:]
+    summary = json.loads(out)
+    assert summary["distribution"]["seeds"] == summary["lasVegas"]["seeds"] == 16777216, summary
 
 
 def check_interrupted_lines():
     """Ctrl+C in the middle of JSON lines leaves whole lines, seed after seed, and no bar where no
     terminal is."""
-    process = subprocess.Popen([DAPPLIX, "--run", "random", "--seed", "1000..9999999", "--json"],
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    process = checks.start([DAPPLIX, "--run", "random", "--seed", "1000..9999999", "--json"],
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     out = b""
     while out.count(b"\n") < 500:
-        out += os.read(process.stdout.fileno(), 1 << 20)
+        chunk = os.read(process.stdout.fileno(), 1 << 20)
+        assert chunk, ("the program ended before 500 lines", out[-200:], process.stderr.read())
+        out += chunk
     process.send_signal(signal.SIGINT)
     rest, err = process.communicate(timeout=60)
     out += rest
@@ -147,7 +177,7 @@ def start_on_terminal(command, columns=None, **options):
     controller, terminal = pty.openpty()
     if columns:
         set_columns(terminal, columns)
-    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=terminal, **options)
+    process = checks.start(command, stdout=subprocess.PIPE, stderr=terminal, **options)
     os.close(terminal)
     return process, controller
 
@@ -174,8 +204,9 @@ def check_range_edges():
         name = f"{first}..{last} {' '.join(args)}"
         command = [DAPPLIX, "--run", "random", "--seed", f"{first}..{last}", *args]
         count = last - first + 1
-        if count < 1000:
-            done = subprocess.run(command, capture_output=True)
+        # A summary of fewer than 2^64 seeds is walked over the cycle: it finishes at once, whole.
+        if count < 1000 or ("--summary" in args and count < 1 << 64):
+            done = checks.run(command, capture_output=True)
             assert done.returncode == 0 and done.stderr == b"", (name, done.returncode, done.stderr)
             out, end = done.stdout, last
         else:
@@ -208,7 +239,9 @@ def check_stop_signals():
         ([signal.SIGINT, signal.SIGTERM], ["--summary"], {"preexec_fn": ignore_sigint}),
     ]:
         name = f"{[s.name for s in signals]} {' '.join(args)}"
-        process, controller = start_on_terminal([DAPPLIX, "--run", "random", "--seed", "1000..99999999", *args],
+        # A shorter summary is walked over the cycle and done before a signal could come.
+        first, last = (0, MAX_SEED) if "--summary" in args else (1000, 99999999)
+        process, controller = start_on_terminal([DAPPLIX, "--run", "random", "--seed", f"{first}..{last}", *args],
                                                 **options)
         shown = wait_for(process, controller, b"left", 60)
         for number in signals:
@@ -221,9 +254,9 @@ def check_stop_signals():
             end = json.loads(out)["last"]
         else:
             assert out.endswith(b"\n"), (name, out[-100:])
-            end = 999 + out.count(b"\n")
-            assert seeds_of(out) == list(range(1000, end + 1)), name
-        assert shown.endswith(stopped_note(1000, end, signals[-1])), (name, shown[-200:])
+            end = first - 1 + out.count(b"\n")
+            assert seeds_of(out) == list(range(first, end + 1)), name
+        assert shown.endswith(stopped_note(first, end, signals[-1])), (name, shown[-200:])
 
 
 def check_picture_range_stops_soon():
@@ -232,8 +265,8 @@ def check_picture_range_stops_soon():
     size = "3000x3000"
     with tempfile.TemporaryDirectory() as folder:
         started = time.monotonic()
-        subprocess.run([DAPPLIX, "--run", "random", "--seed", "7", "--export", os.path.join(folder, "one.png"),
-                        "--size", size], check=True)
+        checks.run([DAPPLIX, "--run", "random", "--seed", "7", "--export", os.path.join(folder, "one.png"),
+                    "--size", size], check=True)
         one_seed = time.monotonic() - started
         os.remove(os.path.join(folder, "one.png"))
         for number in (signal.SIGINT, signal.SIGTERM):
@@ -266,7 +299,8 @@ def bar_draws(shown):
 
 def check_bar_fits_the_terminal():
     """The bar fits the terminal's width, and after a resize (SIGWINCH) the new width."""
-    process, controller = start_on_terminal([DAPPLIX, "--run", "random", "--seed", "0..16777215", "--summary"], 40)
+    process, controller = start_on_terminal(
+        [DAPPLIX, "--run", "random", "--seed", f"0..{MAX_SEED}", "--summary"], 40)
     narrow = wait_for(process, controller, b"seeds", 60)
     narrow += wait_for(process, controller, b"never shown", 0.5)
     set_columns(controller, 120)
@@ -292,22 +326,43 @@ def check_threads_that_cannot_start():
     environment = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
     for args in (["--summary"], ["--json", "--jobs", "8"], ["--summary", "--jobs", "400"]):
         command = [DAPPLIX, "--run", "random", "--run", "lasvegas", "--seed", "0..500", *args]
-        expected = subprocess.run(command, capture_output=True, check=True).stdout
-        limited = subprocess.run(command, capture_output=True, env=environment, user=nobody.pw_uid,
-                                 group=nobody.pw_gid, extra_groups=[], preexec_fn=one_process)
+        expected = checks.run(command, capture_output=True, check=True).stdout
+        limited = checks.run(command, capture_output=True, env=environment, user=nobody.pw_uid,
+                             group=nobody.pw_gid, extra_groups=[], preexec_fn=one_process)
         assert (limited.returncode, limited.stderr) == (0, b""), (args, limited.returncode, limited.stderr)
         assert limited.stdout == expected, args
+    # A walk over the cycle, too.
+    command = [DAPPLIX, "--run", "random", "--run", "lasvegas", "--seed", "0..16777215", "--summary"]
+    expected = checks.run(command, capture_output=True, check=True).stdout
+    limited = checks.run(command, capture_output=True, env=environment, user=nobody.pw_uid,
+                             group=nobody.pw_gid, extra_groups=[], preexec_fn=one_process)
+    assert (limited.returncode, limited.stderr, limited.stdout) == (0, b"", expected), limited.stderr
 
 
-check_summary(100, 399, ["--run", "random", "--run", "lasvegas"])
-check_summary(7, 7, ["--run", "lasvegas"])
-# Enough seeds for the p-value of the Kolmogorov-Smirnov statistic to come from its series.
-check_summary(30000, 49999, ["--run", "random"])
-check_progress_and_interrupt()
-check_interrupted_lines()
-check_range_edges()
-check_stop_signals()
-check_picture_range_stops_soon()
-check_bar_fits_the_terminal()
-check_threads_that_cannot_start()
-print("sweep reference: all checks passed")
+def check_summaries():
+    check_summary(100, 399, ["--run", "random", "--run", "lasvegas"])
+    check_summary(7, 7, ["--run", "lasvegas"])
+    # Enough seeds for the p-value of the Kolmogorov-Smirnov statistic to come from its series, and
+    # for the summary to come from a walk over the cycle; and a walk across a multiple of 2^24.
+    check_summary(30000, 49999, ["--run", "random"])
+    check_summary(16777216 - 3000, 16777216 + 2999, ["--run", "random", "--run", "lasvegas"])
+
+
+# In an order that gives the parts about as long each (the first check takes the longest).
+CHECKS = [
+    check_threads_that_cannot_start,
+    check_summaries,
+    check_range_edges,
+    check_stop_signals,
+    check_interrupted_lines,
+    check_bar_fits_the_terminal,
+    check_progress_and_interrupt,
+    check_picture_range_stops_soon,
+    check_walked_summary_on_a_terminal,
+]
+# With PART/PARTS after the program, every PARTS-th check from the PART-th on: CTest runs the parts
+# side by side.
+part, parts = map(int, (sys.argv[2] if len(sys.argv) > 2 else "1/1").split("/"))
+for checked in CHECKS[part - 1::parts]:
+    checked()
+print(f"sweep reference {part}/{parts}: all checks passed")

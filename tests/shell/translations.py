@@ -6,14 +6,13 @@ as before. With DAPPLIX_SCREENSHOTS set to a folder, a picture of the screen wit
 is kept there."""
 import os
 import re
-import subprocess
 import sys
 import tempfile
 import time
 import traceback
 import zlib
 
-from checks import check, finish, run
+from checks import check, finish, run, start
 from desktop_session import Session, accessible_program, find_accessible as find, wait_until
 
 DAPPLIX = sys.argv[1]
@@ -97,7 +96,7 @@ def read_window(session, language, extra_env, run_checks):
     import pyatspi  # reads the session bus from the environment when it is first imported
     with tempfile.TemporaryDirectory() as work:
         env = dict(session.env, **extra_env, LANG=language, LC_ALL=language, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        program = subprocess.Popen([DAPPLIX], cwd=work, env=env)
+        program = start([DAPPLIX], cwd=work, env=env)
         desktop = pyatspi.Registry.getDesktop(0)
         app = wait_until(lambda: accessible_program(desktop, program.pid), f"the program under {language}")
         frame = wait_until(lambda: find(app, pyatspi.ROLE_FRAME), "the main window")

@@ -4,6 +4,7 @@ mouse through xdotool and read over AT-SPI: start, both demonstrations, a dialog
 floated, moved, resized and docked by dragging, and Exit. A Wayland client learns nothing of where
 its windows are, so where they are on the screen is read from the screen's pixels."""
 import os
+import re
 import sys
 import time
 import traceback
@@ -48,6 +49,34 @@ class Screen:
             top = y if top is None else top
             bottom = y
         return None if left is None else (left, top, right, bottom)
+
+
+class ProtocolLog:
+    """The program's side of the Wayland protocol (WAYLAND_DEBUG=client on its standard error): what
+    weston told the program and what it asked, so that each step of a drag waits until the program
+    or the compositor has taken the one before."""
+
+    POINTER = r"wl_pointer@\d+\."
+    ACKNOWLEDGED = r" -> xdg_surface@\d+\.ack_configure\("  # the program took a new size
+
+    def __init__(self, path):
+        self.path = path
+        self.start = 0
+
+    def mark(self):
+        """Later waits look at what comes after this."""
+        self.start = os.path.getsize(self.path)
+
+    def wait(self, pattern, what):
+        """Waits for a line matching pattern (after its time stamp, milliseconds padded to seven
+        digits) since the mark."""
+        line = re.compile(r"^\[ *[\d.]+\] (?:" + pattern + ")", re.MULTILINE)
+
+        def arrived():
+            with open(self.path, encoding="utf-8", errors="replace") as log:
+                log.seek(self.start)
+                return line.search(log.read())
+        wait_until(arrived, what)
 
 
 def main():
@@ -98,19 +127,35 @@ def main():
         def on_screen(x, y):
             return origin[0] + x, origin[1] + y
 
-        def drag(start, end, steps=8):
+        protocol = ProtocolLog(said)
+
+        def point_at(x, y):
+            protocol.mark()
+            session.xdotool("mousemove", x, y)
+            protocol.wait(protocol.POINTER + r"(?:enter|motion)\(", f"the pointer at {x},{y}")
+
+        def drag(start, end, grab=None, steps=8):
+            """Presses at start, moves to end and lets go. The program follows the pointer itself,
+            or, with grab "move" or "resize", asks weston on the press to move or resize its window,
+            and weston takes the pointer from it (and, resizing, gives it a new size at each step)."""
             # The pointer leaves weston's output and comes back, so that weston follows it.
             session.xdotool("mousemove", screen.width - 2, screen.height - 2)
-            time.sleep(0.2)
-            session.xdotool("mousemove", *start)
-            time.sleep(0.3)
+            point_at(*start)
+            protocol.mark()
             session.xdotool("mousedown", 1)
-            time.sleep(0.2)
+            if grab:
+                protocol.wait(protocol.POINTER + r"leave\(", f"weston taking the pointer to {grab} the window")
+            else:
+                protocol.wait(protocol.POINTER + r"button\([^)]*, 1\)", "the press")
             for i in range(1, steps + 1):
-                session.xdotool("mousemove", start[0] + (end[0] - start[0]) * i // steps,
-                                start[1] + (end[1] - start[1]) * i // steps)
-                time.sleep(0.1)
-            time.sleep(0.2)
+                step = (start[0] + (end[0] - start[0]) * i // steps, start[1] + (end[1] - start[1]) * i // steps)
+                if grab is None:
+                    point_at(*step)
+                    continue
+                protocol.mark()
+                session.xdotool("mousemove", *step)
+                if grab == "resize":
+                    protocol.wait(protocol.ACKNOWLEDGED, f"the window's size at {step}")
             session.xdotool("mouseup", 1)
 
         def floating():
@@ -136,22 +181,21 @@ def main():
 
         # Move: the caption dragged; the compositor moves the frame with the mouse.
         start = ((caption[0] + caption[2]) // 2, (caption[1] + caption[3]) // 2)
-        drag(start, (start[0] - 120, start[1] + 80))
+        drag(start, (start[0] - 120, start[1] + 80), grab="move")
         moved = changed_from(caption, "the floating bar moved")
         check("moved with the mouse", abs(moved[0] - caption[0] + 120) <= 3 and abs(moved[1] - caption[1] - 80) <= 3,
               f"{caption} -> {moved}")
 
         # Resize: the left edge dragged outwards widens the frame to the left.
         edge = (moved[0] - 3, moved[3] + 8)
-        drag(edge, (edge[0] - 60, edge[1]))
+        drag(edge, (edge[0] - 60, edge[1]), grab="resize")
         wider = changed_from(moved, "the floating bar resized")
         check("widened to the left", abs(wider[0] - (moved[0] - 60)) <= 3 and abs(wider[2] - moved[2]) <= 1,
               f"{moved} -> {wider}")
 
         # Dock: a double click on the caption docks the bar where it was; dragged by its grip to the
         # picture's left edge, it docks there.
-        session.xdotool("mousemove", (wider[0] + wider[2]) // 2, (wider[1] + wider[3]) // 2)
-        time.sleep(0.3)
+        point_at((wider[0] + wider[2]) // 2, (wider[1] + wider[3]) // 2)
         session.xdotool("click", "--repeat", 2, "--delay", 80, 1)
         wait_until(lambda: showing(bar) and not floating(), "the bar docked again")
         bar_x, bar_y, bar_w, bar_h = extents(bar)

@@ -5,7 +5,6 @@ beside its own file, never from the current folder."""
 import os
 import resource
 import shutil
-import subprocess
 import sys
 import tempfile
 

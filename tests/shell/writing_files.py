@@ -9,8 +9,9 @@ import signal
 import subprocess
 import sys
 import tempfile
+from concurrent.futures import ThreadPoolExecutor
 
-from checks import check, finish, run
+from checks import check, finish, run, start
 
 DAPPLIX = sys.argv[1]
 NOBODY = 65534
@@ -52,8 +53,8 @@ def export(folder, name, *, user=False, **options):
         env = environment(folder) | USER_ENVIRONMENT
     else:
         command, env = [DAPPLIX], environment(folder)
-    return subprocess.run([*command, "--run", "random", "--export", name], cwd=folder, env=env,
-                          capture_output=True, errors="backslashreplace", timeout=300, **options)
+    return run([*command, "--run", "random", "--export", name], cwd=folder, env=env,
+               capture_output=True, errors="backslashreplace", timeout=300, **options)
 
 
 def one_line(text):
@@ -127,6 +128,7 @@ def strace_works():
 def interrupted(sig, rename_folder):
     """Sends sig while the export's file is written: strace holds the program for two seconds after
     its fsync, between writing the temporary file and renaming it into place."""
+    name = f"{signal.Signals(sig).name}{' after renaming the folder' if rename_folder else ''}"
     root = tempfile.mkdtemp(prefix="dapplix-signal-")
     folder = os.path.join(root, "pictures")
     os.mkdir(folder)
@@ -135,26 +137,32 @@ def interrupted(sig, rename_folder):
     trace = os.path.join(root, "trace")
     os.mkfifo(trace)
     pid_file = os.path.join(root, "pid")
-    command = ["strace", "-o", trace, "-e", "trace=fsync", "-e", "inject=fsync:delay_exit=2000000", "--",
+    command = ["strace", "-o", trace, "-e", "trace=fsync,rename,renameat,renameat2",
+               "-e", "inject=fsync:delay_exit=2000000", "--",
                "sh", "-c", 'echo $$ >"$0"; exec "$@"', pid_file, DAPPLIX, "--run", "random", "--export",
                os.path.join(folder, "old.png")]
-    process = subprocess.Popen(command, env=environment(root), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    env = environment(root)
+    # The leak check cannot run under a tracer: a program that ends by itself here would fail on it.
+    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+    process = start(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     with open(trace) as lines:
-        for line in lines:
-            if line.startswith("fsync("):
-                with open(pid_file) as f:
-                    program = int(f.read())
-                if rename_folder:
-                    os.rename(folder, folder + " renamed")
-                os.kill(program, sig)
-                break
+        first = next((line for line in lines if not line.startswith(("+++", "---"))), "none")
+        synced = first.startswith("fsync(")
+        if synced:
+            with open(pid_file) as f:
+                program = int(f.read())
+            if rename_folder:
+                os.rename(folder, folder + " renamed")
+            os.kill(program, sig)
         lines.read()
-    process.wait(timeout=300)
-    name = f"{signal.Signals(sig).name}{' after renaming the folder' if rename_folder else ''}"
+    process.wait()
     left = folder + " renamed" if rename_folder else folder
-    check(f"{name}: ends by the signal", process.returncode == -sig, f"{process.returncode}: {process.stderr.read()}")
-    check(f"{name}: no temporary file left", os.listdir(left) == ["old.png"], os.listdir(left))
-    check(f"{name}: old file kept", open(os.path.join(left, "old.png"), "rb").read() == b"the old picture")
+    if check(f"{name}: the file is synced to disk before it replaces the old one", synced,
+             f"the first of fsync and rename the program called: {first.strip()}"):
+        check(f"{name}: ends by the signal", process.returncode == -sig,
+              f"{process.returncode}: {process.stderr.read()}")
+        check(f"{name}: no temporary file left", os.listdir(left) == ["old.png"], os.listdir(left))
+        check(f"{name}: old file kept", open(os.path.join(left, "old.png"), "rb").read() == b"the old picture")
     process.stderr.close()
     shutil.rmtree(root)
 
@@ -163,9 +171,10 @@ def signal_rows():
     if not strace_works():
         skip("signals", "strace cannot trace here (it is in scripts/packages-test.txt; a container may forbid ptrace)")
         return
-    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        interrupted(sig, False)
-    interrupted(signal.SIGTERM, True)
+    # Each case waits seconds for its signal, in a folder of its own: they run side by side.
+    cases = [(signal.SIGTERM, False), (signal.SIGINT, False), (signal.SIGHUP, False), (signal.SIGTERM, True)]
+    with ThreadPoolExecutor(len(cases)) as pool:
+        list(pool.map(lambda case: interrupted(*case), cases))
 
 
 def size_limit_rows():
@@ -195,19 +204,19 @@ def cause_rows():
     in_folder = []
     # The shell enters the folder and deletes it, then becomes the program.
     in_deleted_folder = ["sh", "-c", 'cd "$0" && rmdir "$0" && exec "$@"', gone]
-    for name, start, target, cause in [("a pipe", in_folder, "pipe.pdf", "it is not a regular file"),
-                                       ("/proc", in_folder, "/proc/self/x.png", "its folder takes no new files"),
-                                       ("a deleted current folder", in_deleted_folder, "x.png",
-                                        "its folder has been deleted")]:
-        result = subprocess.run([*start, DAPPLIX, "--run", "random", "--export", target], cwd=folder,
-                                env=environment(folder), capture_output=True, text=True, timeout=300)
+    for name, prefix, target, cause in [("a pipe", in_folder, "pipe.pdf", "it is not a regular file"),
+                                        ("/proc", in_folder, "/proc/self/x.png", "its folder takes no new files"),
+                                        ("a deleted current folder", in_deleted_folder, "x.png",
+                                         "its folder has been deleted")]:
+        result = run([*prefix, DAPPLIX, "--run", "random", "--export", target], cwd=folder,
+                     env=environment(folder), capture_output=True, text=True, timeout=300)
         check(f"{name}: exit 2 and one line naming the cause", result.returncode == 2 and one_line(result.stderr)
               and result.stderr.endswith(f": {cause}\n"), f"{result.returncode}: {result.stderr}")
     with open(os.path.join(folder, "fonts.conf"), "w") as f:
         f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig></fontconfig>\n')
-    result = subprocess.run([DAPPLIX, "--run", "random", "--export", "x.png"], cwd=folder,
-                            env=environment(folder) | {"FONTCONFIG_FILE": os.path.join(folder, "fonts.conf")},
-                            capture_output=True, text=True, timeout=300)
+    result = run([DAPPLIX, "--run", "random", "--export", "x.png"], cwd=folder,
+                 env=environment(folder) | {"FONTCONFIG_FILE": os.path.join(folder, "fonts.conf")},
+                 capture_output=True, text=True, timeout=300)
     check("no font: exit 2 and one line saying so", result.returncode == 2 and one_line(result.stderr)
           and result.stderr.endswith(": no font was found to draw its text with\n"),
           f"{result.returncode}: {result.stderr}")

@@ -1,9 +1,12 @@
 #pragma once
 // A memory surface that also writes down the drawing calls made on it, for the painters' tests.
 #include "platform/gdi/CDC.h"
+#include "tests/support/PrintGeometry.h"
+#include "tests/support/Rgb.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,10 @@ struct Box {
     int left, top, right, bottom;
     friend bool operator==(const Box&, const Box&) = default;
 };
+inline void PrintTo(const Box& box, std::ostream* out)
+{
+    *out << "Box(" << box.left << ", " << box.top << ", " << box.right << ", " << box.bottom << ')';
+}
 
 class RecordingDC : public CDC {
 public:
@@ -75,5 +82,5 @@ struct RecordingSurface {
         pOldBitmap = dc.SelectObject(&bitmap);
     }
     ~RecordingSurface() { dc.SelectObject(pOldBitmap); }
-    COLORREF At(int x, int y) const { return dc.GetPixel(x, y); }
+    Rgb At(int x, int y) const { return Rgb(dc.GetPixel(x, y)); }
 };

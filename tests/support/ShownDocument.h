@@ -1,7 +1,9 @@
 #pragma once
 // A document in a given mode (reset, after the distribution test or after the colouring, with the
-// clock at 0), shown by a view of a given size: what the paint tests and benchmarks draw.
+// clock at 0, or the verdict of the seeds 0 to 9), shown by a view of a given size: what the paint
+// tests and benchmarks draw.
 #include "engine/CDapplixDoc.h"
+#include "engine/SweepSummary.h"
 #include "render/CDapplixView.h"
 #include "tests/support/DocumentContents.h"
 
@@ -15,7 +17,15 @@ inline void ShowMode(CDapplixDoc& doc, int mode)
         doc.OnTaskRandomTest();
     else if (mode == MODE_COLORING)
         doc.OnTaskLasVegas();
-    else
+    else if (mode == MODE_VERDICT) {
+        SweepSummary summary;
+        for (std::uint32_t seed = 0; seed < 10; ++seed) {
+            summary.AddDistribution(CountDistribution(seed));
+            const LasVegasOutcome colouring = ColourByLasVegas(seed);
+            summary.AddLasVegas(colouring.total, colouring.fewest, colouring.most);
+        }
+        doc.ShowVerdict(summary, 0, 9);
+    } else
         DocumentContents(doc).mode = static_cast<DemonstrationMode>(mode);
 }
 

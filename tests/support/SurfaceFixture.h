@@ -1,6 +1,7 @@
 #pragma once
 // A memory surface with a bitmap selected, for the tests of the drawing surface and the painters.
 #include "platform/gdi/CDC.h"
+#include "tests/support/Rgb.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ struct TestSurface {
     }
     ~TestSurface() { dc.SelectObject(pOldBitmap); }
 
-    COLORREF At(int x, int y) const { return dc.GetPixel(x, y); }
+    Rgb At(int x, int y) const { return Rgb(dc.GetPixel(x, y)); }
     int Width() const { return dc.GetDeviceCaps(HORZRES); }
     int Height() const { return dc.GetDeviceCaps(VERTRES); }
     // Pixels of the colour c inside x0..x1-1 x y0..y1-1.
@@ -29,7 +30,7 @@ struct TestSurface {
         int n = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
-                n += At(x, y) == c;
+                n += At(x, y) == Rgb(c);
         return n;
     }
     int Count(COLORREF c) const { return Count(c, 0, 0, Width(), Height()); }

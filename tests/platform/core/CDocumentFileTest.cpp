@@ -4,7 +4,9 @@
 #include "platform/core/FileName.h"
 #include "platform/core/StandardIds.h"
 #include "platform/core/WholeFile.h"
+#include "tests/support/FileAttributes.h"
 #include "tests/support/PrintCString.h"
+#include "tests/support/PrintFileStamp.h"
 
 #include <gtest/gtest.h>
 
@@ -201,7 +203,8 @@ TEST_F(DocumentFiles, SaveAsAlwaysAsksAndReplacesWhatTheUserAgreedToReplace)
     EXPECT_TRUE(document.OnCmdMsg(ID_FILE_SAVE_AS, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ(host.prompts, std::vector<CString> { Text(folder / "first.dpx") });
     EXPECT_EQ(Bytes(target), "");
-    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(FileMode(fs::status(target).permissions()),
+        FileMode(fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read));
     EXPECT_EQ(document.GetTitle(), CString(u"other.txt"));
 }
 
@@ -285,8 +288,8 @@ TEST_F(DocumentFiles, SaveIntoAFolderThatCannotBeWrittenChangesNothing)
     }
     EXPECT_EQ(Bytes(locked / "existing.txt"), "untouched");
     EXPECT_EQ(Bytes(folder / "read-only.txt"), "untouched");
-    EXPECT_EQ(fs::status(folder / "read-only.txt").permissions(),
-        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(FileMode(fs::status(folder / "read-only.txt").permissions()),
+        FileMode(fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read));
     fs::permissions(locked, fs::perms::owner_all);
     EXPECT_EQ(std::distance(fs::directory_iterator(locked), {}), 1);
     EXPECT_EQ(document.GetPathName(), Text(folder / "before.dpx"));

@@ -2,6 +2,7 @@
 #include "platform/core/CArchive.h"
 #include "platform/core/CView.h"
 #include "tests/support/CountingView.h"
+#include "tests/support/PrintGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 #include "platform/core/WholeFile.h"
 #include "tests/support/ErrorOrNone.h"
+#include "tests/support/FileAttributes.h"
 #include "tests/support/PrintCString.h"
+#include "tests/support/PrintFileStamp.h"
 
 #include <gtest/gtest.h>
 
@@ -37,11 +39,11 @@ void Write(const fs::path& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-mode_t ModeOf(const fs::path& path)
+FileMode ModeOf(const fs::path& path)
 {
     struct stat info {};
     lstat(path.c_str(), &info);
-    return info.st_mode & 07777;
+    return FileMode(info.st_mode);
 }
 
 struct stat InfoOf(const fs::path& path)
@@ -120,7 +122,7 @@ TEST_F(WholeFile, ANewFileGetsTheUsualModeAndItsStamp)
     umask(mask);
     ASSERT_EQ(ErrorOrNone(result), 0);
     EXPECT_EQ(Bytes(folder / "new.txt"), "contents");
-    EXPECT_EQ(ModeOf(folder / "new.txt"), 0640u);
+    EXPECT_EQ(ModeOf(folder / "new.txt"), FileMode(0640u));
     EXPECT_EQ(StampOf(folder / "new.txt"), result.Value());
     EXPECT_EQ(Entries(folder), std::vector<std::string> { "new.txt" });
 }
@@ -135,7 +137,7 @@ TEST_F(WholeFile, AReplacedFileKeepsItsModeAndGetsANewStamp)
         const Result<FileStamp> result = WriteWholeFile(file, "new");
         ASSERT_EQ(ErrorOrNone(result), 0);
         EXPECT_EQ(Bytes(file), "new");
-        EXPECT_EQ(ModeOf(file), mode);
+        EXPECT_EQ(ModeOf(file), FileMode(mode));
         EXPECT_NE(StampOf(file), before);
         EXPECT_EQ(StampOf(file), result.Value());
     }
@@ -199,7 +201,7 @@ TEST_F(WholeFile, AFileTheUserMayNotWriteIsRefusedAndStays)
         const struct stat after = InfoOf(file);
         EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
         EXPECT_EQ(after.st_uid, c.owner) << c.name;
-        EXPECT_EQ(after.st_mode & 07777, c.mode) << c.name;
+        EXPECT_EQ(FileMode(after.st_mode), FileMode(c.mode)) << c.name;
         EXPECT_EQ(Bytes(file), "kept") << c.name;
         fs::remove(file);
         EXPECT_TRUE(fs::is_empty(folder)) << c.name;
@@ -243,7 +245,7 @@ TEST_F(WholeFile, AReplacedFileKeepsItsOwnerGroupModeAndAcl)
     EXPECT_NE(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_uid, Nobody);
     EXPECT_EQ(after.st_gid, Nobody);
-    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+    EXPECT_EQ(FileMode(after.st_mode), FileMode(before.st_mode));
     EXPECT_EQ(AclOf(file), acl);
     EXPECT_EQ(Bytes(file), "new");
     // Its owner can still write it.

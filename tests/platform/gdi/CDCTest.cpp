@@ -1,6 +1,7 @@
 #include "platform/gdi/CDC.h"
 #include "tests/support/HandleQuota.h"
 #include "tests/support/PrintCString.h"
+#include "tests/support/PrintGeometry.h"
 #include "tests/support/SurfaceFixture.h"
 
 #include <gtest/gtest.h>
@@ -123,8 +124,8 @@ TEST(CDC, NewMemorySurfaceDefaults)
     EXPECT_FALSE(dc.CreateCompatibleDC(nullptr));
     EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSY), 96); // the offscreen screen
     EXPECT_EQ(dc.GetBkMode(), OPAQUE);
-    EXPECT_EQ(dc.GetBkColor(), kWhite);
-    EXPECT_EQ(dc.GetTextColor(), kBlack);
+    EXPECT_EQ(Rgb(dc.GetBkColor()), Rgb(kWhite));
+    EXPECT_EQ(Rgb(dc.GetTextColor()), Rgb(kBlack));
     EXPECT_EQ(dc.GetCurrentPosition(), (CPoint { 0, 0 }));
     EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 1);
     EXPECT_EQ(dc.GetDeviceCaps(VERTRES), 1);
@@ -178,11 +179,11 @@ TEST(CDC, FillSolidRectExcludesRightAndBottomAndSetsTheBackgroundColour)
 {
     TestSurface s(10, 10);
     s.dc.FillSolidRect(2, 3, 4, 5, kRed);
-    EXPECT_EQ(s.dc.GetBkColor(), kRed);
+    EXPECT_EQ(Rgb(s.dc.GetBkColor()), Rgb(kRed));
     EXPECT_EQ(s.Count(kRed), 20);
     EXPECT_EQ(s.Count(kRed, 2, 3, 6, 8), 20);
-    EXPECT_EQ(s.At(6, 3), kBlack);
-    EXPECT_EQ(s.At(2, 8), kBlack);
+    EXPECT_EQ(s.At(6, 3), Rgb(kBlack));
+    EXPECT_EQ(s.At(2, 8), Rgb(kBlack));
 }
 
 // A fill of negative height or width covers the rows above y or the columns left of x.
@@ -191,8 +192,8 @@ TEST(CDC, FillSolidRectWithNegativeSizesFillsTowardTheTopLeft)
     TestSurface s(10, 10);
     s.dc.FillSolidRect(4, 5, 2, -1, kRed);
     EXPECT_EQ(s.Count(kRed), 2);
-    EXPECT_EQ(s.At(4, 4), kRed);
-    EXPECT_EQ(s.At(5, 4), kRed);
+    EXPECT_EQ(s.At(4, 4), Rgb(kRed));
+    EXPECT_EQ(s.At(5, 4), Rgb(kRed));
     TestSurface t(10, 10);
     t.dc.FillSolidRect(4, 5, -3, 2, kRed);
     EXPECT_EQ(t.Count(kRed, 1, 5, 4, 7), 6);
@@ -201,7 +202,7 @@ TEST(CDC, FillSolidRectWithNegativeSizesFillsTowardTheTopLeft)
     u.dc.FillSolidRect(4, 5, 0, 3, kRed);
     u.dc.FillSolidRect(4, 5, 3, 0, kRed);
     EXPECT_EQ(u.Count(kRed), 0);
-    EXPECT_EQ(u.dc.GetBkColor(), kRed);
+    EXPECT_EQ(Rgb(u.dc.GetBkColor()), Rgb(kRed));
 }
 
 TEST(CDC, FillsAreClippedToTheBitmap)
@@ -227,12 +228,12 @@ TEST(CDC, LineExcludesItsEndPointAndMovesTheCurrentPoint)
     EXPECT_EQ(s.Count(kRed, 1, 2, 6, 3), 5);
     s.dc.LineTo(6, 7); // continues from (6, 2)
     EXPECT_EQ(s.Count(kRed, 6, 2, 7, 7), 5);
-    EXPECT_EQ(s.At(6, 7), kBlack);
+    EXPECT_EQ(s.At(6, 7), Rgb(kBlack));
     s.dc.MoveTo(0, 0);
     s.dc.LineTo(4, 4);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(s.At(i, i), kRed);
-    EXPECT_EQ(s.At(4, 4), kBlack);
+        EXPECT_EQ(s.At(i, i), Rgb(kRed));
+    EXPECT_EQ(s.At(4, 4), Rgb(kBlack));
     s.dc.SelectObject(old);
 }
 
@@ -253,7 +254,7 @@ TEST(CDC, DashDotLeavesItsGapsUntouchedWhenTransparent)
     s.dc.MoveTo(0, 1);
     s.dc.LineTo(60, 1);
     for (int x = 0; x < 60; ++x)
-        EXPECT_EQ(s.At(x, 1), DashDotOn(x) ? kWhite : kRed) << x;
+        EXPECT_EQ(s.At(x, 1), Rgb(DashDotOn(x) ? kWhite : kRed)) << x;
     EXPECT_EQ(s.Count(kWhite, 0, 0, 60, 1) + s.Count(kWhite, 0, 2, 60, 3), 0);
     s.dc.SelectObject(old);
 }
@@ -270,7 +271,7 @@ TEST(CDC, DashDotPaintsItsGapsInTheBackgroundColourWhenOpaque)
     s.dc.LineTo(20, 1);
     s.dc.LineTo(60, 1);
     for (int x = 0; x < 60; ++x)
-        EXPECT_EQ(s.At(x, 1), DashDotOn(x) ? kWhite : RGB(1, 2, 3)) << x;
+        EXPECT_EQ(s.At(x, 1), DashDotOn(x) ? Rgb(kWhite) : Rgb(1, 2, 3)) << x;
     s.dc.SelectObject(old);
 }
 
@@ -307,7 +308,7 @@ TEST(CDC, TextIsDrawnWithItsTopLeftAtThePoint)
     int lit = 0, above = 0, left = 0;
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 200; ++x) {
-            const COLORREF c = s.At(x, y);
+            const COLORREF c = s.At(x, y).value;
             if (c == kBlack)
                 continue;
             ++lit;
@@ -359,7 +360,7 @@ TEST(CDC, ChineseTextHasGlyphsOfItsOwn)
         std::vector<COLORREF> pixels;
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 40; ++x)
-                pixels.push_back(s.At(x, y));
+                pixels.push_back(s.At(x, y).value);
         EXPECT_GT(40 * 40 - s.Count(kBlack), 40);
         shapes.insert(pixels);
     }
@@ -387,7 +388,7 @@ TEST(CDC, TextFollowsTheSelectedFontAndBitmap)
         std::vector<COLORREF> all;
         for (int y = 0; y < s.Height(); ++y)
             for (int x = 0; x < s.Width(); ++x)
-                all.push_back(s.At(x, y));
+                all.push_back(s.At(x, y).value);
         return all;
     };
     for (const int height : { -12, -30 }) {
@@ -509,7 +510,8 @@ TEST(GdiObjects, ANewBitmapIsBlackWhereverNothingWasDrawn)
         }
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
-                EXPECT_EQ(dc.GetPixel(x, y), expected[y * kWidth + x]) << "case " << i << " at " << x << "," << y;
+                EXPECT_EQ(Rgb(dc.GetPixel(x, y)), Rgb(expected[y * kWidth + x]))
+                    << "case " << i << " at " << x << "," << y;
         BITMAP bits;
         ASSERT_NE(bitmap.GetBitmap(&bits), 0);
         const auto* raw = static_cast<const std::uint32_t*>(bits.bmBits);

@@ -1,5 +1,6 @@
 #include "platform/gdi/PainterDC.h"
 #include "tests/support/PrintQString.h"
+#include "tests/support/PrintQtValues.h"
 #include "tests/support/SurfaceFixture.h"
 
 #include <QImage>
@@ -58,10 +59,10 @@ TEST(PainterDC, BitBltDrawsTheMemoryPictureAtTheDestination)
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 50; ++x) {
             const bool inside = x >= 5 && x < 15 && y >= 6 && y < 14;
-            const QRgb expected = !inside ? qRgb(128, 128, 128)
-                : (x == 5 && y == 6)      ? qRgb(1, 2, 3)
-                                          : qRgb(200, 10, 20);
-            ASSERT_EQ(image.pixel(x, y), expected) << x << "," << y;
+            const QColor expected = !inside ? QColor(128, 128, 128)
+                : (x == 5 && y == 6)        ? QColor(1, 2, 3)
+                                            : QColor(200, 10, 20);
+            ASSERT_EQ(image.pixelColor(x, y), expected) << x << "," << y;
         }
 }
 
@@ -83,8 +84,8 @@ TEST(PainterDC, BitBltOntoATargetWithAlphaDrawsAnOpaquePicture)
         EXPECT_TRUE(target.BitBlt(0, 0, 20, 10, &memory, 0, 0, SRCCOPY));
         memory.SelectObject(old);
     }
-    EXPECT_EQ(image.pixel(3, 4), qRgb(200, 10, 20));
-    EXPECT_EQ(image.pixel(15, 4), qRgb(0, 0, 0)); // a new bitmap is black
+    EXPECT_EQ(image.pixelColor(3, 4), QColor(200, 10, 20));
+    EXPECT_EQ(image.pixelColor(15, 4), QColor(0, 0, 0)); // a new bitmap is black
 }
 
 } // namespace

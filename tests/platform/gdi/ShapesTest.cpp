@@ -60,7 +60,7 @@ void Check(TestSurface& s, const Inside& inside, bool pen, bool brush, const cha
 {
     for (int y = 0; y < s.Height(); ++y)
         for (int x = 0; x < s.Width(); ++x)
-            ASSERT_EQ(s.At(x, y), Expected(inside, x, y, pen, brush)) << what << " at " << x << "," << y;
+            ASSERT_EQ(s.At(x, y), Rgb(Expected(inside, x, y, pen, brush))) << what << " at " << x << "," << y;
 }
 
 struct Tools {

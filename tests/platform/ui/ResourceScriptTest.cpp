@@ -1,6 +1,7 @@
 // The resource script writes ids by name, and a script that cannot be used says why and where.
 #include "platform/ui/ResourceScript.h"
 #include "tests/support/ErrorOrNone.h"
+#include "tests/support/PrintQtValues.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -7,7 +7,7 @@
 #include "platform/ui/PrinterSetup.h"
 #include "platform/ui/ViewWidget.h"
 #include "tests/support/MessagesToStandardError.h"
-#include "tests/support/PrintQString.h"
+#include "tests/support/PrintQtValues.h"
 #include "tests/support/PrintedPage.h"
 #include "tests/support/PrivateSpooler.h"
 #include "tests/support/TwoColourView.h"
@@ -23,6 +23,7 @@
 #include <QPoint>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -165,6 +166,22 @@ TEST_F(SpoolerPrinting, APrinterThatRefusesJobsIsReportedAndNothingIsClaimed)
     EXPECT_FALSE(made);
     EXPECT_NE(said.find("The printer PDF did not take the job: "), std::string::npos) << said;
     EXPECT_EQ(said.find("Sent to"), std::string::npos) << said;
+    EXPECT_TRUE(spooler.Jobs().empty());
+    ExpectNoFileWritten();
+}
+
+// With printers to choose from, a print never goes to a file just because none is the default
+// (here the printer is left without one, as when the spooler names no default).
+TEST_F(SpoolerPrinting, PrintersWithoutADefaultAreReportedAndNothingIsWritten)
+{
+    ASSERT_FALSE(PrinterSetup::Connect().names.empty());
+    PrinterSetup::GetPrinter().setPrinterName(QString());
+    const auto [made, said] = PrintDocument(TRUE);
+    EXPECT_FALSE(made);
+    EXPECT_NE(said.find("No printer is the default: name one with /pt, or choose one in the print dialog.\n"),
+        std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("Printed to"), std::string::npos) << said;
     EXPECT_TRUE(spooler.Jobs().empty());
     ExpectNoFileWritten();
 }

@@ -8,8 +8,10 @@
 #include "platform/text/QtString.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/PrinterSetup.h"
+#include "tests/support/FileAttributes.h"
 #include "tests/support/MessagesToStandardError.h"
 #include "tests/support/PrintQString.h"
+#include "tests/support/PrintQtValues.h"
 #include "tests/support/TwoColourView.h"
 
 #include <QApplication>
@@ -239,7 +241,7 @@ TEST_F(PrintingToAFile, WhatIsAtThePdfsNameStaysAndTheNextFreeNameIsTaken)
             = root / (std::string(c.document) + (std::string(c.document) == "twice" ? " (3).pdf" : " (2).pdf"));
         EXPECT_TRUE(made);
         EXPECT_EQ(said, "Printed to " + written.native() + "\n");
-        EXPECT_EQ(std::filesystem::symlink_status(pdf).type(), before);
+        EXPECT_EQ(FileKind(std::filesystem::symlink_status(pdf).type()), FileKind(before));
         if (before == std::filesystem::file_type::regular) {
             EXPECT_EQ(std::filesystem::file_size(pdf), 9u);
         }

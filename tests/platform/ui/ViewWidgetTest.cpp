@@ -2,6 +2,7 @@
 #include "platform/core/CView.h"
 #include "platform/gdi/CDC.h"
 #include "tests/support/PrintQString.h"
+#include "tests/support/PrintQtValues.h"
 #include "tests/support/TwoColourView.h"
 
 #include <QAccessible>

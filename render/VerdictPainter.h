@@ -1,0 +1,45 @@
+#pragma once
+// The picture of a range's verdict, below the gradient and the caption: one panel per demonstration
+// that ran, one above the other. The distribution's panel shows the seeds' p-values in bins of 0.05
+// against the level a fair generator gives every bin; the colouring's shows the seeds' z-scores in
+// bins against the standard normal law. Each panel has a title above and its figures below.
+#include "platform/gdi/CDC.h"
+
+#include <span>
+#include <utility>
+#include <vector>
+
+class CDapplixDoc;
+
+// Where a panel's parts go in a width x height picture.
+struct VerdictPanelLayout {
+    int titleY = 0;
+    int plotLeft = 0;
+    int plotRight = 0;
+    int plotTop = 0;
+    int axisY = 0;
+    int figuresY = 0;
+    double shareScale = 0; // pixels per unit of share
+};
+
+// Panel `index` of `panels` for bins whose largest share, fair or seen, is `largestShare`.
+VerdictPanelLayout VerdictPanelLayoutOf(int width, int height, int index, int panels, double largestShare);
+
+// The bar of bin i of `bins` for a share, as FillSolidRect takes it: empty when the share is.
+CRect VerdictBar(const VerdictPanelLayout& layout, int i, int bins, double share);
+
+// A panel as drawn: the distribution's p-values, or the colouring's z-scores.
+struct VerdictPanel {
+    bool pValues;
+    VerdictPanelLayout layout;
+    std::span<const double> shares; // the bins' shares, left to right
+};
+
+// The panels of the verdict the document shows, top to bottom; none in another mode.
+std::vector<VerdictPanel> VerdictPanelsOf(const CDapplixDoc& doc, int width, int height);
+
+// The bin whose column, from the plot's top to its axis, covers point: the panel's index and the
+// bin's; -1 and -1 for none.
+std::pair<int, int> VerdictBinAt(const CDapplixDoc& doc, CPoint point, int width, int height);
+
+void DrawVerdict(CDC& dc, const CDapplixDoc& doc, CFont& font, int width, int height);

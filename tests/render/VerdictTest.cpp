@@ -1,0 +1,183 @@
+#include "engine/CDapplixDoc.h"
+#include "engine/Statistics.h"
+#include "render/CDapplixView.h"
+#include "render/Painters.h"
+#include "render/VerdictPainter.h"
+#include "tests/support/HandleQuota.h"
+#include "tests/support/RecordingSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+const COLORREF kWhite = RGB(255, 255, 255);
+const COLORREF kPValueColour = RGB(234, 160, 0);
+const COLORREF kZColour = RGB(32, 239, 244);
+
+// Four seeds: a p-value of about 0 (bin 0), two of 0.487 (bin 9) and one of 1 (bin 19); and two
+// colourings' totals, both 10199 (z 0.111).
+SweepSummary FourSeeds()
+{
+    SweepSummary summary;
+    summary.AddChiSquare(1000, 1);
+    summary.AddChiSquare(199, 2);
+    summary.AddChiSquare(0, 1);
+    summary.AddLasVegas(10199, 1, 4, 2);
+    return summary;
+}
+
+void ExpectFill(const Fill& f, int x, int y, int cx, int cy, COLORREF color)
+{
+    EXPECT_EQ(f.x, x);
+    EXPECT_EQ(f.y, y);
+    EXPECT_EQ(f.cx, cx);
+    EXPECT_EQ(f.cy, cy);
+    EXPECT_EQ(Rgb(f.color), Rgb(color));
+}
+
+// A document showing the verdict, with the view whose font its captions take.
+struct Verdict {
+    CDapplixDoc doc;
+    CDapplixView view;
+    Verdict(const SweepSummary& summary, std::uint64_t first, std::uint64_t last)
+    {
+        doc.OnNewDocument();
+        doc.ShowVerdict(summary, first, last);
+        doc.AddView(&view);
+    }
+    ~Verdict() { doc.RemoveView(&view); }
+};
+
+struct Drawn {
+    RecordingSurface surface;
+    RecordingSurface background;
+    Drawn(Verdict& v, int width, int height) : surface(width, height), background(width, height)
+    {
+        DrawBackground(surface.dc, width, height);
+        DrawBackground(background.dc, width, height);
+        surface.dc.fills.clear();
+        DrawVerdict(surface.dc, v.doc, v.view.m_font, width, height);
+    }
+};
+
+TEST(DrawVerdict, BothPanelsWorkedExample800x600)
+{
+    const SweepSummary summary = FourSeeds();
+    Verdict v(summary, 0, 3);
+    const CDapplixDoc& doc = v.doc;
+    const Drawn d(v, 800, 600);
+    const RecordingDC& dc = d.surface.dc;
+
+    // The p-values' panel from y 48, plot 80 to 720, axis at 264; the largest share 0.5 fills a tenth
+    // less than the plot's 174 pixels: 316.4 pixels per unit of share. Bars 32 pixels apart, 31 wide.
+    ASSERT_EQ(dc.fills.size(), size_t(kPValueBins + kZBins));
+    ExpectFill(dc.fills[0], 80, 185, 31, 79, kPValueColour);
+    ExpectFill(dc.fills[9], 368, 106, 31, 158, kPValueColour);
+    ExpectFill(dc.fills[19], 688, 185, 31, 79, kPValueColour);
+    for (const int empty : { 1, 8, 10, 18 })
+        EXPECT_EQ(dc.fills[static_cast<size_t>(empty)].cy, 0) << empty;
+    EXPECT_EQ(d.surface.At(368, 106), Rgb(kPValueColour));
+    EXPECT_EQ(d.surface.At(368, 263), Rgb(kPValueColour));
+    EXPECT_EQ(d.surface.At(368, 105), d.background.At(368, 105));
+    EXPECT_EQ(d.surface.At(368, 264), d.background.At(368, 264));
+    EXPECT_EQ(d.surface.At(399, 200), d.background.At(399, 200)); // the pixel between two bars
+
+    // The fair level, 0.05, dash-dot across the plot at 264 - 16, over the bars.
+    ASSERT_GE(dc.moves.size(), 1u);
+    EXPECT_EQ(dc.moves[0], (CPoint { 80, 248 }));
+    EXPECT_EQ(dc.lines[0], (CPoint { 720, 248 }));
+    EXPECT_EQ(d.surface.At(80, 248), Rgb(kWhite));
+    int white = 0;
+    for (int x = 80; x < 720; ++x)
+        white += d.surface.At(x, 248) == Rgb(kWhite) ? 1 : 0;
+    EXPECT_GT(white, 640 / 3);
+    EXPECT_LT(white, 640);
+
+    CString ks;
+    ks.Format(u"%.4f", summary.Distribution().ksStatistic);
+    ASSERT_GE(dc.texts.size(), 5u);
+    EXPECT_EQ(dc.texts[0].text, u"各种子p值的分布（每格0.05，虚线为公平生成器的水平）：");
+    EXPECT_EQ(dc.texts[0].x, 80);
+    EXPECT_EQ(dc.texts[0].y, 48);
+    EXPECT_EQ(dc.texts[1].text, u"0");
+    EXPECT_EQ(dc.texts[2].text, u"0.5");
+    EXPECT_EQ(dc.texts[2].x, 400);
+    EXPECT_EQ(dc.texts[3].text, u"1");
+    EXPECT_EQ(dc.texts[3].y, 266);
+    EXPECT_EQ(dc.texts[4].text, u"p值低于0.01：25.00%，低于0.05：25.00%，KS距离：" + ks.str());
+    EXPECT_EQ(dc.texts[4].y, 291);
+
+    // The z-scores' panel from y 324, axis at 540: the one bin holding both seeds is 158 high.
+    const ZBins& bins = doc.VerdictLasVegas()->zBins;
+    const double z = LasVegasStatisticsOf(10199).z;
+    const auto bin = static_cast<int>(std::ranges::upper_bound(bins.edges, z) - bins.edges.begin()) - 1;
+    const double step = 640.0 / kZBins;
+    const int left = 80 + static_cast<int>(std::lround(step * bin));
+    const int right = 80 + static_cast<int>(std::lround(step * (bin + 1))) - 1;
+    ExpectFill(dc.fills[static_cast<size_t>(kPValueBins + bin)], left, 382, right - left, 158, kZColour);
+    EXPECT_EQ(d.surface.At(left, 382), Rgb(kZColour));
+    EXPECT_EQ(d.surface.At(left, 381), d.background.At(left, 381));
+    EXPECT_EQ(dc.texts[5].text, u"各种子z值的分布（曲线为标准正态分布）：");
+    EXPECT_EQ(dc.texts[5].y, 324);
+    EXPECT_EQ(dc.texts.back().text, u"z值的均值：0.111，标准差：0.000，|z|>1.96：0.00%");
+    EXPECT_EQ(dc.texts.back().y, 567);
+
+    // The normal curve: from the plot's left to its right, highest (0.3989 x the bin width of 0.282
+    // x 158.2 pixels per share: 18 pixels) where z is 0.
+    ASSERT_EQ(dc.moves.size(), 2u);
+    EXPECT_EQ(dc.moves[1].x, 80);
+    EXPECT_EQ(dc.lines.back().x, 720);
+    const std::vector<CPoint> curve(dc.lines.begin() + 1, dc.lines.end());
+    const int top = std::ranges::min(curve, {}, &CPoint::y).y;
+    EXPECT_EQ(top, 540 - 18);
+    const auto atTop = [top](const CPoint& point) { return point.y == top; };
+    const int firstX = std::ranges::find_if(curve, atTop)->x;
+    const int lastX = std::find_if(curve.rbegin(), curve.rend(), atTop)->x;
+    const double zeroX = 80 + -bins.edges.front() / (bins.edges.back() - bins.edges.front()) * 640;
+    EXPECT_NEAR((firstX + lastX) / 2.0, zeroX, 3);
+    EXPECT_EQ(d.surface.At(firstX, top), Rgb(kWhite));
+}
+
+TEST(DrawVerdict, OneDemonstrationTakesTheWholeHeight)
+{
+    SweepSummary summary;
+    summary.AddLasVegas(10199, 1, 4, 2);
+    Verdict v(summary, 5, 6);
+    EXPECT_EQ(v.doc.Caption().str(), u"种子5至6的整体检验结果：");
+    const Drawn d(v, 800, 600);
+    ASSERT_EQ(d.surface.dc.fills.size(), size_t(kZBins));
+    EXPECT_EQ(d.surface.dc.texts.front().text, u"各种子z值的分布（曲线为标准正态分布）：");
+    EXPECT_EQ(d.surface.dc.texts.front().y, 48);
+    EXPECT_EQ(d.surface.dc.texts.back().y, 567);
+    // The panel's axis at 600 - 60, its tallest bar 0.9 of the 450 pixels above it.
+    const auto bar = std::ranges::max_element(d.surface.dc.fills, {}, &Fill::cy);
+    EXPECT_EQ(bar->y + bar->cy, 540);
+    EXPECT_EQ(bar->cy, 409);
+}
+
+TEST(DrawVerdict, NoSizeDrawsNothingAndLeavesNoHandles)
+{
+    Verdict v(FourSeeds(), 0, 3);
+    for (const auto& [width, height] : { std::pair { 0, 600 }, { 800, 0 }, { -3, -3 } }) {
+        RecordingSurface s(10, 10);
+        const int handles = GdiGetHandleCount();
+        DrawVerdict(s.dc, v.doc, v.view.m_font, width, height);
+        EXPECT_TRUE(s.dc.fills.empty());
+        EXPECT_TRUE(s.dc.texts.empty());
+        EXPECT_EQ(GdiGetHandleCount(), handles);
+    }
+    RecordingSurface s(800, 600);
+    CPen* pen = s.dc.GetCurrentPen();
+    CFont* font = s.dc.GetCurrentFont();
+    const int handles = GdiGetHandleCount();
+    DrawVerdict(s.dc, v.doc, v.view.m_font, 800, 600);
+    EXPECT_EQ(s.dc.GetCurrentPen(), pen);
+    EXPECT_EQ(s.dc.GetCurrentFont(), font);
+    EXPECT_EQ(GdiGetHandleCount(), handles);
+}
+
+} // namespace
