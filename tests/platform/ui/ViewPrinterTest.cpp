@@ -335,7 +335,8 @@ TEST_F(ViewPrinting, PreviewIsTitledWithTheDocumentsCurrentName)
 }
 
 // What the preview widget shows on screen: the picture at the page's top-left, in its colours and
-// proportions, as the print has it.
+// proportions, as the print has it. At 400 % the picture is large enough on screen for a pixel
+// rounded at its edges to leave its proportions.
 TEST_F(ViewPrinting, PreviewShowsThePrintedPicture)
 {
     QImage shown;
@@ -345,7 +346,12 @@ TEST_F(ViewPrinting, PreviewShowsThePrintedPicture)
         auto* pages = dialog->findChild<QPrintPreviewWidget*>();
         ASSERT_NE(pages, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return view.draws > 0; }));
-        pages->fitInView();
+        pages->setZoomFactor(4);
+        for (QScrollBar* bar : pages->findChildren<QScrollBar*>())
+            bar->setValue(bar->minimum());
+        // Shown at another scale, the page is made again for it once the paint is over.
+        pages->grab();
+        QCoreApplication::processEvents();
         shown = pages->grab().toImage();
         dialog->reject();
     });
