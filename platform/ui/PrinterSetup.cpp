@@ -1,7 +1,6 @@
 #include "platform/ui/PrinterSetup.h"
 
 #include "platform/text/QtString.h"
-#include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/PrintSetupDialog.h"
 
 #include <QCoreApplication>
@@ -141,30 +140,30 @@ BOOL PrinterSetup::DoPrintDialog(QPrintDialog& dialog)
     return TRUE;
 }
 
-BOOL PrinterSetup::SelectPrinter(const CString& printerName)
+Result<void, CString> PrinterSetup::SelectPrinter(const CString& printerName)
 {
+    using Selected = Result<void, CString>;
     const PrintSpooler::Queues& queues = Connect();
     const QString name = ToQString(printerName);
     if (queues.reach != PrintSpooler::Reach::Answers) {
         const std::string why = queues.reach == PrintSpooler::Reach::Absent
             ? "no print spooler is running at " + PrintSpooler::Server()
             : "the print spooler at " + PrintSpooler::Server() + " " + queues.problem;
-        AfxMessageBox(FromQString(QCoreApplication::translate("PrinterSetup", "The printer %1 cannot be used: %2.")
-                                      .arg(name, QString::fromStdString(why))));
-        return FALSE;
+        return Selected::Failure(
+            FromQString(QCoreApplication::translate("PrinterSetup", "The printer %1 cannot be used: %2.")
+                            .arg(name, QString::fromStdString(why))));
     }
     const auto known = std::ranges::find_if(queues.names, [&](const std::string& queue) {
         return QString::fromStdString(queue).compare(name, Qt::CaseInsensitive) == 0;
     });
     if (known == queues.names.end()) {
-        AfxMessageBox(
+        return Selected::Failure(
             FromQString(QCoreApplication::translate("PrinterSetup", "The printer %1 is not installed.").arg(name)));
-        return FALSE;
     }
     QPrinter& printer = GetPrinter();
     printer.setPrinterName(QString::fromStdString(*known));
     ApplyQueueDefaults(printer);
-    return TRUE;
+    return {};
 }
 
 Result<void, CString> PrinterSetup::PrepareOutput(const CString& pdfPath)

@@ -22,9 +22,9 @@ public:
     static QPrinter& GetPrinter();
     // The platform's printer set-up: the printer, and its paper and orientation; FALSE when cancelled.
     static BOOL DoPrintSetup(QWidget* pParent);
-    // Prints on the named printer (in any case, as the spooler takes names) from now on. FALSE,
-    // after the platform's message, when there is no such printer or no spooler to ask.
-    static BOOL SelectPrinter(const CString& printerName);
+    // Prints on the named printer (in any case, as the spooler takes names) from now on. Fails,
+    // with the message for the user, when there is no such printer or no spooler to ask.
+    static Result<void, CString> SelectPrinter(const CString& printerName);
     // Sends the next print to the file pdfPath when no printer is installed. Fails, with the
     // message for the user, when there are printers but none is the default.
     static Result<void, CString> PrepareOutput(const CString& pdfPath);

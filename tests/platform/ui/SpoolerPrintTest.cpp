@@ -6,6 +6,7 @@
 #include "platform/text/QtString.h"
 #include "platform/ui/PrinterSetup.h"
 #include "platform/ui/ViewWidget.h"
+#include "tests/support/ErrorOrNone.h"
 #include "tests/support/MessagesToStandardError.h"
 #include "tests/support/PrintQtValues.h"
 #include "tests/support/PrintedPage.h"
@@ -133,8 +134,7 @@ TEST_F(SpoolerPrinting, ADirectPrintIsOneLosslessJobOnThePrintersOwnPaperAtItsOw
         PrinterSetup::Reset();
         const size_t jobsBefore = spooler.Jobs().size();
         if (c.printer) {
-            const MessagesToStandardError toStandardError;
-            ASSERT_TRUE(PrinterSetup::SelectPrinter(FromQString(c.printer)));
+            ASSERT_EQ(ErrorOrNone(PrinterSetup::SelectPrinter(FromQString(c.printer))), CString());
         }
         const auto [made, said] = PrintDocument(TRUE);
         EXPECT_TRUE(made) << said;
@@ -200,10 +200,9 @@ TEST_F(SpoolerPrinting, AStoppedPrinterKeepsTheJobAndSaysItWaits)
 TEST_F(SpoolerPrinting, WithTheSchedulerStoppedAPrinterIsNotCalledMissing)
 {
     spooler.Stop();
-    const MessagesToStandardError toStandardError;
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(PrinterSetup::SelectPrinter(u"PDF"));
-    const std::string said = testing::internal::GetCapturedStderr();
+    const Result<void, CString> selected = PrinterSetup::SelectPrinter(u"PDF");
+    ASSERT_FALSE(selected.Succeeded());
+    const std::string said = ToQString(selected.Error()).toStdString();
     EXPECT_NE(said.find("The printer PDF cannot be used: no print spooler is running at "), std::string::npos) << said;
     EXPECT_EQ(said.find("not installed"), std::string::npos) << said;
 }
