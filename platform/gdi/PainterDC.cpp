@@ -5,9 +5,12 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <algorithm>
 #include <new>
 
-PainterDC::PainterDC(QPainter& painter, int logPixelsY) : m_painter(painter)
+PainterDC::PainterDC(QPainter& painter, int logPixelsY, double shownScale) :
+    m_painter(painter),
+    m_shownScale(shownScale)
 {
     CreateSurface(logPixelsY);
 }
@@ -40,9 +43,12 @@ BOOL PainterDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int x
         m_painter.drawImage(at, pixels, block);
         return TRUE;
     }
-    const QImage picture = pixels.copy(block);
+    QImage picture = pixels.copy(block);
+    if (m_shownScale < 1 && !picture.isNull())
+        picture = picture.scaled(std::max(1, qRound(block.width() * m_shownScale)),
+            std::max(1, qRound(block.height() * m_shownScale)), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (picture.isNull())
         throw std::bad_alloc();
-    m_painter.drawImage(at, picture);
+    m_painter.drawImage(QRect(at, block.size()), picture);
     return TRUE;
 }

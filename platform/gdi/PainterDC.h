@@ -5,15 +5,17 @@
 // QPainter::drawImage at the destination, in the painter's coordinates (one device pixel per
 // picture pixel unless the painter is transformed). BitBlt is the only drawing this surface does;
 // the other verbs draw nothing here. A picture that cannot be copied for the target raises
-// std::bad_alloc.
+// std::bad_alloc. A target shown smaller than its pixels (the print preview) gets the picture
+// averaged down to the pixels it is shown in, so that no 1-pixel line is lost or thickened there.
 #include "platform/gdi/CDC.h"
 
 class QPainter;
 
 class PainterDC : public CDC {
 public:
-    // logPixelsY: the target's vertical pixels per inch (QPaintDevice::logicalDpiY()).
-    PainterDC(QPainter& painter, int logPixelsY);
+    // logPixelsY: the target's vertical pixels per inch (QPaintDevice::logicalDpiY()); shownScale:
+    // the screen's device pixels per target pixel where the target is shown on screen, else 1.
+    PainterDC(QPainter& painter, int logPixelsY, double shownScale = 1);
 
     // HORZRES/VERTRES: the painter's device size; LOGPIXELSX/Y: the value given.
     int GetDeviceCaps(int nIndex) const override;
@@ -21,4 +23,5 @@ public:
 
 private:
     QPainter& m_painter;
+    double m_shownScale;
 };

@@ -10,6 +10,7 @@
 #include "platform/ui/CStatusBar.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/DialogAccessible.h"
+#include "platform/ui/DialogsOnScreen.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/LockKeys.h"
 #include "platform/ui/MenuItemAccessible.h"
@@ -75,6 +76,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd*, CCreate
         QAccessible::installFactory(DialogAccessible::Factory);
         return true;
     }();
+    DialogsOnScreen::Install();
     m_pWindow = std::make_unique<FrameWindow>(*this);
     SetHost(m_pWindow.get());
     m_pWindow->setWindowIcon(ResourceScript::Get().Icon(nIDResource));

@@ -10,6 +10,7 @@
 #include "platform/text/TerminalText.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/MainWindow.h"
+#include "platform/ui/PreviewScale.h"
 #include "platform/ui/PrintSpooler.h"
 #include "platform/ui/PrinterSetup.h"
 
@@ -23,6 +24,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 
 #include <algorithm>
 #include <cerrno>
@@ -255,8 +257,10 @@ void ViewPrinter::PrintPreview(UINT& nNumPreviewPages)
     // The preview's title names the document as it is called now.
     printer.setDocName(ToQString(Title()));
     QPrintPreviewDialog dialog(&printer, m_pParent);
+    QPrintPreviewWidget* pages = dialog.findChild<QPrintPreviewWidget*>();
+    PreviewScale* scale = pages ? new PreviewScale(*pages) : nullptr;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
-        [this, &info](QPrinter* previewed) { PrintPage(*previewed, &info); });
+        [this, &info, scale](QPrinter* previewed) { PrintPage(*previewed, &info, scale ? scale->MakingFor() : 1); });
     bool bPrint = false;
     if (QAction* print = PreviewAction(dialog, "Print")) {
         QObject::disconnect(print, &QAction::triggered, nullptr, nullptr);
@@ -268,7 +272,12 @@ void ViewPrinter::PrintPreview(UINT& nNumPreviewPages)
     // Through the preview's own button, so that the button shown pressed is the page choice.
     if (QAction* mode = PreviewAction(dialog, nNumPreviewPages == 2 ? "Show facing pages" : "Show single page"))
         mode->trigger();
-    QPrintPreviewWidget* pages = dialog.findChild<QPrintPreviewWidget*>();
+    // Two thirds of the screen, as Qt sizes a dialog of its own choosing, but wide enough for the
+    // whole tool bar where the screen has room for it.
+    if (const QScreen* screen = dialog.screen()) {
+        const QSize room = screen->availableGeometry().size() * 2 / 3;
+        dialog.resize(std::max(room.width(), dialog.sizeHint().width()), room.height());
+    }
     dialog.exec();
     if (pages)
         nNumPreviewPages = pages->viewMode() == QPrintPreviewWidget::FacingPagesView ? 2 : 1;
@@ -276,14 +285,14 @@ void ViewPrinter::PrintPreview(UINT& nNumPreviewPages)
         m_view.PrintDocument(FALSE);
 }
 
-BOOL ViewPrinter::PrintPage(QPagedPaintDevice& printer, CPrintInfo* pInfo)
+BOOL ViewPrinter::PrintPage(QPagedPaintDevice& printer, CPrintInfo* pInfo, double shownScale)
 {
     QPainter painter;
     if (!painter.begin(&printer))
         return FALSE;
     // Else a PDF may store the picture as JPEG, which blurs its edges and shifts its colours.
     painter.setRenderHint(QPainter::LosslessImageRendering);
-    PainterDC dc(painter, printer.logicalDpiY());
+    PainterDC dc(painter, printer.logicalDpiY(), shownScale);
     pInfo->m_rectDraw = CRect(0, 0, printer.width(), printer.height());
     try {
         m_view.OnBeginPrinting(&dc, pInfo);

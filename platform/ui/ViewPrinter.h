@@ -35,8 +35,9 @@ public:
     void PrintPreview(UINT& nNumPreviewPages);
 
     // Draws the page on printer: the view's OnBeginPrinting, OnPrint and OnEndPrinting. FALSE when
-    // the printer cannot start or the drawing fails (it raised an exception).
-    BOOL PrintPage(QPagedPaintDevice& printer, CPrintInfo* pInfo);
+    // the printer cannot start or the drawing fails (it raised an exception). shownScale: the
+    // screen's device pixels per printer pixel where the page is shown on screen (the preview).
+    BOOL PrintPage(QPagedPaintDevice& printer, CPrintInfo* pInfo, double shownScale = 1);
 
 private:
     // The page as the printer prints it: its paper, orientation and resolution, the picture's

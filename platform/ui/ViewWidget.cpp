@@ -14,6 +14,7 @@
 #include <QStyleOptionFrame>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <new>
@@ -121,37 +122,49 @@ void ViewWidget::paintEvent(QPaintEvent*)
         Compose(pixels);
     } catch (const std::exception&) {
     }
-    m_picture.setDevicePixelRatio(devicePixelRatio());
     QPainter painter(this);
-    // The picture and the frame's line meet inside device pixels where a pixel is not a whole number
-    // of them: the edge is filled with the window colour first, and the frame is drawn last, in
-    // device pixels along the widget's edge, so that no device pixel is left unpainted and the
-    // picture never covers the line.
+    // Where the widget starts or ends inside a device pixel, that pixel is the window colour's.
     for (const QRect& strip : QRegion(rect()).subtracted(client.marginsRemoved(QMargins(1, 1, 1, 1))))
         painter.fillRect(strip, palette().window());
+    const QRect whole = ToWholeDevicePixels(painter);
+    const QRect shown(
+        whole.topLeft() + QPoint(whole.width() - pixels.width(), whole.height() - pixels.height()) / 2, pixels);
+    DrawFrameAround(painter, whole, shown);
     if (m_picture.size() != pixels)
-        painter.fillRect(client, palette().window());
-    painter.drawImage(client.topLeft(), m_picture, QRect(QPoint(0, 0), pixels));
-    DrawFrameInDevicePixels(painter);
+        painter.fillRect(shown, palette().window());
+    painter.drawImage(shown.topLeft(), m_picture, QRect(QPoint(0, 0), pixels));
 }
 
-// The widget may start and end inside device pixels: the line runs along the whole device pixels
-// it covers.
-void ViewWidget::DrawFrameInDevicePixels(QPainter& painter)
+// The widget may start and end inside device pixels: from here on the painter draws in the
+// window's device pixels, from the first whole one the widget covers, and the rectangle returned
+// is the whole device pixels it covers.
+QRect ViewWidget::ToWholeDevicePixels(QPainter& painter) const
 {
     const qreal ratio = devicePixelRatio();
     const QPointF topLeft = QPointF(mapTo(window(), QPoint(0, 0))) * ratio;
     const QPointF bottomRight = topLeft + QPointF(width(), height()) * ratio;
     const QPointF first(std::ceil(topLeft.x()), std::ceil(topLeft.y()));
-    QStyleOptionFrame option;
-    initStyleOption(&option);
-    option.rect
-        = QRect(0, 0, int(std::floor(bottomRight.x()) - first.x()), int(std::floor(bottomRight.y()) - first.y()));
-    painter.save();
     painter.scale(1 / ratio, 1 / ratio);
     painter.translate(first - topLeft);
-    style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, this);
-    painter.restore();
+    return QRect(0, 0, int(std::floor(bottomRight.x()) - first.x()), int(std::floor(bottomRight.y()) - first.y()));
+}
+
+// The frame's line takes every device pixel between the widget's edge and the picture, where a
+// pixel is not a whole number of device pixels one more on one side than on the other: one ring
+// of the style's frame per device pixel of depth.
+void ViewWidget::DrawFrameAround(QPainter& painter, const QRect& whole, const QRect& picture)
+{
+    const QMargins depth(picture.left() - whole.left(), picture.top() - whole.top(), whole.right() - picture.right(),
+        whole.bottom() - picture.bottom());
+    const int deepest = std::max({ depth.left(), depth.top(), depth.right(), depth.bottom() });
+    const auto inset = [](int ring, int side) { return std::clamp(ring, 0, std::max(0, side - 1)); };
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    for (int ring = 0; ring < deepest; ++ring) {
+        option.rect = whole.marginsRemoved(QMargins(inset(ring, depth.left()), inset(ring, depth.top()),
+            inset(ring, depth.right()), inset(ring, depth.bottom())));
+        style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, this);
+    }
 }
 
 // A view that handles WM_ERASEBKGND decides about the background itself; any other view gets it
@@ -159,7 +172,6 @@ void ViewWidget::DrawFrameInDevicePixels(QPainter& painter)
 // one picture pixel to one device pixel.
 void ViewWidget::Compose(QSize size)
 {
-    m_picture.setDevicePixelRatio(1);
     if (size.isEmpty()) {
         m_picture = QImage();
         return;

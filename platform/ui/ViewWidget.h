@@ -2,7 +2,8 @@
 // The widget a view lives in: its paint event runs the view's OnDraw on the widget, it prints the
 // view, and it owns the view. With a frame style (the sunken client edge) the view's client area
 // is the inside of the frame. The client area is measured in device pixels, so that on a
-// high-density screen the view draws at the screen's own resolution. Tool tips and what a screen
+// high-density screen the view draws at the screen's own resolution, and the frame's line fills
+// the device pixels around it to the picture's edge. Tool tips and what a screen
 // reader hears of the widget come from the view.
 #include "platform/core/CView.h"
 #include "platform/ui/ViewPrinter.h"
@@ -38,8 +39,8 @@ private:
     void Compose(QSize size);
     // A size in this widget's coordinates, in device pixels.
     QSize DevicePixels(QSize size) const;
-    // The frame's line one device pixel wide along the widget's edge, whatever the pixel density.
-    void DrawFrameInDevicePixels(QPainter& painter);
+    QRect ToWholeDevicePixels(QPainter& painter) const;
+    void DrawFrameAround(QPainter& painter, const QRect& whole, const QRect& picture);
 
     std::unique_ptr<CView> m_pView;
     ViewPrinter m_printer;

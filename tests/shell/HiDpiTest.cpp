@@ -10,11 +10,14 @@
 #include <QHelpEvent>
 #include <QPixmap>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -33,6 +36,17 @@ protected:
     }
 
     QFrame* View() const { return qobject_cast<QFrame*>(window->centralWidget()); }
+
+    // The whole device pixels of the window that the view covers, as the screen shows them.
+    QImage ViewOnScreen() const
+    {
+        const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPointF topLeft = QPointF(View()->mapTo(window, QPoint(0, 0))) * ratio;
+        const QPointF bottomRight = topLeft + QPointF(View()->width(), View()->height()) * ratio;
+        const QPoint first(int(std::ceil(topLeft.x())), int(std::ceil(topLeft.y())));
+        const QPoint last(int(std::floor(bottomRight.x())) - 1, int(std::floor(bottomRight.y())) - 1);
+        return shown.copy(QRect(first, last));
+    }
 
     // What the program, run on its own without a high-density screen, writes for `--run task
     // --seed 7 --export` at the screen's scale and this window size.
@@ -62,37 +76,85 @@ TEST_F(HiDpiTest, TheViewShowsTheSamePixelsAsAnExportAtTheScreensScale)
         { std::pair { ID_TASK_RANDOM_TEST, "random" }, { ID_TASK_LASVEGAS, "lasvegas" } }) {
         frame->OnCommand(command);
         const QSize client = View()->contentsRect().size();
-        const QPixmap shown = View()->grab(View()->contentsRect());
-        ASSERT_EQ(shown.size(), client * ratio);
         const QImage exported = ExportAtTheScreensScale(task, client);
         ASSERT_EQ(exported.size(), client * ratio);
-        EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_RGB32), exported) << command;
+        const QImage shown = ViewOnScreen();
+        bool found = false;
+        for (int y = 0; y + exported.height() <= shown.height() && !found; ++y)
+            for (int x = 0; x + exported.width() <= shown.width() && !found; ++x)
+                found = shown.copy(QRect(QPoint(x, y), exported.size())) == exported;
+        EXPECT_TRUE(found) << command << ": the export is nowhere in the view";
     }
 }
 
-// Where the frame's line and the picture meet inside a device pixel, the window colour fills the
-// gap: across each side of the view's edge the device pixels are the frame's line, the window
-// colour and the picture, none left unpainted (black), and the line shows on all four sides.
-TEST_F(HiDpiTest, TheViewsEdgeHasItsLineOnEverySideAndNoUnpaintedPixel)
+// The frame's line and the picture share the view's device pixels between them: from each side's
+// edge the line, a device pixel or two deep, then the picture, never the window colour between
+// (at 1.5 a pixel is a device pixel and a half, so one side's line is one device pixel deeper).
+TEST_F(HiDpiTest, TheFrameAndThePictureFillTheViewToTheDevicePixel)
 {
-    const QImage shown = View()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QColor line = shown.pixelColor(0, shown.height() / 2);
-    const int depth = int(std::ceil(View()->frameWidth() * ratio)) + 2;
-    const int w = shown.width(), h = shown.height();
-    struct Side {
-        const char* name;
-        QPoint outer; // the edge's outermost device pixel, half-way along the side
-        QPoint inward;
+    const QImage shown = ViewOnScreen();
+    const QRgb line = shown.pixel(0, shown.height() / 2);
+    QRect picture;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != line)
+                picture |= QRect(x, y, 1, 1);
+    ASSERT_EQ(picture.size(), View()->contentsRect().size() * ratio)
+        << "picture " << picture.width() << "x" << picture.height() << " in a view of " << shown.width() << "x"
+        << shown.height() << " device pixels";
+    const QMargins depth(
+        picture.left(), picture.top(), shown.width() - 1 - picture.right(), shown.height() - 1 - picture.bottom());
+    for (const int side : { depth.left(), depth.top(), depth.right(), depth.bottom() }) {
+        EXPECT_GE(side, 1);
+        EXPECT_LE(side, int(std::ceil(ratio)));
+    }
+    EXPECT_LE(std::abs(depth.left() - depth.right()), 1);
+    EXPECT_LE(std::abs(depth.top() - depth.bottom()), 1);
+    for (const QPoint inside :
+        { QPoint(picture.left(), picture.center().y()), QPoint(picture.center().x(), picture.top()),
+            QPoint(picture.right(), picture.center().y()), QPoint(picture.center().x(), picture.bottom()) })
+        EXPECT_NE(QColor(shown.pixel(inside)), View()->palette().window().color()) << inside.x() << "," << inside.y();
+}
+
+// On a screen this small at this scale (the tests' screen is 1280 x 800 device pixels) every dialog
+// still fits on it whole, its buttons with it; one smaller than the screen stays over the window.
+TEST_F(HiDpiTest, EveryDialogFitsOnTheScreen)
+{
+    struct Case {
+        UINT command;
+        bool overTheWindow;
     };
-    for (const Side& side : { Side { "left", { 0, h / 2 }, { 1, 0 } }, Side { "top", { w / 2, 0 }, { 0, 1 } },
-             Side { "right", { w - 1, h / 2 }, { -1, 0 } }, Side { "bottom", { w / 2, h - 1 }, { 0, -1 } } }) {
-        bool lineShown = false;
-        for (int i = 0; i < depth; ++i) {
-            const QColor pixel = shown.pixelColor(side.outer + side.inward * i);
-            EXPECT_NE(pixel, QColor(Qt::black)) << side.name << " " << i;
-            lineShown = lineShown || pixel == line;
+    const Case cases[] = {
+        { ID_FILE_OPEN, false },
+        { ID_FILE_SAVE_AS, false },
+        { ID_FILE_PRINT, true },
+        { ID_FILE_PRINT_PREVIEW, false },
+        { ID_FILE_PRINT_SETUP, true },
+        { ID_APP_ABOUT, true },
+    };
+    for (const Case& c : cases) {
+        QRect placed, room;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            placed = modal->frameGeometry();
+            room = modal->screen()->availableGeometry();
+            modal->close();
+        });
+        frame->OnCommand(c.command);
+        ASSERT_FALSE(placed.isEmpty()) << c.command << ": no dialog";
+        EXPECT_TRUE(room.contains(placed))
+            << c.command << ": " << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height()
+            << " on a screen of " << room.width() << "x" << room.height();
+        if (c.overTheWindow) {
+            QRect centred(QPoint(), placed.size());
+            centred.moveCenter(window->frameGeometry().center());
+            centred.moveTo(std::clamp(centred.left(), room.left(), room.right() + 1 - centred.width()),
+                std::clamp(centred.top(), room.top(), room.bottom() + 1 - centred.height()));
+            EXPECT_LE((placed.topLeft() - centred.topLeft()).manhattanLength(), 4)
+                << c.command << ": at " << placed.x() << "," << placed.y() << ", not over the window at " << centred.x()
+                << "," << centred.y();
         }
-        EXPECT_TRUE(lineShown) << side.name;
     }
 }
 

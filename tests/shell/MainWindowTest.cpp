@@ -31,7 +31,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -718,6 +720,46 @@ TEST_F(MainWindowTest, AboutBoxMeasures235By55DialogUnits)
         dialog->reject();
     });
     frame->OnCommand(ID_APP_ABOUT);
+}
+
+// The page choice saved by an earlier session is the one the preview opens with, in its pages and
+// in the button shown pressed.
+TEST_F(MainWindowTest, PreviewOpensWithTheSavedPageChoicePressed)
+{
+    struct Case {
+        const char* saved;
+        QPrintPreviewWidget::ViewMode opensWith;
+        const char* pressed;
+        const char* released;
+    };
+    const Case cases[] = {
+        { "2", QPrintPreviewWidget::FacingPagesView, "Show facing pages", "Show single page" },
+        { "1", QPrintPreviewWidget::SinglePageView, "Show single page", "Show facing pages" },
+    };
+    for (const Case& c : cases) {
+        theApp.ExitInstance();
+        theApp.CloseAllDocuments();
+        {
+            QSettings settings(SettingsFile(), QSettings::NativeFormat);
+            settings.setValue("Settings/PreviewPages", c.saved);
+        }
+        ASSERT_TRUE(Start());
+        std::map<QString, bool> buttons;
+        QPrintPreviewWidget::ViewMode shown {};
+        WhenModalOpens([&](QWidget* modal) {
+            auto* pages = modal->findChild<QPrintPreviewWidget*>();
+            ASSERT_NE(pages, nullptr);
+            shown = pages->viewMode();
+            for (const QToolButton* button : modal->findChildren<QToolButton*>())
+                if (button->defaultAction())
+                    buttons[button->defaultAction()->text()] = button->isChecked();
+            modal->close();
+        });
+        frame->OnCommand(ID_FILE_PRINT_PREVIEW);
+        EXPECT_EQ(shown, c.opensWith) << c.saved;
+        EXPECT_TRUE(buttons[c.pressed]) << c.saved;
+        EXPECT_FALSE(buttons[c.released]) << c.saved;
+    }
 }
 
 TEST_F(MainWindowTest, ExitClosesTheMainWindow)

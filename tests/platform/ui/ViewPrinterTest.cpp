@@ -22,6 +22,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -52,6 +53,42 @@ bool Near(QColor a, QColor b)
 {
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 24;
 }
+
+// A picture of 1-pixel lines of kLine every kStep pixels on kGround, its edges lines too, as the
+// program's grid is framed: what a scaled-down showing of it keeps of each line shows.
+class LinesView : public CView {
+public:
+    static constexpr COLORREF kGround = RGB(200, 30, 40);
+    static constexpr COLORREF kLine = RGB(0, 0, 0);
+    static constexpr int kStep = 10;
+
+    static bool IsLine(int at, int length) { return at % kStep == 0 || at == length - 1; }
+
+    void OnDraw(CDC* pDC) override
+    {
+        CRect rect;
+        GetClientRect(&rect);
+        CDC memDC;
+        memDC.CreateCompatibleDC(pDC);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(pDC, rect.Width(), rect.Height());
+        CBitmap* old = memDC.SelectObject(&bitmap);
+        memDC.FillSolidRect(0, 0, rect.Width(), rect.Height(), kGround);
+        for (int x = 0; x < rect.Width(); ++x)
+            if (IsLine(x, rect.Width()))
+                memDC.FillSolidRect(x, 0, 1, rect.Height(), kLine);
+        for (int y = 0; y < rect.Height(); ++y)
+            if (IsLine(y, rect.Height()))
+                memDC.FillSolidRect(0, y, rect.Width(), 1, kLine);
+        pDC->BitBlt(0, 0, rect.Width(), rect.Height(), &memDC, 0, 0, SRCCOPY);
+        memDC.SelectObject(old);
+        memDC.DeleteDC();
+        ++draws;
+    }
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override { return DoPreparePrinting(pInfo); }
+
+    int draws = 0;
+};
 
 class ViewPrinting : public testing::Test {
 protected:
@@ -298,7 +335,8 @@ TEST_F(ViewPrinting, PreviewIsTitledWithTheDocumentsCurrentName)
 }
 
 // What the preview widget shows on screen: the picture at the page's top-left, in its colours and
-// proportions, as the print has it.
+// proportions, as the print has it. At 400 % the picture is large enough on screen for a pixel
+// rounded at its edges to leave its proportions.
 TEST_F(ViewPrinting, PreviewShowsThePrintedPicture)
 {
     QImage shown;
@@ -308,7 +346,12 @@ TEST_F(ViewPrinting, PreviewShowsThePrintedPicture)
         auto* pages = dialog->findChild<QPrintPreviewWidget*>();
         ASSERT_NE(pages, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return view.draws > 0; }));
-        pages->fitInView();
+        pages->setZoomFactor(4);
+        for (QScrollBar* bar : pages->findChildren<QScrollBar*>())
+            bar->setValue(bar->minimum());
+        // Shown at another scale, the page is made again for it once the paint is over.
+        pages->grab();
+        QCoreApplication::processEvents();
         shown = pages->grab().toImage();
         dialog->reject();
     });
@@ -330,6 +373,88 @@ TEST_F(ViewPrinting, PreviewShowsThePrintedPicture)
     EXPECT_LE(std::abs(left.width() - right.width()), 2);
     EXPECT_LE(std::abs(left.right() + 1 - right.left()), 1);
     EXPECT_NEAR(double(picture.width()) / picture.height(), 660.0 / 420.0, 0.05);
+}
+
+// How far along the way from kGround to kLine a shown colour lies, by its red, which the two differ
+// in most: 0 the ground, 1 the line.
+double TowardsTheLine(QColor shown)
+{
+    const int ground = GetRValue(LinesView::kGround);
+    return double(ground - shown.red()) / (ground - GetRValue(LinesView::kLine));
+}
+
+// At 400 % the preview shows the page's 1200 pixels per inch at about a third of a screen pixel
+// each: every line of the picture must leave a trace, faint as its share of the screen pixel, and
+// none may come out at full strength or be lost.
+TEST(PreviewAtFourHundredPercent, KeepsEveryOnePixelLineFaint)
+{
+    PrinterSetup::Reset();
+    CDocument document;
+    LinesView view;
+    document.AddView(&view);
+    constexpr int kWidth = 301, kHeight = 151;
+    view.SetClientSize(kWidth, kHeight);
+    ViewPrinter printer { view, nullptr };
+    QImage shown;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* pages = dialog->findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(pages, nullptr);
+        pages->setZoomFactor(4);
+        for (QScrollBar* bar : pages->findChildren<QScrollBar*>())
+            bar->setValue(bar->minimum());
+        // Shown at the new scale, the page is made again for it.
+        const int draws = view.draws;
+        pages->grab();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.draws > draws; }));
+        shown = pages->grab().toImage();
+        dialog->reject();
+    });
+    UINT pageCount = 1;
+    printer.PrintPreview(pageCount);
+    PrinterSetup::Reset();
+    ASSERT_FALSE(shown.isNull());
+
+    QRect picture;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (const QColor c = shown.pixelColor(x, y); c.red() - c.green() > 60) // neither paper nor grey
+                picture |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(picture.isEmpty()) << "the picture is not in the preview";
+    const double scale = double(picture.width()) / kWidth;
+    ASSERT_GT(scale, 0.2) << "not shown at 400 %";
+    ASSERT_LT(scale, 0.5) << "not shown at 400 %";
+
+    // Along a row and a column through the middle of the picture's cells, every line at its place.
+    struct Across {
+        const char* what;
+        int length;      // in picture pixels
+        int first, last; // on screen
+        std::function<QColor(int)> at;
+    };
+    const int inCell = int((LinesView::kStep * 2 + LinesView::kStep / 2) * scale);
+    const int row = picture.top() + inCell;
+    const int column = picture.left() + inCell;
+    const Across lines[] = {
+        { "columns", kWidth, picture.left(), picture.right(), [&](int x) { return shown.pixelColor(x, row); } },
+        { "rows", kHeight, picture.top(), picture.bottom(), [&](int y) { return shown.pixelColor(column, y); } },
+    };
+    for (const Across& across : lines) {
+        double strongest = 0;
+        for (int at = across.first; at <= across.last; ++at)
+            strongest = std::max(strongest, TowardsTheLine(across.at(at)));
+        EXPECT_LT(strongest, 0.8) << across.what << ": a line a third of a pixel wide shown at full strength";
+        for (int line = 0; line < across.length; ++line) {
+            if (!LinesView::IsLine(line, across.length))
+                continue;
+            const int centre = across.first + int((line + 0.5) * scale);
+            double trace = 0;
+            for (int at = std::max(across.first, centre - 1); at <= std::min(across.last, centre + 1); ++at)
+                trace = std::max(trace, TowardsTheLine(across.at(at)));
+            EXPECT_GT(trace, 0.1) << across.what << ": the line at picture pixel " << line << " is lost";
+        }
+    }
 }
 
 } // namespace
