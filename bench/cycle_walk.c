@@ -9,6 +9,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "upper_gamma.h"
+
 #define STATES (1u << 24)
 #define MASK (STATES - 1)
 #define DRAWS 10000
@@ -17,34 +19,20 @@
 #define CELLS 100
 #define MAX_LENGTH 64
 
-/* Q(a, x), the regularized upper incomplete gamma function: a series below a + 1, a continued
-   fraction above. */
-static double upper_gamma(double a, double x)
+static uint32_t next_state(uint32_t x) { return (x * 2323621u + 1) & MASK; }
+
+/* The attempts from the one after position p to the next that passes. */
+static uint32_t attempts_to_next_pass(const unsigned char *passes, uint32_t p)
 {
-    double prefactor = exp(a * log(x) - x - lgamma(a));
-    if (x < a + 1) {
-        double term = 1 / a, sum = term;
-        for (int n = 1; n < 10000 && term > sum * 1e-17; ++n) {
-            term *= x / (a + n);
-            sum += term;
-        }
-        return 1 - sum * prefactor;
-    }
-    double b = x + 1 - a, c = 1e300, d = 1 / b, fraction = d;
-    for (int i = 1; i < 10000; ++i) {
-        double an = -i * (i - a);
-        b += 2;
-        d = an * d + b;
-        c = b + an / c;
-        d = 1 / d;
-        fraction *= d * c;
-        if (fabs(d * c - 1) < 1e-16)
-            break;
-    }
-    return fraction * prefactor;
+    uint32_t length = 0;
+    do {
+        p = (p + CELLS) & MASK;
+        ++length;
+    } while (!passes[p]);
+    return length;
 }
 
-static uint32_t next_state(uint32_t x) { return (x * 2323621u + 1) & MASK; }
+static uint32_t after(uint32_t p, uint32_t attempts) { return (p + CELLS * attempts) & MASK; }
 
 int main(void)
 {
@@ -104,13 +92,9 @@ int main(void)
             a += CELLS;
         first_end[c] = last_end[c] = a;
         for (int n = 1; n < COLOURINGS; ++n) {
-            uint32_t b = last_end[c], length = 0;
-            do {
-                b = (b + CELLS) & MASK;
-                ++length;
-            } while (!passes[b]);
+            uint32_t length = attempts_to_next_pass(passes, last_end[c]);
             ++lengths[c][length];
-            last_end[c] = b;
+            last_end[c] = after(last_end[c], length);
         }
     }
     double fair = pow(1 - ldexp(1, -9), 10), expected = 1 / fair;
@@ -138,21 +122,12 @@ int main(void)
                 break;
             }
         if (p == first_end[c]) {
-            uint32_t b = p, length = 0;
-            do {
-                b = (b + CELLS) & MASK;
-                ++length;
-            } while (!passes[b]);
+            uint32_t length = attempts_to_next_pass(passes, p);
             --lengths[c][length];
-            first_end[c] = b;
-            b = last_end[c];
-            length = 0;
-            do {
-                b = (b + CELLS) & MASK;
-                ++length;
-            } while (!passes[b]);
+            first_end[c] = after(p, length);
+            length = attempts_to_next_pass(passes, last_end[c]);
             ++lengths[c][length];
-            last_end[c] = b;
+            last_end[c] = after(last_end[c], length);
         }
     }
     double mean_z = z_sum / STATES;

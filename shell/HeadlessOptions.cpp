@@ -121,7 +121,7 @@ bool Has(const HeadlessOptions& options, OptionNeeds needs)
 {
     switch (needs) {
     case OptionNeeds::Command: return !std::ranges::all_of(options.steps, &HeadlessStep::IsExport);
-    case OptionNeeds::Export: return std::ranges::any_of(options.steps, &HeadlessStep::IsExport);
+    case OptionNeeds::Export: return !DrawsNothing(options);
     case OptionNeeds::Range: return options.lastSeed.has_value();
     case OptionNeeds::Nothing: break;
     }
@@ -166,7 +166,7 @@ Check CheckTogether(const HeadlessOptions& options, const std::set<std::string_v
             return Check::Failure(
                 "--export: " + QuotedArgument(step.exportPath) + " has {seed} but no --seed gives it");
     }
-    if (options.jobs > 1u && !options.summary && std::ranges::any_of(options.steps, &HeadlessStep::IsExport))
+    if (options.jobs > 1u && !options.summary && !DrawsNothing(options))
         return Check::Failure("--jobs: pictures are drawn on one thread; leave out --jobs with --export");
     return {};
 }

@@ -1,12 +1,12 @@
 #include "shell/HeadlessRun.h"
 
 #include "render/CDapplixView.h"
+#include "shell/HeadlessOptions.h"
 #include "shell/HeadlessSweep.h"
 #include "shell/PictureExport.h"
 
 #include <QGuiApplication>
 
-#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -32,8 +32,7 @@ private:
 int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err)
 {
     // One GUI application serves every export of the run.
-    const std::unique_ptr<QGuiApplication> app
-        = std::ranges::any_of(options.steps, &HeadlessStep::IsExport) ? EnsureGuiApplication() : nullptr;
+    const std::unique_ptr<QGuiApplication> app = DrawsNothing(options) ? nullptr : EnsureGuiApplication();
     return RunSteps(
         options, [&options] { return std::make_unique<DrawingRun>(options); }, out, err);
 }

@@ -4,6 +4,7 @@
 #include "engine/CycleWalk.h"
 #include "engine/SweepSummary.h"
 #include "shell/DocumentJson.h"
+#include "shell/HeadlessOptions.h"
 #include "shell/ProgressBar.h"
 #include "shell/SeedSweep.h"
 
@@ -86,13 +87,13 @@ unsigned UsableCores()
 // block of them.
 std::uint64_t LargestBlock(const HeadlessOptions& options)
 {
-    return std::ranges::any_of(options.steps, &HeadlessStep::IsExport) ? 1 : 256;
+    return !DrawsNothing(options) ? 1 : 256;
 }
 
 unsigned ThreadsFor(const HeadlessOptions& options)
 {
     // Pictures are drawn on one thread: the font engine is not shared.
-    if (std::ranges::any_of(options.steps, &HeadlessStep::IsExport))
+    if (!DrawsNothing(options))
         return 1;
     const std::uint64_t jobs = options.jobs.value_or(UsableCores());
     return static_cast<unsigned>(std::min(jobs - 1, *options.lastSeed - *options.seed) + 1);
@@ -170,16 +171,11 @@ bool WalkIsCheaper(const HeadlessOptions& options)
     return seeds * (distributions + colourings * kLasVegasRunCost) > walk;
 }
 
-bool Exports(const HeadlessOptions& options)
-{
-    return std::ranges::any_of(options.steps, &HeadlessStep::IsExport);
-}
-
 // Prints the summary, and draws it when the steps export pictures.
 int FinishSummary(const HeadlessOptions& options, const SeedRunMaker& makeRun, const SweepSummary& summary,
     std::uint64_t first, std::uint64_t last, std::ostream& out, std::ostream& err)
 {
-    if (Exports(options))
+    if (!DrawsNothing(options))
         if (const Result<void, RunFailure> exported = makeRun()->ExportVerdict(summary, first, last);
             !exported.Succeeded()) {
             err << "dapplix: " << exported.Error().message << "\n";

@@ -32,3 +32,28 @@ void AppendUtf8(std::string& out, char32_t c)
     for (int i = continuations - 1; i >= 0; --i)
         out += static_cast<char>(0x80 | ((c >> (6 * i)) & 0x3F));
 }
+
+std::optional<Utf8Character> DecodeUtf8(std::string_view bytes)
+{
+    if (bytes.empty())
+        return std::nullopt;
+    const auto lead = static_cast<unsigned char>(bytes.front());
+    const size_t length = lead < 0x80 ? 1
+        : lead >= 0xC2 && lead < 0xE0 ? 2
+        : lead >= 0xE0 && lead < 0xF0 ? 3
+        : lead >= 0xF0 && lead < 0xF5 ? 4
+                                      : 0;
+    if (length == 0 || bytes.size() < length)
+        return std::nullopt;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(bytes[i]);
+        if ((next & 0xC0) != 0x80)
+            return std::nullopt;
+        c = c << 6 | (next & 0x3F);
+    }
+    constexpr char32_t kShortest[] = { 0, 0, 0x80, 0x800, 0x10000 };
+    if (c < kShortest[length] || c > 0x10FFFF || IsSurrogate(c))
+        return std::nullopt;
+    return Utf8Character { c, length };
+}

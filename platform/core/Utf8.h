@@ -1,5 +1,7 @@
 #pragma once
-// UTF-16 text to UTF-8, one character at a time, the same way wherever the program writes text out.
+// UTF-16 text to UTF-8 and UTF-8 bytes back to characters, one character at a time, the same way
+// wherever the program writes text out or reads names in.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,3 +10,11 @@
 char32_t ReadCharacter(std::u16string_view text, size_t& i);
 // Appends c in UTF-8. A surrogate is no character: it becomes U+FFFD, the replacement character.
 void AppendUtf8(std::string& out, char32_t c);
+
+struct Utf8Character {
+    char32_t character;
+    size_t length; // in bytes
+};
+// The well-formed UTF-8 character that starts the bytes (no overlong form, no surrogate half,
+// nothing past U+10FFFF); none when they do not start with one, or are empty.
+std::optional<Utf8Character> DecodeUtf8(std::string_view bytes);

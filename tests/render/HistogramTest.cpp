@@ -18,15 +18,6 @@ void Distribution(CDapplixDoc& doc, int maxCount, std::initializer_list<std::pai
         DocumentContents(doc).data[bucket] = count;
 }
 
-void ExpectFill(const Fill& f, int x, int y, int cx, int cy, COLORREF color)
-{
-    EXPECT_EQ(f.x, x);
-    EXPECT_EQ(f.y, y);
-    EXPECT_EQ(f.cx, cx);
-    EXPECT_EQ(f.cy, cy);
-    EXPECT_EQ(Rgb(f.color), Rgb(color));
-}
-
 // The surface as DrawCaption leaves it.
 void PrepareLikeTheCaption(RecordingSurface& s, int width, int height)
 {

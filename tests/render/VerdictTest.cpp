@@ -30,15 +30,6 @@ SweepSummary FourSeeds()
     return summary;
 }
 
-void ExpectFill(const Fill& f, int x, int y, int cx, int cy, COLORREF color)
-{
-    EXPECT_EQ(f.x, x);
-    EXPECT_EQ(f.y, y);
-    EXPECT_EQ(f.cx, cx);
-    EXPECT_EQ(f.cy, cy);
-    EXPECT_EQ(Rgb(f.color), Rgb(color));
-}
-
 // A document showing the verdict, with the view whose font its captions take.
 struct Verdict {
     CDapplixDoc doc;

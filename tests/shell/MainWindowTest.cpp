@@ -777,7 +777,8 @@ TEST_F(MainWindowTest, ExitWhileTheWholePeriodRunsStopsIt)
     frame->OnCommand(ID_APP_EXIT);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(frame->GetWholePeriodTask(), nullptr);
-    QTest::qWait(300);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(Document()->Mode(), MODE_NONE);
 }
 

@@ -19,17 +19,10 @@ protected:
     {
         if (const std::string why = PrivateSpooler::WhyNot(); !why.empty())
             GTEST_SKIP() << "no private spooler: " << why;
-        ASSERT_TRUE(spooler.Start());
-        serverBefore = qgetenv("CUPS_SERVER");
-        qputenv("CUPS_SERVER", spooler.Socket().toLocal8Bit());
+        ASSERT_TRUE(spooler.StartForThisProcess());
         RunningApp::SetUp();
         ASSERT_TRUE(Start());
         ASSERT_NE(frame, nullptr);
-    }
-    void TearDown() override
-    {
-        RunningApp::TearDown();
-        qputenv("CUPS_SERVER", serverBefore);
     }
 
     // File › Print, its dialog accepted once whileOpen ran; what the status bar says once it is over.
@@ -57,7 +50,6 @@ protected:
     QString MessagePane() const { return frame->GetStatusBar().GetPaneText(0); }
 
     PrivateSpooler spooler;
-    QByteArray serverBefore;
     std::string said;
 };
 

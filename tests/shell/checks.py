@@ -47,6 +47,14 @@ def _end_late(process, command, timeout):
         process.kill()
 
 
+def this_part(items):
+    """The items this process takes, with PART/PARTS as its second argument: every PARTS-th from the
+    PART-th on, so that CTest runs the parts side by side; all of them without one. The name of the
+    part for finish, too."""
+    part, parts = map(int, (sys.argv[2] if len(sys.argv) > 2 else "1/1").split("/"))
+    return items[part - 1::parts], f"{part}/{parts}"
+
+
 def finish(title):
     """Ends the script: how many checks passed and failed, and a failing status if any failed."""
     print(f"{title}: {len(_passed)} checks passed, {len(_failed)} failed")

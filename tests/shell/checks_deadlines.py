@@ -6,6 +6,7 @@ import io
 import os
 import subprocess
 import sys
+import threading
 import time
 
 import checks
@@ -35,7 +36,9 @@ said.truncate(0)
 said.seek(0)
 quick = checks.start(["true"], timeout=0.5)
 check("start: a child that ends in time keeps its status", quick.wait(10) == 0, quick.returncode)
-time.sleep(1)  # past its deadline
+for timer in threading.enumerate():  # past its deadline: every deadline's timer has run
+    if isinstance(timer, threading.Timer):
+        timer.join()
 check("start: nothing is said of a child that ended in time", said.getvalue() == "", repr(said.getvalue()))
 sys.stderr = before
 finish("checks deadlines")

@@ -14,7 +14,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 import numpy
 
-from checks import check, finish, run
+from checks import check, finish, run, this_part
 from pictures import gradient_bands, read_png
 
 DAPPLIX = sys.argv[1]
@@ -749,10 +749,8 @@ ROWS = [
     marks_and_dde_rows,
     long_options_beside_switches,
 ]
-# With PART/PARTS after the program, every PARTS-th group of rows from the PART-th on: CTest runs the
-# parts side by side.
-part, parts = map(int, (sys.argv[2] if len(sys.argv) > 2 else "1/1").split("/"))
-for rows in ROWS[part - 1::parts]:
+taken, part = this_part(ROWS)
+for rows in taken:
     rows()
 
-finish(f"command_line {part}/{parts}")
+finish(f"command_line {part}")

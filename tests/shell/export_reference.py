@@ -13,7 +13,7 @@ import tempfile
 
 import numpy
 
-from checks import check, finish, run
+from checks import check, finish, run, this_part
 from pictures import f32, gradient_bands, read_png
 
 DAPPLIX = sys.argv[1]
@@ -263,11 +263,9 @@ PICTURES = [
 ]
 ROWS = [functools.partial(check_png, *picture) for picture in PICTURES] + [check_errors, check_pdf, check_scale,
                                                                           check_files]
-# With PART/PARTS after the program, every PARTS-th row from the PART-th on: CTest runs the parts side
-# by side.
-part, parts = map(int, (sys.argv[2] if len(sys.argv) > 2 else "1/1").split("/"))
+taken, part = this_part(ROWS)
 with tempfile.TemporaryDirectory() as folder:
-    for row in ROWS[part - 1::parts]:
+    for row in taken:
         row(folder)
 
-finish(f"export_reference {part}/{parts}")
+finish(f"export_reference {part}")

@@ -360,9 +360,7 @@ CHECKS = [
     check_picture_range_stops_soon,
     check_walked_summary_on_a_terminal,
 ]
-# With PART/PARTS after the program, every PARTS-th check from the PART-th on: CTest runs the parts
-# side by side.
-part, parts = map(int, (sys.argv[2] if len(sys.argv) > 2 else "1/1").split("/"))
-for checked in CHECKS[part - 1::parts]:
+taken, part = checks.this_part(CHECKS)
+for checked in taken:
     checked()
-print(f"sweep reference {part}/{parts}: all checks passed")
+print(f"sweep reference {part}: all checks passed")

@@ -8,7 +8,6 @@ import os
 import re
 import sys
 import tempfile
-import time
 import traceback
 import zlib
 
@@ -108,14 +107,18 @@ def read_window(session, language, extra_env, run_checks):
             wait_until(lambda: accessible_program(desktop, program.pid) is None, "the program to leave the bus")
 
 
-def open_dialog(session, app, frame, pyatspi, menu_name, item_name):
-    """Opens the dialog of a menu item; the dialog's window once it shows."""
+def open_dialog(session, app, frame, pyatspi, menu_name, item_name, word):
+    """Opens the dialog of a menu item; the dialog's window once it shows, with word once its
+    contents fill in (what it shows else is for the checks to say)."""
     menu_bar = find(frame, pyatspi.ROLE_MENU_BAR)
     item = find(find(menu_bar, pyatspi.ROLE_POPUP_MENU, menu_name), pyatspi.ROLE_MENU_ITEM, item_name)
     before = len(windows(app))
     item.queryAction().doAction(0)
     wait_until(lambda: len(windows(app)) > before, f"the dialog of {item_name}")
-    time.sleep(0.5)  # its contents fill in
+    try:
+        wait_until(lambda: any(word in text for text in texts(windows(app)[-1])), f"{word} in {item_name}")
+    except TimeoutError:
+        pass
     return windows(app)[-1]
 
 
@@ -129,7 +132,7 @@ def chinese(session, app, frame, pyatspi):
     check("the title is Chinese", frame.name == "无标题 - Dapplix", repr(frame.name))
     screenshot(session, "zh_CN-window")
     for menu_name, item_name, word in DIALOGS:
-        dialog = open_dialog(session, app, frame, pyatspi, menu_name, item_name)
+        dialog = open_dialog(session, app, frame, pyatspi, menu_name, item_name, word)
         screenshot(session, f"zh_CN-{item_name}")
         # The file dialogs show the session's home folder by its name.
         said = [text for text in texts(dialog) if text != os.path.basename(session.home)]
@@ -150,7 +153,7 @@ def chinese(session, app, frame, pyatspi):
 def english(session, app, frame, pyatspi):
     check("the title is English under C", frame.name == "Untitled - Dapplix", repr(frame.name))
     for menu_name, item_name, word in (("文件", "打印设置", "Paper:"), ("文件", "另存为", "Cancel")):
-        dialog = open_dialog(session, app, frame, pyatspi, menu_name, item_name)
+        dialog = open_dialog(session, app, frame, pyatspi, menu_name, item_name, word)
         screenshot(session, f"C-{item_name}")
         said = texts(dialog)
         check(f"{item_name} reads in English under C", any(word in text for text in said), said)

@@ -37,6 +37,10 @@ PrivateSpooler::PrivateSpooler() : m_outputBefore(CupsPdfOutput().entryList(QDir
 
 PrivateSpooler::~PrivateSpooler()
 {
+    if (m_servesThisProcess && m_serverBefore)
+        qputenv("CUPS_SERVER", *m_serverBefore);
+    else if (m_servesThisProcess)
+        qunsetenv("CUPS_SERVER");
     Stop();
     const QDir output = CupsPdfOutput();
     for (const QString& name : output.entryList(QDir::Files))
@@ -91,6 +95,17 @@ void PrivateSpooler::WriteConfiguration() const
                                "PageLog %1/log/page_log\nPrintcap %1/printcap\nFileDevice No\n")
                     .arg(m_folder.path())
                     .toLocal8Bit());
+}
+
+bool PrivateSpooler::StartForThisProcess()
+{
+    if (!Start())
+        return false;
+    if (!m_servesThisProcess && qEnvironmentVariableIsSet("CUPS_SERVER"))
+        m_serverBefore = qgetenv("CUPS_SERVER");
+    m_servesThisProcess = true;
+    qputenv("CUPS_SERVER", Socket().toLocal8Bit());
+    return true;
 }
 
 bool PrivateSpooler::Start()

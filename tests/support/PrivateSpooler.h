@@ -4,10 +4,12 @@
 // that socket (CUPS_SERVER) can reach it. It has two cups-pdf queues: "PDF", the default, on its
 // driver's A4 paper at 300 dpi, and "Letter", on Letter paper at 150 dpi. It keeps every job's
 // document, as the spooler received it.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,9 @@ public:
     // not come up.
     bool Start();
     void Stop();
+    // Starts the scheduler and sends this process's print calls to it (CUPS_SERVER) until the
+    // spooler goes, when the setting before it comes back; false when it did not come up.
+    bool StartForThisProcess();
     QString Socket() const;
     // Adds a queue that takes jobs but no PDF document: its driver takes only bitmap pictures.
     bool AddQueueRefusingPdf(const QString& name) const;
@@ -57,4 +62,6 @@ private:
     QTemporaryDir m_folder;
     QProcess* m_scheduler = nullptr;
     QStringList m_outputBefore;
+    bool m_servesThisProcess = false;
+    std::optional<QByteArray> m_serverBefore; // CUPS_SERVER before then, where it was set
 };

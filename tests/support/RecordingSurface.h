@@ -14,6 +14,15 @@ struct Fill {
     int x, y, cx, cy;
     COLORREF color;
 };
+// The fill covers x, y, cx, cy in the colour.
+inline void ExpectFill(const Fill& f, int x, int y, int cx, int cy, COLORREF color)
+{
+    EXPECT_EQ(f.x, x);
+    EXPECT_EQ(f.y, y);
+    EXPECT_EQ(f.cx, cx);
+    EXPECT_EQ(f.cy, cy);
+    EXPECT_EQ(Rgb(f.color), Rgb(color));
+}
 struct Text {
     int x, y;
     std::u16string text;

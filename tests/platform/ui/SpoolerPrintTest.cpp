@@ -74,9 +74,7 @@ protected:
     {
         if (const std::string why = PrivateSpooler::WhyNot(); !why.empty())
             GTEST_SKIP() << "no private spooler: " << why;
-        ASSERT_TRUE(spooler.Start());
-        serverBefore = qgetenv("CUPS_SERVER");
-        qputenv("CUPS_SERVER", spooler.Socket().toLocal8Bit());
+        ASSERT_TRUE(spooler.StartForThisProcess());
         PrinterSetup::Reset();
         document.AddView(&view);
         window.resize(kWidth, kHeight);
@@ -85,7 +83,6 @@ protected:
     void TearDown() override
     {
         PrinterSetup::Reset();
-        qputenv("CUPS_SERVER", serverBefore);
         qunsetenv("DAPPLIX_SPOOLER_WAIT_MS");
     }
 
@@ -108,7 +105,6 @@ protected:
     }
 
     PrivateSpooler spooler;
-    QByteArray serverBefore;
     QTemporaryDir folder;
     QTemporaryDir scratch;
     CDocument document;
