@@ -58,6 +58,8 @@ class ProtocolLog:
 
     POINTER = r"wl_pointer@\d+\."
     ACKNOWLEDGED = r" -> xdg_surface@\d+\.ack_configure\("  # the program took a new size
+    # ... and showed it: weston places a window resized by its left edge by the size it was shown at.
+    SHOWN = ACKNOWLEDGED + r"[^\n]*\n(?:[^\n]*\n)*?\[ *[\d.]+\]  -> wl_surface@\d+\.commit\("
 
     def __init__(self, path):
         self.path = path
@@ -155,7 +157,7 @@ def main():
                 protocol.mark()
                 session.xdotool("mousemove", *step)
                 if grab == "resize":
-                    protocol.wait(protocol.ACKNOWLEDGED, f"the window's size at {step}")
+                    protocol.wait(protocol.SHOWN, f"the window's size at {step}")
             session.xdotool("mouseup", 1)
 
         def floating():
@@ -164,13 +166,23 @@ def main():
                     return window
             return None
 
-        def changed_from(before, what):
-            """The caption's place once it has left before and stopped moving."""
+        def changed_from(before, what, expected=lambda bounds: True):
+            """The caption's place once it has left before, stopped moving and is as expected: on a
+            busy machine the compositor may show a size on the way for a while. The last place it
+            stopped at, if it never is."""
+            last = [before]
+
             def settled():
                 first = screen.bounds(CAPTION)
                 time.sleep(0.2)
-                return first if first and first != before and first == screen.bounds(CAPTION) else None
-            return wait_until(settled, what)
+                if not first or first == before or first != screen.bounds(CAPTION):
+                    return None
+                last[0] = first
+                return first if expected(first) else None
+            try:
+                return wait_until(settled, what)
+            except TimeoutError:
+                return last[0]
 
         # Float: the docked bar taken by its grip and let go over the picture.
         bar_x, bar_y, bar_w, bar_h = extents(bar)
@@ -182,16 +194,20 @@ def main():
         # Move: the caption dragged; the compositor moves the frame with the mouse.
         start = ((caption[0] + caption[2]) // 2, (caption[1] + caption[3]) // 2)
         drag(start, (start[0] - 120, start[1] + 80), grab="move")
-        moved = changed_from(caption, "the floating bar moved")
-        check("moved with the mouse", abs(moved[0] - caption[0] + 120) <= 3 and abs(moved[1] - caption[1] - 80) <= 3,
-              f"{caption} -> {moved}")
+
+        def moved_with_the_mouse(bounds):
+            return abs(bounds[0] - caption[0] + 120) <= 3 and abs(bounds[1] - caption[1] - 80) <= 3
+        moved = changed_from(caption, "the floating bar moved", moved_with_the_mouse)
+        check("moved with the mouse", moved_with_the_mouse(moved), f"{caption} -> {moved}")
 
         # Resize: the left edge dragged outwards widens the frame to the left.
         edge = (moved[0] - 3, moved[3] + 8)
         drag(edge, (edge[0] - 60, edge[1]), grab="resize")
-        wider = changed_from(moved, "the floating bar resized")
-        check("widened to the left", abs(wider[0] - (moved[0] - 60)) <= 3 and abs(wider[2] - moved[2]) <= 1,
-              f"{moved} -> {wider}")
+
+        def widened_to_the_left(bounds):
+            return abs(bounds[0] - (moved[0] - 60)) <= 3 and abs(bounds[2] - moved[2]) <= 1
+        wider = changed_from(moved, "the floating bar resized", widened_to_the_left)
+        check("widened to the left", widened_to_the_left(wider), f"{moved} -> {wider}")
 
         # Dock: a double click on the caption docks the bar where it was; dragged by its grip to the
         # picture's left edge, it docks there.
