@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -359,6 +361,23 @@ TEST(HeadlessOptions, TheManualPageGivesEveryOptionAnEntry)
     }
     EXPECT_NE(page.find("exit status 2; the pictures"), std::string::npos);
     EXPECT_NE(page.find("follow each \\fB\\-\\-run\\fR, so"), std::string::npos) << page;
+}
+
+// The README's guide to running without a window is written by hand: it must not miss an option,
+// nor a task of the command line.
+TEST(HeadlessOptions, TheReadmeTellsOfEveryOptionAndTask)
+{
+    std::ifstream file(DAPPLIX_README);
+    ASSERT_TRUE(file) << DAPPLIX_README;
+    const std::string readme((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (const LongOption& option : LongOptions()) {
+        EXPECT_NE(readme.find("`" + std::string(option.name)), std::string::npos) << option.name;
+    }
+    for (const Task& task : Tasks()) {
+        if (!task.runName.empty()) {
+            EXPECT_NE(readme.find("`" + std::string(task.runName) + "`"), std::string::npos) << task.runName;
+        }
+    }
 }
 
 // What dapplix hands to the window program reads back as the options it read, bytes and all.
