@@ -35,17 +35,23 @@ def accessible_program(desktop, pid):
 
 
 def find_accessible(root, role, name=None):
-    """The first of root's descendants, breadth first, with that role (and name)."""
+    """The first of root's descendants, breadth first, with that role (and name). A part that goes
+    away while the tree is read (a dialog closing) is no longer there to find."""
+    from gi.repository import GLib  # pyatspi's own bindings, imported once the session bus is set
+
     level = [root]
     while level:
         below = []
         for acc in level:
-            for child in acc:
-                if child is None:
-                    continue
-                if child.getRole() == role and (name is None or child.name == name):
-                    return child
-                below.append(child)
+            try:
+                for child in acc:
+                    if child is None:
+                        continue
+                    if child.getRole() == role and (name is None or child.name == name):
+                        return child
+                    below.append(child)
+            except GLib.GError:
+                continue
         level = below
     return None
 
