@@ -2,12 +2,11 @@
 
 #include "engine/Lcg24.h"
 #include "engine/Statistics.h"
+#include "engine/WorkerThreads.h"
 
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -245,24 +244,15 @@ std::optional<SweepSummary> SummariseByWalk(const WalkedRange& range, unsigned t
     std::vector<SweepSummary> parts(CycleWalk::kSegments);
     std::atomic<std::uint32_t> next = 0;
     std::atomic<std::uint32_t> done = 0;
-    const auto work = [&](bool tells) {
+    // Where the system starts fewer threads, the walk runs on those it has, down to this one.
+    RunOnThreads(std::min(threads, CycleWalk::kSegments), [&](unsigned index) {
         for (std::uint32_t segment = next++; segment < CycleWalk::kSegments && !stop; segment = next++) {
             parts[segment] = walk.WalkSegment(segment);
             const std::uint32_t finished = ++done;
-            if (tells)
+            if (index == 0)
                 progress(double(finished) / CycleWalk::kSegments);
         }
-    };
-    {
-        // Where the system starts fewer threads, the walk runs on those it has, down to this one.
-        std::vector<std::jthread> helpers;
-        try {
-            for (unsigned i = 1; i < std::min(threads, CycleWalk::kSegments); ++i)
-                helpers.emplace_back(work, false);
-        } catch (const std::system_error&) {
-        }
-        work(true);
-    }
+    });
     if (stop)
         return std::nullopt;
     for (std::size_t i = 1; i < parts.size(); ++i)

@@ -3,6 +3,7 @@
 #include "engine/Commands.h"
 #include "engine/CycleWalk.h"
 #include "engine/SweepSummary.h"
+#include "engine/WorkerThreads.h"
 #include "shell/DocumentJson.h"
 #include "shell/HeadlessOptions.h"
 #include "shell/ProgressBar.h"
@@ -16,8 +17,6 @@
 #include <iterator>
 #include <limits>
 #include <ostream>
-#include <sched.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -71,15 +70,6 @@ long& WriteErrorOf(std::ostream& out)
 {
     static const int index = std::ios_base::xalloc();
     return out.iword(index);
-}
-
-// The cores this process may run on.
-unsigned UsableCores()
-{
-    cpu_set_t cores;
-    if (sched_getaffinity(0, sizeof cores, &cores) == 0)
-        return static_cast<unsigned>(CPU_COUNT(&cores));
-    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 // As many seeds as make handing a block to a thread cost little, and few enough that a stop comes

@@ -1,5 +1,7 @@
 #include "shell/SeedSweep.h"
 
+#include "engine/WorkerThreads.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
@@ -7,8 +9,6 @@
 #include <mutex>
 #include <new>
 #include <ostream>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -139,16 +139,8 @@ SweepEnd RunSeedSweep(const SweepRange& range, std::vector<SeedWork>& works, std
     std::atomic<std::uint64_t>& seedsRun, const std::atomic<bool>& stop)
 {
     OrderedSweep sweep(range, works.size(), out, seedsRun, stop);
-    std::vector<std::jthread> helpers;
     // Where the system starts no more threads (a limit on threads or on memory), those started share
     // the work.
-    try {
-        for (std::size_t i = 1; i < works.size(); ++i)
-            helpers.emplace_back([&sweep, &work = works[i]] { sweep.Work(work); });
-    } catch (const std::system_error&) {
-    } catch (const std::bad_alloc&) {
-    }
-    sweep.Work(works.front());
-    helpers.clear();
+    RunOnThreads(static_cast<unsigned>(works.size()), [&](unsigned index) { sweep.Work(works[index]); });
     return sweep.End();
 }

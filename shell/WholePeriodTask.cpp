@@ -1,6 +1,7 @@
 #include "shell/WholePeriodTask.h"
 
 #include "engine/CycleWalk.h"
+#include "engine/WorkerThreads.h"
 
 #include <QMainWindow>
 
@@ -25,9 +26,8 @@ WholePeriodTask::WholePeriodTask(CFrameWnd& frame, CDapplixDoc& document) :
     m_frame.SetMessageText(QStringLiteral("正在测试整个周期：0%（按Esc键取消）"));
     try {
         m_thread = std::thread([this] {
-            const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
             m_summary = SummariseByWalk(
-                { 0, kLastSeed, true, true }, threads, [this](double share) { m_share = share; }, m_stop);
+                { 0, kLastSeed, true, true }, UsableCores(), [this](double share) { m_share = share; }, m_stop);
             m_finished = true;
         });
     } catch (const std::system_error&) {
