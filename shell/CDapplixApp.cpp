@@ -46,7 +46,8 @@ CDapplixApp::CDapplixApp()
         ResourceScript::AddIds(id);
         if (*task.prompt)
             ResourceScript::AddString(task.command, QString::fromUtf8(task.prompt));
-        items.push_back({ .nID = task.command, .text = QString::fromUtf8(task.menuText) });
+        items.push_back(
+            { .nID = task.command, .text = QString::fromUtf8(task.menuText), .bGrayed = false, .bSeparator = false });
     }
     ResourceScript::AddMenuItems(QStringLiteral("tasks"), std::move(items));
 }
