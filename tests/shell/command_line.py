@@ -4,7 +4,6 @@ display: printing a file to PDF, registering and unregistering, the automation m
 Every run has its own settings folder and home, and no display."""
 import json
 import os
-import pwd
 import random
 import shutil
 import subprocess
@@ -14,7 +13,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 import numpy
 
-from checks import check, finish, run, this_part
+from checks import check, finish, run, this_part, unprivileged
 from pictures import gradient_bands, read_png
 
 DAPPLIX = sys.argv[1]
@@ -42,7 +41,7 @@ class Sandbox:
         with open(self.settings, "w", encoding="utf-8") as f:
             f.write(text)
 
-    def run(self, *args, environment=None, **options):
+    def run(self, *args, program=DAPPLIX, environment=None, **options):
         """Runs the program on args (str or bytes); environment adds to or, with None values, removes from
         the run's environment. A run that does not end in time gives return code None."""
         env = {k: v for k, v in os.environ.items()
@@ -56,7 +55,7 @@ class Sandbox:
         if "stdout" not in options:
             options["capture_output"] = True
         options.setdefault("cwd", self.work)
-        return run([DAPPLIX, *args], env=env, errors="backslashreplace", **options)
+        return run([program, *args], env=env, errors="backslashreplace", **options)
 
     def files_under(self, folder):
         return sorted(os.path.relpath(os.path.join(d, f), folder) for d, _, fs in os.walk(folder) for f in fs)
@@ -702,20 +701,19 @@ def runtime_folder_rows():
     """Without a session's runtime folder, and with a TMPDIR where none can be made, an export and /p say
     nothing about it: Qt's notes about the folder it could not make, or made at the root of the file
     system for a TMPDIR that names no folder, are nothing the user can act on."""
-    if os.geteuid() != 0:
-        print("SKIP runtime folder rows: they run as the user nobody, which only root can become")
-        return
-    nobody = pwd.getpwnam("nobody")
+    program, environment, as_user = unprivileged(DAPPLIX)
     sandbox = Sandbox()
-    for path in (sandbox.root, sandbox.home, sandbox.config, sandbox.work, sandbox.document):
-        os.chown(path, nobody.pw_uid, nobody.pw_gid)
+    if as_user:
+        for path in (sandbox.root, sandbox.home, sandbox.config, sandbox.work, sandbox.document):
+            os.chown(path, as_user["user"], as_user["group"])
     read_only = os.path.join(sandbox.root, "read-only")
     os.mkdir(read_only, 0o555)
     for tmpdir in (read_only, "/nonexistent/x"):
         for args in (["--run", "random", "--export", "r.png"], ["/p", sandbox.document]):
             name = f"TMPDIR={tmpdir} {' '.join(args)}"
-            result = sandbox.run(*args, environment={"XDG_RUNTIME_DIR": None, "TMPDIR": tmpdir},
-                                 user=nobody.pw_uid, group=nobody.pw_gid, extra_groups=[])
+            result = sandbox.run(*args, program=program,
+                                 environment={"XDG_RUNTIME_DIR": None, "TMPDIR": tmpdir} | environment,
+                                 **(as_user | {"cwd": sandbox.work}))
             check(f"{name}: exit 0", result.returncode == 0, f"{result.returncode}: {result.stderr}")
             check(f"{name}: no note about a runtime folder", "runtime" not in result.stderr, result.stderr)
     sandbox.close()
