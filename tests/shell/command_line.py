@@ -250,7 +250,7 @@ def pdf_name_rows():
         ("252 bytes of 3-byte characters", lambda s: s.work, ["/p", wide_stem], wide_stem[:83] + ".pdf", None),
         ("150 names taken", lambda s: taken(s, 150) or s.work, ["/p", "thesis"], "thesis (151).pdf", None),
         ("a folder", lambda s: os.mkdir(os.path.join(s.work, "f")) or s.work, ["/p", "f"], None,
-         "Dapplix: f is a folder, not a file.\n"),
+         "dapplix: f is a folder, not a file.\n"),
     ]
     for name, prepare, args, pdf, message in cases:
         sandbox = Sandbox()
@@ -339,7 +339,7 @@ def unregister_rows():
     for where, environment in (("", {}), (" under a file", {"XDG_CONFIG_HOME": not_a_folder})):
         result = sandbox.run("/Unregister", environment=environment)
         check(f"/Unregister without settings{where}: says there were none", result.returncode == 0
-              and result.stderr == "Dapplix: The program had no settings to remove.\n", result.stderr)
+              and result.stderr == "dapplix: The program had no settings to remove.\n", result.stderr)
     check("/Unregister without settings: nothing written", sandbox.files_under(sandbox.config) == []
           and os.path.getsize(not_a_folder) == 0, sandbox.files_under(sandbox.config))
     os.makedirs(sandbox.settings)
@@ -625,7 +625,7 @@ def unknown_switch_rows():
     """Without a display, a name that begins with "-" is explained as it is with a window, while Qt's own
     options and their values, and whatever follows "--", are never taken for the program's switches."""
     def mistaken(switch, verb="open"):
-        return (f"Dapplix: {switch} is not a switch this program knows; to {verb} a file whose name begins with "
+        return (f"dapplix: {switch} is not a switch this program knows; to {verb} a file whose name begins with "
                 "\"-\", put -- before it.\n")
     for args, said in [
         (["-dash.txt"], mistaken("-dash.txt")),
@@ -653,6 +653,24 @@ def unknown_switch_rows():
         else:
             check(f"{name}: only that there is no graphical session", one_line(result.stderr)
                   and "graphical session" in result.stderr and "not a switch" not in result.stderr, result.stderr)
+        check(f"{name}: nothing written", sandbox.files_under(sandbox.root) == ["work/picture notes"],
+              sandbox.files_under(sandbox.root))
+        sandbox.close()
+
+
+def arguments_too_many_rows():
+    """An argument that no command takes is refused with one line and exit 2, and nothing is printed."""
+    for args, takes in [
+        (["/p", "picture notes", "extra"], "the program takes one file"),
+        (["picture notes", "second"], "the program takes one file"),
+        (["/pt", "picture notes", "PDF", "driver", "port", "extra"], "/pt takes a file, a printer, a driver and a port"),
+    ]:
+        name = " ".join(args)
+        sandbox = Sandbox()
+        result = sandbox.run(*args)
+        check(f"{name}: exit 2", result.returncode == 2, f"{result.returncode}: {result.stderr}")
+        check(f"{name}: one line naming it", result.stderr
+              == f"dapplix: '{args[-1]}' is one argument too many: {takes}\n", result.stderr)
         check(f"{name}: nothing written", sandbox.files_under(sandbox.root) == ["work/picture notes"],
               sandbox.files_under(sandbox.root))
         sandbox.close()
@@ -737,6 +755,7 @@ ROWS = [
     unsaved_settings_are_reported,
     options_end_at_double_dash,
     unknown_switch_rows,
+    arguments_too_many_rows,
     long_option_rows,
     unwritable_output_rows,
     runtime_folder_rows,
