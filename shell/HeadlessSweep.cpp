@@ -111,15 +111,13 @@ std::vector<SeedWork> MakeWorks(const HeadlessOptions& options, const SeedRunMak
     std::vector<SeedWork> works;
     for (SweepSummary& summary : summaries) {
         SeedRun& run = *runs.emplace_back(makeRun());
-        works.push_back([&options, &run, &summary](std::uint64_t seed, std::string& text) {
-            Result<void, RunFailure> ran = run.Run(seed);
-            if (!ran.Succeeded())
-                return ran;
+        works.push_back([&options, &run, &summary](std::uint64_t seed, std::string& text) -> Result<void, RunFailure> {
+            TRY(run.Run(seed));
             if (options.summary)
                 run.AddTo(summary);
             else if (options.json)
                 text += run.JsonLine();
-            return ran;
+            return {};
         });
     }
     return works;
