@@ -229,9 +229,9 @@ int RunRange(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::o
     }
     bar.reset();
     WriteErrorOf(out) = end.writeError;
-    if (end.failure) {
-        err << "dapplix: " << end.failure->message << "\n";
-        return end.failure->status;
+    if (!end.ran.Succeeded()) {
+        err << "dapplix: " << end.ran.Error().message << "\n";
+        return end.ran.Error().status;
     }
     if (options.summary && end.last) {
         for (size_t i = 1; i < summaries.size(); ++i)
