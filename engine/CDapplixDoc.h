@@ -60,12 +60,18 @@ public:
     const std::optional<LasVegasSummary>& VerdictLasVegas() const { return m_verdictLasVegas; }
 
     void SetClock(Clock clock) { m_clock = std::move(clock); }
+    // The reading every demonstration takes in place of the clock's, for as long as the document
+    // lives (File › New keeps it); none for the clock.
+    void ChooseSeed(std::optional<std::uint64_t> seed) { m_chosenSeed = seed; }
+    const std::optional<std::uint64_t>& ChosenSeed() const { return m_chosenSeed; }
+    // The reading that seeded the demonstration shown (as `--seed` takes it); none while none is shown.
+    const std::optional<std::uint64_t>& PictureSeed() const { return m_pictureSeed; }
 
 private:
     // The tests give the document states that no command makes.
     friend struct DocumentContents;
 
-    std::uint32_t ReadSeed() const;
+    std::uint32_t ReadSeed();
 
     CString m_strCaption;
     // A document opened from a file without File › New first still shows a defined picture:
@@ -75,6 +81,8 @@ private:
     int m_nMaxCount = 1;
 
     Clock m_clock;
+    std::optional<std::uint64_t> m_chosenSeed;
+    std::optional<std::uint64_t> m_pictureSeed;
     std::optional<DistributionSummary> m_verdictDistribution;
     std::optional<LasVegasSummary> m_verdictLasVegas;
 

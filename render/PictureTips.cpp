@@ -123,11 +123,17 @@ CString PictureDescription(const CDapplixDoc& doc)
         sentence.Format(u"卡方 %.2f，自由度 %d，p 值 %.4g：%s", s.chiSquare, s.degreesOfFreedom, s.pValue,
             s.pValue < 0.05 ? u"在 5% 水平上与均匀分布有显著差异。" : u"在 5% 水平上与均匀分布没有显著差异。");
     } else if (doc.Mode() == MODE_COLORING) {
-        const LasVegasStatistics s = LasVegasStatisticsOf(doc.Colouring().total);
-        sentence.Format(u"平均尝试次数 %.4f，期望 %.4f（标准误 %.4f，z = %.2f）。", s.averageAttempts,
-            s.expectedAttempts, s.standardError, s.z);
+        const LasVegasOutcome colouring = doc.Colouring();
+        const LasVegasStatistics s = LasVegasStatisticsOf(colouring.total);
+        sentence.Format(u"平均尝试次数 %.4f，期望 %.4f（标准误 %.4f，z = %.2f），最少 %d 次，最多 %d 次。",
+            s.averageAttempts, s.expectedAttempts, s.standardError, s.z, colouring.fewest, colouring.most);
     } else if (doc.Mode() == MODE_VERDICT) {
         sentence = VerdictDescription(doc);
+    }
+    if (const std::optional<std::uint64_t>& seed = doc.PictureSeed()) {
+        CString made;
+        made.Format(u"种子：%llu", static_cast<unsigned long long>(*seed));
+        sentence += made;
     }
     return sentence;
 }
