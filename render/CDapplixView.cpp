@@ -4,7 +4,7 @@
 #include "platform/core/StandardIds.h"
 #include "render/Painters.h"
 #include "render/PictureTips.h"
-#include "render/VerdictPainter.h"
+#include "render/Pictures.h"
 
 IMPLEMENT_DYNCREATE(CDapplixView, CView)
 
@@ -87,15 +87,8 @@ void CDapplixView::DrawPictureAt(CDC* pDC, int width, int height, int logPixelsY
     MakeFontFor(logPixelsY);
     DrawBackground(*pDC, width, height);
     DrawCaption(*pDC, *pDoc, m_font, width, height);
-    switch (pDoc->Mode()) {
-    case MODE_DISTRIBUTION:
-        if (width > 0)
-            DrawHistogram(*pDC, *pDoc, width, height);
-        break;
-    case MODE_COLORING: DrawColoringGrid(*pDC, *pDoc, m_font, width, height); break;
-    case MODE_VERDICT: DrawVerdict(*pDC, *pDoc, m_font, width, height); break;
-    default: break;
-    }
+    if (const Picture* picture = PictureOf(pDoc->Mode()))
+        picture->draw(*pDC, *pDoc, m_font, width, height);
 }
 
 void CDapplixView::OnPrint(CDC* pDC, CPrintInfo* pInfo)

@@ -61,15 +61,13 @@ std::string StartWindowProgram(const std::vector<std::string>& args)
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    std::string looked;
     for (const std::filesystem::path& place : places) {
         execv(place.c_str(), argv.data());
         const int error = errno;
         if (error != ENOENT)
             return QuotedArgument(place.native()) + ": " + std::strerror(error);
-        looked += (looked.empty() ? "" : " and ") + QuotedArgument(place.native());
     }
-    return "neither " + looked + " exists";
+    return "neither " + QuotedArgument(places[0].native()) + " nor " + QuotedArgument(places[1].native()) + " exists";
 }
 
 int StartWindowProgramOrSay(const std::vector<std::string>& args)
