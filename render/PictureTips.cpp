@@ -142,8 +142,8 @@ CString ColouringDescription(const CDapplixDoc& doc)
     const LasVegasOutcome colouring = doc.Colouring();
     const LasVegasStatistics s = LasVegasStatisticsOf(colouring.total);
     CString sentence;
-    sentence.Format(u"平均尝试次数 %.4f，期望 %.4f（标准误 %.4f，z = %.2f），最少 %d 次，最多 %d 次。", s.averageAttempts,
-        s.expectedAttempts, s.standardError, s.z, colouring.fewest, colouring.most);
+    sentence.Format(u"平均尝试次数 %.4f，期望 %.4f（标准误 %.4f，z = %.2f），最少 %d 次，最多 %d 次。",
+        s.averageAttempts, s.expectedAttempts, s.standardError, s.z, colouring.fewest, colouring.most);
     return sentence;
 }
 
