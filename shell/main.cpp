@@ -88,12 +88,12 @@ int main(int argc, char* argv[])
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!IsHeadlessCommandLine(args))
         return StartWindowProgramOrSay(std::vector<std::string>(argv, argv + argc));
-    return RunLongOptions(args, std::cout, std::cerr, [argv](const HeadlessOptions& options) {
+    return RunLongOptions(args, std::cout, std::cerr, [argv, &args](const HeadlessOptions& options) {
         if (DrawsNothing(options))
             return RunSteps(
                 options, [&options] { return std::make_unique<SeedRun>(options); }, std::cout, std::cerr);
         std::vector<std::string> handed { argv[0] };
-        for (std::string& field : OptionsAsArguments(options))
+        for (std::string& field : OptionsAsArguments(args))
             handed.push_back(std::move(field));
         return StartWindowProgramOrSay(handed);
     });
