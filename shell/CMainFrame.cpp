@@ -1,6 +1,7 @@
 #include "shell/CMainFrame.h"
 
 #include "engine/Commands.h"
+#include "platform/core/CCmdUI.h"
 #include "shell/Resource.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
@@ -8,6 +9,7 @@ IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_WM_CREATE()
     ON_COMMAND(ID_TASK_WHOLE_PERIOD, &CMainFrame::OnTaskWholePeriod)
+    ON_UPDATE_COMMAND_UI(ID_TASK_WHOLE_PERIOD, &CMainFrame::OnUpdateTaskWholePeriod)
 END_MESSAGE_MAP()
 
 static const UINT indicators[] = {
@@ -44,12 +46,19 @@ BOOL CMainFrame::OnClose()
     return CFrameWnd::OnClose();
 }
 
-// A second choice while the first still runs changes nothing.
 void CMainFrame::OnTaskWholePeriod()
 {
     auto* document = dynamic_cast<CDapplixDoc*>(GetActiveDocument());
-    if (!document || (m_wholePeriod && m_wholePeriod->IsRunning()))
+    if (!document)
         return;
     m_wholePeriod.reset();
-    m_wholePeriod = std::make_unique<WholePeriodTask>(*this, *document);
+    m_wholePeriod = std::make_unique<WholePeriodTask>(*this, m_wndStatusBar, *document);
+}
+
+// While the whole period is tested its item is checked, and cannot be chosen again.
+void CMainFrame::OnUpdateTaskWholePeriod(CCmdUI* pCmdUI)
+{
+    const bool running = m_wholePeriod && m_wholePeriod->IsRunning();
+    pCmdUI->Enable(!running);
+    pCmdUI->SetCheck(running);
 }

@@ -20,6 +20,7 @@ public:
 protected:
     int OnCreate(CREATESTRUCT* lpCreateStruct);
     void OnTaskWholePeriod();
+    void OnUpdateTaskWholePeriod(CCmdUI* pCmdUI);
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;
