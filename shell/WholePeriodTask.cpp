@@ -1,6 +1,7 @@
 #include "shell/WholePeriodTask.h"
 
 #include "engine/CycleWalk.h"
+#include "engine/Tasks.h"
 #include "engine/WorkerThreads.h"
 
 #include <QApplication>
@@ -13,6 +14,16 @@ namespace {
 
 constexpr int kCheckMilliseconds = 100;
 const QString kRunning = QStringLiteral("正在测试整个周期（按Esc键取消）");
+
+// Every seed of one period, with the walks of the demonstrations the whole period includes.
+WalkedRange WholePeriod()
+{
+    WalkedRange range { .first = 0, .last = WholePeriodTask::kLastSeed, .distribution = false, .lasVegas = false };
+    for (const Task& task : Tasks())
+        if (task.summary && task.summary->inWholePeriod)
+            range.*task.summary->walk = true;
+    return range;
+}
 
 } // namespace
 
@@ -30,7 +41,7 @@ WholePeriodTask::WholePeriodTask(CFrameWnd& frame, CStatusBar& statusBar, CDappl
     try {
         m_thread = std::thread([this] {
             m_summary = SummariseByWalk(
-                { 0, kLastSeed, true, true }, UsableCores(), [this](double share) { m_share = share; }, m_stop);
+                WholePeriod(), UsableCores(), [this](double share) { m_share = share; }, m_stop);
             m_finished = true;
         });
     } catch (const std::system_error&) {
