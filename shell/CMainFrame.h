@@ -21,6 +21,8 @@ protected:
     int OnCreate(CREATESTRUCT* lpCreateStruct);
     void OnTaskWholePeriod();
     void OnUpdateTaskWholePeriod(CCmdUI* pCmdUI);
+    void OnTaskSeed();
+    void OnUpdateSeedIndicator(CCmdUI* pCmdUI);
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;
