@@ -45,8 +45,8 @@ private:
 };
 
 // The summary of the range by walking the cycle on `threads` threads, the calling one included (on
-// fewer where the system starts fewer).
-// `progress` hears, on the calling thread, the share of the walk done after each segment. Nothing
-// once `stop` is set: a part of the walk covers no whole part of the range.
+// fewer where the system starts fewer, or where some find no memory; std::bad_alloc where none has
+// it). `progress` hears, on one of those threads at a time, the share of the walk done after each
+// segment. Nothing once `stop` is set: a part of the walk covers no whole part of the range.
 std::optional<SweepSummary> SummariseByWalk(const WalkedRange& range, unsigned threads,
     const std::function<void(double share)>& progress, const std::atomic<bool>& stop);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -55,6 +56,27 @@ void SweepSummary::AddLasVegas(int totalAttempts, int fewest, int most, std::uin
     m_most = m_lasVegasSeeds == 0 ? most : std::max(m_most, most);
     m_totalAttempts[totalAttempts] += seeds;
     m_lasVegasSeeds += seeds;
+}
+
+void SweepSummary::AddSeed(
+    const std::optional<std::array<int, kBuckets>>& counts, const std::optional<LasVegasOutcome>& colouring)
+{
+    // Each count's entry is made first, as making one may run out of memory; adding to it cannot.
+    const double chiSquare = counts ? ChiSquareOf(*counts) : 0;
+    const auto [chiSquareEntry, newChiSquare]
+        = counts ? m_chiSquares.try_emplace(chiSquare) : std::pair(m_chiSquares.end(), false);
+    try {
+        if (colouring)
+            m_totalAttempts.try_emplace(colouring->total);
+    } catch (const std::bad_alloc&) {
+        if (newChiSquare)
+            m_chiSquares.erase(chiSquareEntry);
+        throw;
+    }
+    if (counts)
+        AddChiSquare(chiSquare, 1);
+    if (colouring)
+        AddLasVegas(colouring->total, colouring->fewest, colouring->most);
 }
 
 void SweepSummary::Merge(const SweepSummary& other)

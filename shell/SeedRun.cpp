@@ -99,8 +99,5 @@ std::string SeedRun::JsonLine() const
 
 void SeedRun::AddTo(SweepSummary& summary) const
 {
-    if (m_counts)
-        summary.AddDistribution(*m_counts);
-    if (m_colouring)
-        summary.AddLasVegas(m_colouring->total, m_colouring->fewest, m_colouring->most);
+    summary.AddSeed(m_counts, m_colouring);
 }
