@@ -8,6 +8,11 @@
 
 namespace {
 
+// A z-score beyond this, either way, is what a two-sided test at 5 % calls significant.
+constexpr double kSignificantZ = 1.96;
+constexpr double kOnePercent = 0.01;
+constexpr double kFivePercent = 0.05;
+
 double StandardNormalBelow(double z)
 {
     return 0.5 * std::erfc(-z / std::sqrt(2.0));
@@ -108,8 +113,8 @@ DistributionSummary SweepSummary::Distribution() const
         dMinus = std::max(dMinus, p - below / n);
         below += double(seeds);
         dPlus = std::max(dPlus, below / n - p);
-        below1Percent += p < 0.01 ? double(seeds) : 0;
-        below5Percent += p < 0.05 ? double(seeds) : 0;
+        below1Percent += p < kOnePercent ? double(seeds) : 0;
+        below5Percent += p < kFivePercent ? double(seeds) : 0;
         chiSquareSum += chiSquare * double(seeds);
         bins[std::min(static_cast<size_t>(p * kPValueBins), bins.size() - 1)] += double(seeds);
     }
@@ -128,9 +133,11 @@ LasVegasSummary SweepSummary::LasVegas() const
     for (const auto& [total, seeds] : m_totalAttempts) {
         const double z = LasVegasStatisticsOf(total).z;
         zSum += z * double(seeds);
-        beyond += std::fabs(z) > 1.96 ? double(seeds) : 0;
-        bins.shares[ZBinOf(bins, z)] += double(seeds) / n;
+        beyond += std::fabs(z) > kSignificantZ ? double(seeds) : 0;
+        bins.shares[ZBinOf(bins, z)] += double(seeds);
     }
+    for (double& share : bins.shares)
+        share /= n;
     const double meanZ = zSum / n;
     double squares = 0;
     for (const auto& [total, seeds] : m_totalAttempts) {

@@ -60,6 +60,16 @@ std::string JsonNumbers(const std::array<double, N>& values)
     return json + "]";
 }
 
+// In decimal: std::to_string takes no 128-bit number.
+std::string JsonCount(ValueCount count)
+{
+    std::string digits;
+    do
+        digits.insert(digits.begin(), static_cast<char>('0' + count % 10));
+    while ((count /= 10) != 0);
+    return digits;
+}
+
 std::string JsonStatistics(const CDapplixDoc& document)
 {
     if (document.Mode() == MODE_DISTRIBUTION) {
@@ -90,15 +100,15 @@ std::string SummaryJsonLine(const SweepSummary& summary, std::uint64_t first, st
     std::string json = "{\"first\":" + std::to_string(first) + ",\"last\":" + std::to_string(last);
     if (summary.DistributionSeeds() != 0) {
         const DistributionSummary s = summary.Distribution();
-        json += ",\"distribution\":{\"seeds\":" + std::to_string(s.seeds) + ",\"ksStatistic\":"
-            + JsonNumber(s.ksStatistic) + ",\"ksPValue\":" + JsonNumber(s.ksPValue) + ",\"shareBelow1Percent\":"
-            + JsonNumber(s.shareBelow1Percent) + ",\"shareBelow5Percent\":" + JsonNumber(s.shareBelow5Percent)
-            + ",\"meanChiSquare\":" + JsonNumber(s.meanChiSquare) + ",\"expectedChiSquare\":"
-            + JsonNumber(s.expectedChiSquare) + ",\"pValueShares\":" + JsonNumbers(s.pValueShares) + "}";
+        json += ",\"distribution\":{\"seeds\":" + JsonCount(s.seeds) + ",\"ksStatistic\":" + JsonNumber(s.ksStatistic)
+            + ",\"ksPValue\":" + JsonNumber(s.ksPValue) + ",\"shareBelow1Percent\":" + JsonNumber(s.shareBelow1Percent)
+            + ",\"shareBelow5Percent\":" + JsonNumber(s.shareBelow5Percent) + ",\"meanChiSquare\":"
+            + JsonNumber(s.meanChiSquare) + ",\"expectedChiSquare\":" + JsonNumber(s.expectedChiSquare)
+            + ",\"pValueShares\":" + JsonNumbers(s.pValueShares) + "}";
     }
     if (summary.LasVegasSeeds() != 0) {
         const LasVegasSummary s = summary.LasVegas();
-        json += ",\"lasVegas\":{\"seeds\":" + std::to_string(s.seeds) + ",\"meanZ\":" + JsonNumber(s.meanZ)
+        json += ",\"lasVegas\":{\"seeds\":" + JsonCount(s.seeds) + ",\"meanZ\":" + JsonNumber(s.meanZ)
             + ",\"standardDeviationZ\":" + JsonNumber(s.standardDeviationZ) + ",\"shareAbsZOver196\":"
             + JsonNumber(s.shareAbsZOver196) + ",\"fewestAttempts\":" + std::to_string(s.fewestAttempts)
             + ",\"mostAttempts\":" + std::to_string(s.mostAttempts)

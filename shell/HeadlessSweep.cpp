@@ -151,8 +151,7 @@ constexpr double kLasVegasWalkCost = 48000;
 
 bool WalkIsCheaper(const HeadlessOptions& options)
 {
-    // All 2^64 seeds are one more than a summary counts.
-    if (!options.summary || *options.lastSeed - *options.seed == std::numeric_limits<std::uint64_t>::max())
+    if (!options.summary)
         return false;
     const double distributions = double(Runs(options, ID_TASK_RANDOM_TEST));
     const double colourings = double(Runs(options, ID_TASK_LASVEGAS));
@@ -175,19 +174,27 @@ int FinishSummary(const HeadlessOptions& options, const SeedRunMaker& makeRun, c
     return 0;
 }
 
+// The seeds of first..last that `share` of a walk stands for. All 2^64 seeds are one more than 64 bits
+// count: at the end the bar shows one less.
+std::uint64_t SeedsDoneAt(double share, std::uint64_t first, std::uint64_t last)
+{
+    const std::uint64_t span = last - first;
+    if (share < 1)
+        return static_cast<std::uint64_t>(share * (double(span) + 1));
+    return span == std::numeric_limits<std::uint64_t>::max() ? span : span + 1;
+}
+
 // A walk covers no seed until it is done: a stop leaves no summary.
 int WalkRange(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::ostream& out, std::ostream& err)
 {
     const WalkedRange range { *options.seed, *options.lastSeed, Runs(options, ID_TASK_RANDOM_TEST) != 0,
         Runs(options, ID_TASK_LASVEGAS) != 0 };
-    const std::uint64_t seeds = range.last - range.first + 1;
     std::atomic<std::uint64_t> seedsDone = 0;
     std::optional<ProgressBar> bar;
     if (ShowsBar(options, out, err))
         bar.emplace(STDERR_FILENO, range.first, range.last, seedsDone);
-    const auto progress = [&seedsDone, seeds](double share) {
-        seedsDone = share == 1 ? seeds : static_cast<std::uint64_t>(share * double(seeds));
-    };
+    const auto progress
+        = [&seedsDone, &range](double share) { seedsDone = SeedsDoneAt(share, range.first, range.last); };
     std::optional<SweepSummary> summary;
     {
         const StopSignals catcher;
