@@ -72,18 +72,24 @@ long& WriteErrorOf(std::ostream& out)
     return out.iword(index);
 }
 
+// Whether the seeds' runs draw: a summary's picture is drawn once, after them.
+bool SeedsDraw(const HeadlessOptions& options)
+{
+    return !DrawsNothing(options) && !options.summary;
+}
+
 // As many seeds as make handing a block to a thread cost little, and few enough that a stop comes
 // soon after it is asked for. A picture can take seconds: a stop then waits for one, not for a
 // block of them.
 std::uint64_t LargestBlock(const HeadlessOptions& options)
 {
-    return !DrawsNothing(options) ? 1 : 256;
+    return SeedsDraw(options) ? 1 : 256;
 }
 
 unsigned ThreadsFor(const HeadlessOptions& options)
 {
     // Pictures are drawn on one thread: the font engine is not shared.
-    if (!DrawsNothing(options))
+    if (SeedsDraw(options))
         return 1;
     const std::uint64_t jobs = options.jobs.value_or(UsableCores());
     return static_cast<unsigned>(std::min(jobs - 1, *options.lastSeed - *options.seed) + 1);
@@ -105,12 +111,13 @@ int RunOnce(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::os
 struct alignas(64) ThreadSummary : SweepSummary {};
 
 // One work per thread, each with a run of its own; a summary's results go to the thread's summary.
+// A summary's runs have nothing to draw, and no picture of their own, which is made for one thread.
 std::vector<SeedWork> MakeWorks(const HeadlessOptions& options, const SeedRunMaker& makeRun,
     std::vector<std::unique_ptr<SeedRun>>& runs, std::vector<ThreadSummary>& summaries)
 {
     std::vector<SeedWork> works;
     for (SweepSummary& summary : summaries) {
-        SeedRun& run = *runs.emplace_back(makeRun());
+        SeedRun& run = *runs.emplace_back(options.summary ? std::make_unique<SeedRun>(options) : makeRun());
         works.push_back([&options, &run, &summary](std::uint64_t seed, std::string& text) {
             Result<void, RunFailure> ran = run.Run(seed);
             if (!ran.Succeeded())
