@@ -4,6 +4,7 @@
 // pane shows how far it is; Esc stops it and keeps the picture shown before; once it is done the
 // document shows the verdict.
 #include "engine/CDapplixDoc.h"
+#include "engine/Lcg24.h"
 #include "engine/SweepSummary.h"
 #include "platform/ui/CFrameWnd.h"
 
@@ -17,7 +18,7 @@
 
 class WholePeriodTask {
 public:
-    static constexpr std::uint64_t kLastSeed = (1u << 24) - 1;
+    static constexpr std::uint64_t kLastSeed = Lcg24::kPeriod - 1;
 
     // Starts at once.
     WholePeriodTask(CFrameWnd& frame, CDapplixDoc& document);
