@@ -63,25 +63,22 @@ void SweepSummary::AddLasVegas(int totalAttempts, int fewest, int most, std::uin
     m_lasVegasSeeds += seeds;
 }
 
-void SweepSummary::AddSeed(
-    const std::optional<std::array<int, kBuckets>>& counts, const std::optional<LasVegasOutcome>& colouring)
+void SweepSummary::AddSeed(const SweepSummary& seed)
 {
     // Each count's entry is made first, as making one may run out of memory; adding to it cannot.
-    const double chiSquare = counts ? ChiSquareOf(*counts) : 0;
-    const auto [chiSquareEntry, newChiSquare]
-        = counts ? m_chiSquares.try_emplace(chiSquare) : std::pair(m_chiSquares.end(), false);
+    // A seed has one value of each kind at most.
+    const auto [chiSquare, newChiSquare] = seed.m_chiSquares.empty()
+        ? std::pair(m_chiSquares.end(), false)
+        : m_chiSquares.try_emplace(seed.m_chiSquares.begin()->first);
     try {
-        if (colouring)
-            m_totalAttempts.try_emplace(colouring->total);
+        if (!seed.m_totalAttempts.empty())
+            m_totalAttempts.try_emplace(seed.m_totalAttempts.begin()->first);
     } catch (const std::bad_alloc&) {
         if (newChiSquare)
-            m_chiSquares.erase(chiSquareEntry);
+            m_chiSquares.erase(chiSquare);
         throw;
     }
-    if (counts)
-        AddChiSquare(chiSquare, 1);
-    if (colouring)
-        AddLasVegas(colouring->total, colouring->fewest, colouring->most);
+    Merge(seed);
 }
 
 void SweepSummary::Merge(const SweepSummary& other)

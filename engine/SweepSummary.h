@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <span>
 
 inline constexpr int kPValueBins = 20; // of 0.05 each, from 0 to 1; a fair generator puts 0.05 in each
@@ -51,9 +50,8 @@ public:
     void AddChiSquare(double chiSquare, std::uint64_t seeds);
     // `seeds` seeds with the same attempt total, whose colourings took from `fewest` to `most` attempts.
     void AddLasVegas(int totalAttempts, int fewest, int most, std::uint64_t seeds = 1);
-    // One seed's results, of the demonstrations it ran: all of them, or none where memory runs out.
-    void AddSeed(
-        const std::optional<std::array<int, kBuckets>>& counts, const std::optional<LasVegasOutcome>& colouring);
+    // Takes in the summary of one seed alone: all of it, or nothing where memory runs out.
+    void AddSeed(const SweepSummary& seed);
     // Takes in the seeds another summary has seen.
     void Merge(const SweepSummary& other);
 
