@@ -22,7 +22,7 @@ struct Block {
     std::uint64_t next = 0; // the first seed not yet run
     std::string text;
     std::optional<std::uint64_t> last; // the last seed done
-    std::optional<RunFailure> failure;
+    Result<void, RunFailure> ran;      // the failure that ended the block early, if one did
 };
 
 class OrderedSweep {
@@ -60,7 +60,7 @@ public:
     {
         if (!m_ended && !m_stop && m_turn < m_blocks)
             OutOfMemoryEverywhere();
-        return { m_lastWritten, std::move(m_failure), m_writeError };
+        return { m_lastWritten, std::move(m_ran), m_writeError };
     }
 
 private:
@@ -73,10 +73,9 @@ private:
         bool hadMemory = true;
         for (;; ++block.next) {
             try {
-                if (const Result<void, RunFailure> ran = work(block.next, block.text); !ran.Succeeded()) {
-                    block.failure = ran.Error();
+                block.ran = work(block.next, block.text);
+                if (!block.ran.Succeeded())
                     break;
-                }
             } catch (const std::bad_alloc&) {
                 hadMemory = false;
                 break;
@@ -154,8 +153,8 @@ private:
         }
         if (block.last)
             m_lastWritten = block.last;
-        m_failure = std::move(block.failure);
-        m_ended = m_failure.has_value();
+        m_ran = std::move(block.ran);
+        m_ended = !m_ran.Succeeded();
     }
 
     // Every thread gave its block back: the seeds of the first one that were done are written, and
@@ -164,10 +163,10 @@ private:
     {
         const auto first = std::ranges::find(m_givenBack, m_turn, &Block::index);
         if (first == m_givenBack.end()) {
-            m_failure = kOutOfMemory;
+            m_ran = Result<void, RunFailure>::Failure(kOutOfMemory);
             return;
         }
-        first->failure = kOutOfMemory;
+        first->ran = Result<void, RunFailure>::Failure(kOutOfMemory);
         Write(*first);
     }
 
@@ -188,7 +187,7 @@ private:
     std::uint64_t m_turn = 0; // the first block not yet written
     bool m_ended = false;
     std::optional<std::uint64_t> m_lastWritten;
-    std::optional<RunFailure> m_failure;
+    Result<void, RunFailure> m_ran;
     int m_writeError = 0;
 };
 

@@ -69,16 +69,20 @@ TEST_P(Sweep, WritesWholeSeedsInOrderUpToItsEnd)
     const SweepEnd end = RunSeedSweep({ c.first, c.last, 16 }, works, out, seedsRun, stop);
 
     switch (c.event) {
-    case Event::None: EXPECT_EQ(end.last, c.last); break;
+    case Event::None:
+        EXPECT_EQ(end.last, c.last);
+        EXPECT_TRUE(end.ran.Succeeded());
+        break;
     case Event::Stop:
+        EXPECT_TRUE(end.ran.Succeeded());
         ASSERT_TRUE(end.last);
         EXPECT_GE(*end.last, c.at);
         EXPECT_LT(*end.last, c.last);
         break;
     default:
         EXPECT_EQ(end.last, c.at == c.first ? std::nullopt : std::optional(c.at - 1));
-        ASSERT_TRUE(end.failure);
-        EXPECT_EQ(end.failure->message, c.event == Event::Failure ? "seed failed" : "not enough memory to go on");
+        ASSERT_FALSE(end.ran.Succeeded());
+        EXPECT_EQ(end.ran.Error().message, c.event == Event::Failure ? "seed failed" : "not enough memory to go on");
     }
     EXPECT_EQ(out.str(), end.last ? Lines(c.first, *end.last) : "");
     EXPECT_GE(seedsRun, end.last ? *end.last - c.first + 1 : 0);
@@ -123,14 +127,14 @@ TEST_P(ThreadsShortOfMemory, LeaveTheirSeedsToTheThreadsThatHaveIt)
 
     if (std::ranges::find(hasMemory, true) == hasMemory.end()) {
         EXPECT_EQ(end.last, std::nullopt);
-        ASSERT_TRUE(end.failure);
-        EXPECT_EQ(end.failure->message, "not enough memory to go on");
-        EXPECT_EQ(end.failure->status, 2);
+        ASSERT_FALSE(end.ran.Succeeded());
+        EXPECT_EQ(end.ran.Error().message, "not enough memory to go on");
+        EXPECT_EQ(end.ran.Error().status, 2);
         EXPECT_EQ(out.str(), "");
         return;
     }
     EXPECT_EQ(end.last, kLast);
-    EXPECT_FALSE(end.failure) << end.failure->message;
+    ASSERT_TRUE(end.ran.Succeeded()) << end.ran.Error().message;
     EXPECT_EQ(out.str(), Lines(0, kLast));
     EXPECT_EQ(seedsRun, kLast + 1);
     for (std::uint64_t seed = 0; seed <= kLast; ++seed)
