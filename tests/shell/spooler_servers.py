@@ -236,9 +236,9 @@ def misbehaving_server_rows():
         with open(os.path.join(work, "doc.txt"), "w") as f:
             f.write("only opened\n")
         server = Server(behave, family, os.path.join(work, "cups.sock") if family == socket.AF_UNIX else None)
-        for args, said in ((["/p", "doc.txt"], "Dapplix: The print spooler at %s " % server.address),
+        for args, said in ((["/p", "doc.txt"], "dapplix: The print spooler at %s " % server.address),
                            (["/pt", "doc.txt", "PDF", "driver", "port"],
-                            "Dapplix: The printer PDF cannot be used: the print spooler at %s " % server.address)):
+                            "dapplix: The printer PDF cannot be used: the print spooler at %s " % server.address)):
             case = f"{name} ({where}), {args[0]}"
             result, took = dapplix(work, server.address, *args)
             check(f"{case}: ends in time", took < ENDS_WITHIN, f"{took:.1f} s")
@@ -281,7 +281,7 @@ def nothing_listens_rows():
             os.remove(pdf)
         result, _ = dapplix(folder, server, "/pt", "doc.txt", "PDF", "d", "p")
         check(f"nobody at {server}: /pt names the address", result.returncode == 1
-              and result.stderr == "Dapplix: The printer PDF cannot be used: %s.\n" % why, result.stderr)
+              and result.stderr == "dapplix: The printer PDF cannot be used: %s.\n" % why, result.stderr)
     unused.close()
     shutil.rmtree(folder)
 
@@ -295,7 +295,7 @@ def long_printer_list():
     last = MANY_PRINTERS[-1].decode()
     result, _ = dapplix(folder, server.address, "/pt", "doc.txt", last, "d", "p")
     check("a long list of printers: the last one is found", result.returncode == 1
-          and result.stderr == f"Dapplix: The printer {last} did not take the job: no jobs here.\n",
+          and result.stderr == f"dapplix: The printer {last} did not take the job: no jobs here.\n",
           f"{result.returncode}: {result.stderr!r}")
     server.close()
     shutil.rmtree(folder)
@@ -321,7 +321,7 @@ def whole_print_in_time_rows():
             case = f"{name}, {args[0]}"
             check(f"{case}: ends by the deadline", took < ends_within, f"{took:.1f} s, more than {ends_within:.1f} s")
             check(f"{case}: says so", result.returncode == 1 and result.stderr.count("\n") == 1
-                  and result.stderr.startswith("Dapplix: The print") and server.address in result.stderr,
+                  and result.stderr.startswith("dapplix: The print") and server.address in result.stderr,
                   f"{result.returncode}: {result.stderr!r}")
             server.close()
             for pdf in pdf_files(folder):
