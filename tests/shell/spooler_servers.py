@@ -194,10 +194,11 @@ class Server:
         self.listener.close()
 
 
-def dapplix(work, server, *args):
-    """Runs the program in work against the spooler at server; its result and how long it took."""
+def dapplix(work, server, *args, wait_ms=WAIT_MS):
+    """Runs the program in work against the spooler at server, with the spooler's deadline shortened
+    to wait_ms; its result and how long it took."""
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    env.update(CUPS_SERVER=server, DAPPLIX_SPOOLER_WAIT_MS=str(WAIT_MS), HOME=work,
+    env.update(CUPS_SERVER=server, DAPPLIX_SPOOLER_WAIT_MS=str(wait_ms), HOME=work,
                XDG_CONFIG_HOME=os.path.join(work, "config"), QT_QPA_PLATFORM="offscreen")
     started = time.monotonic()
     result = run([DAPPLIX, *args], cwd=work, env=env, capture_output=True, errors="backslashreplace")
@@ -293,7 +294,8 @@ def long_printer_list():
         f.write("only opened\n")
     server = Server(spooler(MANY_PRINTERS))
     last = MANY_PRINTERS[-1].decode()
-    result, _ = dapplix(folder, server.address, "/pt", "doc.txt", last, "d", "p")
+    # The whole print's deadline, unshortened: the list is long to read under the sanitizers.
+    result, _ = dapplix(folder, server.address, "/pt", "doc.txt", last, "d", "p", wait_ms=5000)
     check("a long list of printers: the last one is found", result.returncode == 1
           and result.stderr == f"dapplix: The printer {last} did not take the job: no jobs here.\n",
           f"{result.returncode}: {result.stderr!r}")
