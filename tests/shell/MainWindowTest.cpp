@@ -662,7 +662,8 @@ TEST_F(MainWindowTest, WholePeriodShowsItsProgressThenTheVerdict)
     // The tool tip of a bin, and the description a screen reader reads.
     auto* view = qobject_cast<QFrame*>(ViewWidget());
     const QRect client = view->contentsRect();
-    const std::vector<VerdictPanel> panels = VerdictPanelsOf(*Document(), client.width(), client.height());
+    const std::vector<VerdictPanel> panels
+        = VerdictPanelsOf(*Document(), client.width(), client.height(), int(window->logicalDpiY()));
     ASSERT_EQ(panels.size(), 2u);
     const CRect bin = VerdictBar(panels[0].layout, 19, kPValueBins, panels[0].shares[19]);
     const QPoint pos = client.topLeft() + QPoint(bin.left, bin.bottom - 1);
