@@ -813,6 +813,25 @@ TEST_F(MainWindowTest, AChosenSeedMakesTheCommandLinesPicture)
     EXPECT_EQ(PaneText(ID_INDICATOR_SEED), QString("种子：%1").arg(*read));
 }
 
+// A dialog of fixed content has neither a minimise nor a maximise button, and one size.
+TEST_F(MainWindowTest, DialogsOfFixedContentKeepOneSizeWithoutMinimiseOrMaximise)
+{
+    for (const UINT command : { ID_APP_ABOUT, ID_FILE_PRINT_SETUP, ID_TASK_SEED }) {
+        bool shown = false;
+        WhenModalOpens([&](QWidget* modal) {
+            shown = true;
+            const Qt::WindowFlags flags = modal->windowFlags();
+            EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << command;
+            EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint)) << command;
+            EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint)) << command;
+            EXPECT_EQ(modal->minimumSize(), modal->maximumSize()) << command;
+            modal->close();
+        });
+        frame->OnCommand(command);
+        EXPECT_TRUE(shown) << command;
+    }
+}
+
 TEST_F(MainWindowTest, AboutBoxMeasures235By55DialogUnits)
 {
     WhenModalOpens([](QWidget* modal) {
