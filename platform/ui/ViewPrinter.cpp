@@ -311,12 +311,15 @@ void ViewPrinter::PrintPreview(UINT& nNumPreviewPages)
     PreviewScale* scale = pages ? new PreviewScale(*pages) : nullptr;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
         [this, &info, scale](QPrinter* previewed) { PrintPage(*previewed, &info, scale ? scale->MakingFor() : 1); });
+    // The print dialog opens over the preview, which closes only once the dialog is accepted.
+    CPrintInfo printInfo;
     bool bPrint = false;
     if (QAction* print = PreviewAction(dialog, "Print")) {
         QObject::disconnect(print, &QAction::triggered, nullptr, nullptr);
         QObject::connect(print, &QAction::triggered, &dialog, [&] {
-            bPrint = true;
-            dialog.accept();
+            bPrint = m_view.OnPreparePrinting(&printInfo);
+            if (bPrint)
+                dialog.accept();
         });
     }
     // Through the preview's own button, so that the button shown pressed is the page choice.
@@ -333,7 +336,7 @@ void ViewPrinter::PrintPreview(UINT& nNumPreviewPages)
     if (pages)
         nNumPreviewPages = pages->viewMode() == QPrintPreviewWidget::FacingPagesView ? 2 : 1;
     if (bPrint)
-        m_view.PrintDocument(FALSE);
+        Print(&printInfo);
 }
 
 BOOL ViewPrinter::PrintPage(QPagedPaintDevice& printer, CPrintInfo* pInfo, double shownScale)

@@ -290,6 +290,31 @@ TEST_F(SpoolerPrinting, ThePreviewsPrintButtonPrintsAsFilePrintDoes)
     EXPECT_TRUE(HasTheViewsPixels(page.picture));
 }
 
+QAction* PrintButtonOf(QPrintPreviewDialog* preview)
+{
+    for (QAction* action : preview->findChildren<QAction*>())
+        if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print"))
+            return action;
+    return nullptr;
+}
+
+// A print dialog cancelled from the preview goes back to the preview, and prints nothing.
+TEST_F(SpoolerPrinting, APrintDialogCancelledFromThePreviewGoesBackToIt)
+{
+    bool previewStayed = false;
+    WhenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
+        WhenShown<QPrintDialog>([](QPrintDialog* dialog) { dialog->reject(); });
+        QAction* print = PrintButtonOf(preview);
+        ASSERT_NE(print, nullptr);
+        print->trigger();
+        previewStayed = preview->isVisible();
+        preview->reject();
+    });
+    window.PrintPreview();
+    EXPECT_TRUE(previewStayed);
+    EXPECT_TRUE(spooler.Jobs().empty());
+}
+
 } // namespace
 
 namespace {
