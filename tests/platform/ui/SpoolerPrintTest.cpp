@@ -418,6 +418,20 @@ TEST_F(SpoolerPrinting, ThePaperChosenInPrintSetupHoldsForEveryLaterPrint)
     }
 }
 
+// Papers of one size under two names ("US Letter" and "ANSI A"): the job asks for the one chosen,
+// and Print Setup shows it again.
+TEST_F(SpoolerPrinting, PrintSetupSendsThePaperChosenByItsOwnName)
+{
+    ChooseInPrintSetup("Letter", "US Letter");
+    WhenShown<QPrintDialog>([](QPrintDialog* dialog) { dialog->accept(); });
+    const auto [made, said] = PrintDocument(FALSE);
+    EXPECT_TRUE(made) << said;
+    const std::vector<PrivateSpooler::Job> jobs = spooler.Jobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(spooler.MediaOf(jobs[0].id), "Letter");
+    EXPECT_EQ(PaperInPrintSetup(), "US Letter");
+}
+
 // Another printer and another paper chosen in one visit to the print dialog: the job is on the
 // paper chosen, not the queue's own.
 TEST_F(SpoolerPrinting, APrinterAndAPaperChosenTogetherInThePrintDialogBothHold)
