@@ -290,6 +290,32 @@ TEST_F(SpoolerPrinting, ThePreviewsPrintButtonPrintsAsFilePrintDoes)
     EXPECT_TRUE(HasTheViewsPixels(page.picture));
 }
 
+// Printed through the print dialog while the spooler is gone, the picture is a PDF file on a file's
+// page (A4, upright, 1200 pixels per inch), not on the vanished queue's; once the spooler is back,
+// that file no longer stands in for the printer.
+TEST_F(SpoolerPrinting, APrintWhileTheSpoolerIsGoneLeavesThePrinterToItsReturn)
+{
+    ASSERT_EQ(ErrorOrNone(PrinterSetup::SelectPrinter(u"Letter")), "");
+    PrinterSetup::GetPrinter().setPageOrientation(QPageLayout::Landscape);
+    spooler.Stop();
+    WhenShown<QPrintDialog>([](QPrintDialog* dialog) { dialog->accept(); });
+    auto [made, said] = PrintDocument(FALSE);
+    EXPECT_TRUE(made) << said;
+    const PrintedPage file(folder.filePath("picture.pdf"), scratch.path());
+    EXPECT_NEAR(file.paper.width(), 595, 0.5);
+    EXPECT_NEAR(file.paper.height(), 842, 0.5);
+    ASSERT_EQ(file.images.size(), 1u);
+    EXPECT_EQ(file.images[0].ppi, 1200);
+
+    ASSERT_TRUE(spooler.Start());
+    WhenShown<QPrintDialog>([](QPrintDialog* dialog) { dialog->accept(); });
+    std::tie(made, said) = PrintDocument(FALSE);
+    EXPECT_TRUE(made) << said;
+    const std::vector<PrivateSpooler::Job> jobs = spooler.Jobs();
+    ASSERT_EQ(jobs.size(), 1u) << said;
+    EXPECT_EQ(jobs[0].queue, "Letter");
+}
+
 QAction* PrintButtonOf(QPrintPreviewDialog* preview)
 {
     for (QAction* action : preview->findChildren<QAction*>())
