@@ -19,6 +19,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -123,6 +124,9 @@ BOOL ViewPrinter::DoPreparePrinting(CPrintInfo* pInfo)
     dialog.setMinMax(static_cast<int>(pInfo->m_nMinPage), static_cast<int>(pInfo->m_nMaxPage));
     auto* size = new PictureSizeOption;
     dialog.setOptionTabs({ size });
+    // A print to a file goes beside the document, named after it, unless the user names another.
+    if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+        file->setText(ToQString(StringFromPath(PdfFile())));
     if (late())
         return FALSE;
     question.reset();

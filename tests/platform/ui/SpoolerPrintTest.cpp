@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QLocalServer>
 #include <QPageSize>
 #include <QPoint>
@@ -483,6 +484,33 @@ TEST_F(SpoolerPrinting, APrinterAndAPaperChosenTogetherInThePrintDialogBothHold)
     EXPECT_EQ(spooler.MediaOf(jobs[0].id), "A5");
     EXPECT_NEAR(Printed(jobs[0]).paper.width(), 420, 0.5);
     EXPECT_EQ(PaperInPrintSetup(), "A5");
+}
+
+} // namespace
+
+namespace {
+
+// The print dialog's file, for a print to a file, is beside the document and named after it,
+// whatever Print Setup chose before and whatever the document is called now.
+TEST_F(SpoolerPrinting, ThePrintDialogsFileIsTheDocumentsPdf)
+{
+    const auto fileShown = [&] {
+        QString shown;
+        WhenShown<QPrintDialog>([&](QPrintDialog* dialog) {
+            auto* file = dialog->findChild<QLineEdit*>("filename");
+            shown = file ? file->text() : "no file in the dialog";
+            dialog->reject();
+        });
+        PrintDocument(FALSE);
+        return shown;
+    };
+    EXPECT_EQ(fileShown(), folder.filePath("picture.pdf"));
+    ChooseInPrintSetup("Letter", "A5");
+    EXPECT_EQ(fileShown(), folder.filePath("picture.pdf"));
+    ChooseInPrintSetup("", "A5");
+    EXPECT_EQ(fileShown(), folder.filePath("picture.pdf"));
+    document.SetPathName(FromQString(folder.filePath("other")), FALSE);
+    EXPECT_EQ(fileShown(), folder.filePath("other.pdf"));
 }
 
 } // namespace
