@@ -192,12 +192,15 @@ Result<void, std::string> PrinterSetup::SelectPrinter(const CString& printerName
     const PrintSpooler::Queues& queues = Connect();
     const QString name = ToQString(printerName);
     if (queues.reach != PrintSpooler::Reach::Answers) {
-        const std::string why = queues.reach != PrintSpooler::Reach::Absent
-            ? "the print spooler at " + PrintSpooler::Server() + " " + queues.problem
-            : PrintSpooler::IsLocal() ? "no print spooler is running at " + PrintSpooler::Server()
-                                      : "the print spooler at " + PrintSpooler::Server() + " cannot be reached";
+        const QString server = QString::fromStdString(PrintSpooler::Server());
+        const QString why = queues.reach != PrintSpooler::Reach::Absent
+            ? QCoreApplication::translate("PrinterSetup", "the print spooler at %1 %2")
+                  .arg(server, QString::fromStdString(queues.problem))
+            : PrintSpooler::IsLocal()
+            ? QCoreApplication::translate("PrinterSetup", "no print spooler is running at %1").arg(server)
+            : QCoreApplication::translate("PrinterSetup", "the print spooler at %1 cannot be reached").arg(server);
         return Selected::Failure(QCoreApplication::translate("PrinterSetup", "The printer %1 cannot be used: %2.")
-                                     .arg(name, QString::fromStdString(why))
+                                     .arg(name, why)
                                      .toStdString());
     }
     const auto known = std::ranges::find_if(queues.names, [&](const std::string& queue) {

@@ -188,11 +188,13 @@ Result<PrintSpooler::Job, std::string> ViewPrinter::SendToSpooler(const QPrinter
             std::string_view(pdf.constData(), size_t(pdf.size())), PrinterSetup::JobOptions(printer));
     if (submitted.Succeeded())
         return submitted.Value();
-    const std::string& reason = submitted.Error();
-    const char* stop = reason.ends_with('.') ? "" : "."; // the spooler's reason may end a sentence
+    // The spooler's reason may end its sentence, in its own language: the message ends it once.
+    QString reason = QString::fromStdString(submitted.Error());
+    while (reason.endsWith(u'.') || reason.endsWith(u'。'))
+        reason.chop(1);
     return Result<PrintSpooler::Job, std::string>::Failure(
-        QCoreApplication::translate("ViewPrinter", "The printer %1 did not take the job: %2")
-            .arg(QString::fromStdString(queue), QString::fromStdString(reason + stop))
+        QCoreApplication::translate("ViewPrinter", "The printer %1 did not take the job: %2.")
+            .arg(QString::fromStdString(queue), reason)
             .toStdString());
 }
 

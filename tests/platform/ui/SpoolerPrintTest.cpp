@@ -27,8 +27,10 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cups/cups.h>
 #include <gtest/gtest.h>
@@ -511,6 +513,52 @@ TEST_F(SpoolerPrinting, ThePrintDialogsFileIsTheDocumentsPdf)
     EXPECT_EQ(fileShown(), folder.filePath("picture.pdf"));
     document.SetPathName(FromQString(folder.filePath("other")), FALSE);
     EXPECT_EQ(fileShown(), folder.filePath("other.pdf"));
+}
+
+} // namespace
+
+namespace {
+
+// Under zh_CN the program's own words about the spooler are Chinese and each message ends its
+// sentence once; only names (the spooler's address, the printer's) stay Latin, and the spooler's
+// own reason, which it gives in the user's language, stays as it sent it.
+TEST_F(SpoolerPrinting, UnderChineseTheProgramsWordsAboutTheSpoolerAreChinese)
+{
+    qputenv("LANG", "zh_CN.UTF-8"); // the language the spooler is asked to answer in
+    QTranslator chinese;
+    ASSERT_TRUE(chinese.load(":/translations/platform_zh_CN"));
+    QCoreApplication::installTranslator(&chinese);
+    QLocalServer silent;
+    ASSERT_TRUE(silent.listen(scratch.filePath("silent.sock")));
+    std::vector<std::string> said;
+    ASSERT_TRUE(spooler.Run("cupsreject", { "PDF" }));
+    said.push_back(PrintDocument(TRUE).second);
+    ASSERT_TRUE(spooler.Run("cupsaccept", { "PDF" }));
+    WhenShown<QPrintDialog>([&](QPrintDialog* dialog) {
+        spooler.Stop();
+        dialog->accept();
+    });
+    said.push_back(PrintDocument(FALSE).second);
+    qputenv("CUPS_SERVER", silent.fullServerName().toLocal8Bit());
+    qputenv("DAPPLIX_SPOOLER_WAIT_MS", "500");
+    said.push_back(PrintDocument(TRUE).second);
+    said.push_back(ErrorOrNone(PrinterSetup::SelectPrinter(u"PDF")));
+    QCoreApplication::removeTranslator(&chinese);
+    qunsetenv("LANG");
+
+    // The first message ends with the spooler's own reason, in its words.
+    const QString refusal = QString::fromStdString(said[0]);
+    EXPECT_TRUE(refusal.contains(u"打印机 PDF 未接受该作业：")) << said[0];
+    EXPECT_TRUE(refusal.endsWith(u"。\n") && !refusal.contains(u".。") && !refusal.contains(u"。.")) << said[0];
+    const QRegularExpression latinWord("[A-Za-z]{2,}");
+    for (size_t i = 1; i < said.size(); ++i) {
+        QString words = QString::fromStdString(said[i]).section(u'\n', -2); // the message's own line
+        for (const QString& name : { QString("dapplix"), spooler.Socket(), silent.fullServerName(), QString("PDF") })
+            words.remove(name);
+        EXPECT_FALSE(words.contains(latinWord)) << said[i];
+        EXPECT_TRUE(words.contains(u"打印")) << said[i];
+        EXPECT_FALSE(words.contains(u"。.") || words.contains(u"。。")) << said[i];
+    }
 }
 
 } // namespace
