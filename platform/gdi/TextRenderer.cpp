@@ -10,8 +10,12 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string_view>
 
 namespace {
 
@@ -20,17 +24,68 @@ QColor ToQColor(COLORREF c)
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
+// The family that fontconfig sets Simplified Chinese in, among the fonts of a kind ("sans-serif",
+// "serif", ...).
+QString SimplifiedChineseFamily(const char* kind)
+{
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kind));
+    if (!pattern)
+        return {};
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcChar8* family = nullptr;
+    QString name;
+    if (match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
+        name = QString::fromUtf8(reinterpret_cast<const char*>(family));
+    if (match)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return name;
+}
+
+struct FontKind {
+    QFont::StyleHint hint;
+    const char* fontconfigName;
+};
+
+FontKind KindOf(BYTE pitchAndFamily)
+{
+    switch (pitchAndFamily & 0xF0) {
+    case FF_ROMAN: return { QFont::Serif, "serif" };
+    case FF_MODERN: return { QFont::TypeWriter, "monospace" };
+    case FF_SCRIPT: return { QFont::Cursive, "cursive" };
+    case FF_DECORATIVE: return { QFont::Decorative, "fantasy" };
+    case FF_SWISS: return { QFont::SansSerif, "sans-serif" };
+    default: return { QFont::AnyStyle, "sans-serif" };
+    }
+}
+
+// Each kind's family for Simplified Chinese, asked once: the program's texts are Simplified Chinese
+// whatever the user's locale, whose language would otherwise choose the forms of their characters
+// (as Japanese, Traditional Chinese or Hong Kong set them) and with them other pixels.
+const QString& SimplifiedChineseFamilyOf(const FontKind& kind)
+{
+    static const std::map<std::string_view, QString> families = [] {
+        std::map<std::string_view, QString> found;
+        for (const char* name : { "sans-serif", "serif", "monospace", "cursive", "fantasy" })
+            found.emplace(name, SimplifiedChineseFamily(name));
+        return found;
+    }();
+    return families.at(kind.fontconfigName);
+}
+
 QFont MakeQFont(const LOGFONT& lf)
 {
-    QFont font(QString::fromUtf16(lf.lfFaceName.data(), static_cast<qsizetype>(lf.lfFaceName.size())));
-    switch (lf.lfPitchAndFamily & 0xF0) {
-    case FF_ROMAN: font.setStyleHint(QFont::Serif); break;
-    case FF_SWISS: font.setStyleHint(QFont::SansSerif); break;
-    case FF_MODERN: font.setStyleHint(QFont::TypeWriter); break;
-    case FF_SCRIPT: font.setStyleHint(QFont::Cursive); break;
-    case FF_DECORATIVE: font.setStyleHint(QFont::Decorative); break;
-    default: break;
-    }
+    const QString face = QString::fromUtf16(lf.lfFaceName.data(), static_cast<qsizetype>(lf.lfFaceName.size()));
+    QFont font(face);
+    const FontKind kind = KindOf(lf.lfPitchAndFamily);
+    if (kind.hint != QFont::AnyStyle)
+        font.setStyleHint(kind.hint);
+    if (const QString& chinese = SimplifiedChineseFamilyOf(kind); !chinese.isEmpty())
+        font.setFamilies({ face, chinese });
     if ((lf.lfPitchAndFamily & 0x03) == FIXED_PITCH)
         font.setFixedPitch(true);
     if (lf.lfWeight > 0)
