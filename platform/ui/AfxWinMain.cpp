@@ -176,10 +176,7 @@ bool NobodyCanAnswer()
 Result<void, std::string> WindowCanBeShown(int argc, char* argv[])
 {
     using Shown = Result<void, std::string>;
-    const Result<std::optional<QString>, std::string> chosen = ChosenPlatform(argc, argv);
-    if (!chosen.Succeeded())
-        return Shown::Failure(chosen.Error());
-    const std::optional<QString>& platform = chosen.Value();
+    const std::optional<QString> platform = TRY(ChosenPlatform(argc, argv));
     if (platform == "offscreen" || platform == "minimal")
         return Shown::Failure(
             "the window needs a graphical session and Qt's platform " + platform->toStdString() + " shows none");
