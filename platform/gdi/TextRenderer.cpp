@@ -15,35 +15,14 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <string_view>
+#include <mutex>
+#include <utility>
 
 namespace {
 
 QColor ToQColor(COLORREF c)
 {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-
-// The family that fontconfig sets Simplified Chinese in, among the fonts of a kind ("sans-serif",
-// "serif", ...).
-QString SimplifiedChineseFamily(const char* kind)
-{
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kind));
-    if (!pattern)
-        return {};
-    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcChar8* family = nullptr;
-    QString name;
-    if (match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
-        name = QString::fromUtf8(reinterpret_cast<const char*>(family));
-    if (match)
-        FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    return name;
 }
 
 struct FontKind {
@@ -63,18 +42,65 @@ FontKind KindOf(BYTE pitchAndFamily)
     }
 }
 
-// Each kind's family for Simplified Chinese, asked once: the program's texts are Simplified Chinese
-// whatever the user's locale, whose language would otherwise choose the forms of their characters
-// (as Japanese, Traditional Chinese or Hong Kong set them) and with them other pixels.
-const QString& SimplifiedChineseFamilyOf(const FontKind& kind)
+// The families fontconfig offers for the face (its own first, where it is installed), then for its
+// kind, best first. Its choice weighs the user's language too, which it reads from the environment.
+FcFontSet* FontsFor(const QString& face, const FontKind& kind, const char* language)
 {
-    static const std::map<std::string_view, QString> families = [] {
-        std::map<std::string_view, QString> found;
-        for (const char* name : { "sans-serif", "serif", "monospace", "cursive", "fantasy" })
-            found.emplace(name, SimplifiedChineseFamily(name));
-        return found;
-    }();
-    return families.at(kind.fontconfigName);
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern)
+        return nullptr;
+    if (!face.isEmpty())
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.toUtf8().constData()));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kind.fontconfigName));
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    FcPatternDestroy(pattern);
+    return fonts;
+}
+
+// The family of the first of the fonts that sets Chinese or not, as asked.
+QString FirstFamily(FcFontSet* fonts, bool chinese)
+{
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcLangSet* languages = nullptr;
+        FcChar8* family = nullptr;
+        if (FcPatternGetLangSet(fonts->fonts[i], FC_LANG, 0, &languages) != FcResultMatch
+            || FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch)
+            continue;
+        const bool setsChinese = FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>("zh-cn")) == FcLangEqual;
+        if (setsChinese == chinese)
+            return QString::fromUtf8(reinterpret_cast<const char*>(family));
+    }
+    return {};
+}
+
+QString MatchedFamily(const QString& face, const FontKind& kind, bool chinese)
+{
+    FcFontSet* fonts = FontsFor(face, kind, chinese ? "zh-cn" : "en");
+    const QString family = FirstFamily(fonts, chinese);
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    return family;
+}
+
+// The face's family for the Latin letters and digits (the first that is no Chinese font), then the
+// family for Simplified Chinese, each asked of fontconfig once. The program's texts are Simplified
+// Chinese whatever the locale; left to the user's language, the choice would set the Chinese in
+// Japanese, Traditional or Hong Kong forms, or the whole text in a Chinese font.
+QStringList FamiliesOf(const QString& face, const FontKind& kind)
+{
+    static std::mutex guard;
+    static std::map<std::pair<QString, QFont::StyleHint>, QStringList> known;
+    const std::lock_guard lock(guard);
+    auto [found, added] = known.try_emplace({ face, kind.hint });
+    if (added)
+        for (const QString& family : { MatchedFamily(face, kind, false), MatchedFamily({}, kind, true) })
+            if (!family.isEmpty() && !found->second.contains(family))
+                found->second << family;
+    return found->second;
 }
 
 QFont MakeQFont(const LOGFONT& lf)
@@ -84,8 +110,8 @@ QFont MakeQFont(const LOGFONT& lf)
     const FontKind kind = KindOf(lf.lfPitchAndFamily);
     if (kind.hint != QFont::AnyStyle)
         font.setStyleHint(kind.hint);
-    if (const QString& chinese = SimplifiedChineseFamilyOf(kind); !chinese.isEmpty())
-        font.setFamilies({ face, chinese });
+    if (const QStringList families = FamiliesOf(face, kind); !families.isEmpty())
+        font.setFamilies(families);
     if ((lf.lfPitchAndFamily & 0x03) == FIXED_PITCH)
         font.setFixedPitch(true);
     if (lf.lfWeight > 0)
