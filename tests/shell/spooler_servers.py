@@ -14,7 +14,7 @@ import threading
 import time
 from concurrent.futures import ThreadPoolExecutor
 
-from checks import check, finish, run
+from checks import check, finish, run, run_each
 
 DAPPLIX = sys.argv[1]
 WAIT_MS = 1500
@@ -210,6 +210,5 @@ def nothing_listens_rows():
     shutil.rmtree(folder)
 
 
-misbehaving_server_rows()
-nothing_listens_rows()
+run_each([misbehaving_server_rows, nothing_listens_rows])
 finish("spooler servers")
