@@ -41,8 +41,9 @@ public:
     void OnTaskLasVegas();
     // Shows the result of a demonstration that keeps its own, under its mode and caption.
     void Show(DemonstrationMode mode, const CString& caption, std::unique_ptr<const DemonstrationResult> result);
-    // The clock reading that seeds the command being run: each demonstration's handler reads it once.
-    std::uint32_t ReadSeed() const;
+    // The clock reading, or the chosen seed, that seeds the command being run: each demonstration's
+    // handler reads it once, and it becomes the picture's seed.
+    std::uint32_t ReadSeed();
     bool IsColouringValid() const;
     // Shows the summary of the seeds first..last: the parts of the demonstrations that ran.
     void ShowVerdict(const SweepSummary& summary, std::uint64_t first, std::uint64_t last);
@@ -73,6 +74,12 @@ public:
     const std::optional<LasVegasSummary>& VerdictLasVegas() const { return m_verdictLasVegas; }
 
     void SetClock(Clock clock) { m_clock = std::move(clock); }
+    // The reading every demonstration takes in place of the clock's, for as long as the document
+    // lives (File › New keeps it); none for the clock.
+    void ChooseSeed(std::optional<std::uint64_t> seed) { m_chosenSeed = seed; }
+    const std::optional<std::uint64_t>& ChosenSeed() const { return m_chosenSeed; }
+    // The reading that seeded the demonstration shown (as `--seed` takes it); none while none is shown.
+    const std::optional<std::uint64_t>& PictureSeed() const { return m_pictureSeed; }
 
 private:
     // The tests give the document states that no command makes.
@@ -90,6 +97,8 @@ private:
     std::unique_ptr<const DemonstrationResult> m_result;
 
     Clock m_clock;
+    std::optional<std::uint64_t> m_chosenSeed;
+    std::optional<std::uint64_t> m_pictureSeed;
     std::optional<DistributionSummary> m_verdictDistribution;
     std::optional<LasVegasSummary> m_verdictLasVegas;
 

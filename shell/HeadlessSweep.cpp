@@ -111,15 +111,13 @@ std::vector<SeedWork> MakeWorks(const HeadlessOptions& options, const SeedRunMak
     std::vector<SeedWork> works;
     for (SweepSummary& summary : summaries) {
         SeedRun& run = *runs.emplace_back(makeRun());
-        works.push_back([&options, &run, &summary](std::uint64_t seed, std::string& text) {
-            Result<void, RunFailure> ran = run.Run(seed);
-            if (!ran.Succeeded())
-                return ran;
+        works.push_back([&options, &run, &summary](std::uint64_t seed, std::string& text) -> Result<void, RunFailure> {
+            TRY(run.Run(seed));
             if (options.summary)
                 run.AddTo(summary);
             else if (options.json)
                 text += run.JsonLine();
-            return ran;
+            return {};
         });
     }
     return works;
@@ -231,9 +229,9 @@ int RunRange(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::o
     }
     bar.reset();
     WriteErrorOf(out) = end.writeError;
-    if (end.failure) {
-        err << "dapplix: " << end.failure->message << "\n";
-        return end.failure->status;
+    if (!end.ran.Succeeded()) {
+        err << "dapplix: " << end.ran.Error().message << "\n";
+        return end.ran.Error().status;
     }
     if (options.summary && end.last) {
         for (size_t i = 1; i < summaries.size(); ++i)

@@ -19,7 +19,7 @@ constexpr std::uint64_t kBlocksAheadPerThread = 16;
 struct FinishedBlock {
     std::string text;
     std::optional<std::uint64_t> last; // the last seed done
-    std::optional<RunFailure> failure;
+    Result<void, RunFailure> ran;      // the failure that ended the block early, if one did
 };
 
 class OrderedSweep {
@@ -44,11 +44,9 @@ public:
             const std::uint64_t end = start + std::min(m_blockSize - 1, m_last - start);
             FinishedBlock finished;
             for (std::uint64_t seed = start;; ++seed) {
-                const Result<void, RunFailure> ran = RunOne(work, seed, finished.text);
-                if (!ran.Succeeded()) {
-                    finished.failure = ran.Error();
+                finished.ran = RunOne(work, seed, finished.text);
+                if (!finished.ran.Succeeded())
                     break;
-                }
                 finished.last = seed;
                 if (seed == end)
                     break;
@@ -59,7 +57,7 @@ public:
         }
     }
 
-    SweepEnd End() { return { m_lastWritten, std::move(m_failure), m_writeError }; }
+    SweepEnd End() { return { m_lastWritten, std::move(m_ran), m_writeError }; }
 
 private:
     static Result<void, RunFailure> RunOne(const SeedWork& work, std::uint64_t seed, std::string& text)
@@ -109,8 +107,8 @@ private:
         }
         if (block.last)
             m_lastWritten = block.last;
-        m_failure = block.failure;
-        m_ended = m_failure.has_value();
+        m_ran = block.ran;
+        m_ended = !m_ran.Succeeded();
     }
 
     const std::uint64_t m_first;
@@ -129,7 +127,7 @@ private:
     std::map<std::uint64_t, FinishedBlock> m_finished;
     bool m_ended = false;
     std::optional<std::uint64_t> m_lastWritten;
-    std::optional<RunFailure> m_failure;
+    Result<void, RunFailure> m_ran;
     int m_writeError = 0;
 };
 

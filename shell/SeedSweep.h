@@ -23,8 +23,8 @@ struct SweepRange {
 
 struct SweepEnd {
     std::optional<std::uint64_t> last; // the last seed written, every one from the first on; none if none
-    std::optional<RunFailure> failure;
-    int writeError = 0; // errno of the write that `out` could not take; 0 when none failed
+    Result<void, RunFailure> ran;      // the failure that stopped the sweep, if one did
+    int writeError = 0;                // errno of the write that `out` could not take; 0 when none failed
 };
 
 // Runs the seeds first to last with one work per thread (the calling thread is one of them; where

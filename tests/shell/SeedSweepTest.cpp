@@ -65,16 +65,20 @@ TEST_P(Sweep, WritesWholeSeedsInOrderUpToItsEnd)
     const SweepEnd end = RunSeedSweep({ c.first, c.last, 16 }, works, out, seedsRun, stop);
 
     switch (c.event) {
-    case Event::None: EXPECT_EQ(end.last, c.last); break;
+    case Event::None:
+        EXPECT_EQ(end.last, c.last);
+        EXPECT_TRUE(end.ran.Succeeded());
+        break;
     case Event::Stop:
+        EXPECT_TRUE(end.ran.Succeeded());
         ASSERT_TRUE(end.last);
         EXPECT_GE(*end.last, c.at);
         EXPECT_LT(*end.last, c.last);
         break;
     default:
         EXPECT_EQ(end.last, c.at == c.first ? std::nullopt : std::optional(c.at - 1));
-        ASSERT_TRUE(end.failure);
-        EXPECT_EQ(end.failure->message, c.event == Event::Failure ? "seed failed" : "not enough memory to go on");
+        ASSERT_FALSE(end.ran.Succeeded());
+        EXPECT_EQ(end.ran.Error().message, c.event == Event::Failure ? "seed failed" : "not enough memory to go on");
     }
     EXPECT_EQ(out.str(), end.last ? Lines(c.first, *end.last) : "");
     EXPECT_GE(seedsRun, end.last ? *end.last - c.first + 1 : 0);

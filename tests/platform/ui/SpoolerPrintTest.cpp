@@ -134,7 +134,7 @@ TEST_F(SpoolerPrinting, ADirectPrintIsOneLosslessJobOnThePrintersOwnPaperAtItsOw
         PrinterSetup::Reset();
         const size_t jobsBefore = spooler.Jobs().size();
         if (c.printer) {
-            ASSERT_EQ(ErrorOrNone(PrinterSetup::SelectPrinter(FromQString(c.printer))), CString());
+            ASSERT_EQ(ErrorOrNone(PrinterSetup::SelectPrinter(FromQString(c.printer))), "");
         }
         const auto [made, said] = PrintDocument(TRUE);
         EXPECT_TRUE(made) << said;
@@ -199,9 +199,9 @@ TEST_F(SpoolerPrinting, AStoppedPrinterKeepsTheJobAndSaysItWaits)
 TEST_F(SpoolerPrinting, WithTheSchedulerStoppedAPrinterIsNotCalledMissing)
 {
     spooler.Stop();
-    const Result<void, CString> selected = PrinterSetup::SelectPrinter(u"PDF");
+    const Result<void, std::string> selected = PrinterSetup::SelectPrinter(u"PDF");
     ASSERT_FALSE(selected.Succeeded());
-    const std::string said = ToQString(selected.Error()).toStdString();
+    const std::string& said = selected.Error();
     EXPECT_THAT(said, HasSubstr("The printer PDF cannot be used: no print spooler is running at "));
     EXPECT_THAT(said, Not(HasSubstr("not installed")));
 }
