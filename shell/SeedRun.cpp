@@ -95,6 +95,9 @@ std::string SeedRun::JsonLine() const
 
 void SeedRun::AddTo(SweepSummary& summary) const
 {
+    // The seed's own summary first, which may need memory; the range's then takes it whole.
+    SweepSummary seed;
     for (const auto& [command, addition] : m_kept)
-        addition(summary);
+        addition(seed);
+    summary.AddSeed(seed);
 }

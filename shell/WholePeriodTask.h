@@ -6,6 +6,7 @@
 // the verdict never replaces a picture chosen since. Once it is done the document shows the
 // verdict, as soon as no dialog is open: a preview or a print keeps the picture it was opened with.
 #include "engine/CDapplixDoc.h"
+#include "engine/Lcg24.h"
 #include "engine/SweepSummary.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CStatusBar.h"
@@ -20,7 +21,7 @@
 
 class WholePeriodTask {
 public:
-    static constexpr std::uint64_t kLastSeed = (1u << 24) - 1;
+    static constexpr std::uint64_t kLastSeed = Lcg24::kPeriod - 1;
 
     // Starts at once.
     WholePeriodTask(CFrameWnd& frame, CStatusBar& statusBar, CDapplixDoc& document);
