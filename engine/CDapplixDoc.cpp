@@ -19,7 +19,8 @@ const CString kColouringCaption = u"利用拉斯维加斯随机算法的着色�
 
 IMPLEMENT_DYNCREATE(CDapplixDoc, CDocument)
 
-// The message map holds a row for each task the document handles, as the task table declares it.
+// The message map holds a row for each task the document handles, as the task table declares it:
+// the command enables its menu item as any handler does.
 const AFX_MSGMAP* CDapplixDoc::GetMessageMap() const
 {
     return GetThisMessageMap();
@@ -30,9 +31,9 @@ const AFX_MSGMAP* CDapplixDoc::GetThisMessageMap()
     static const std::vector<AFX_MSGMAP_ENTRY> entries = [] {
         std::vector<AFX_MSGMAP_ENTRY> rows;
         for (const Task& task : Tasks())
-            if (task.handler)
-                rows.push_back({ WM_COMMAND, CN_COMMAND, task.command, task.command, AfxSig_vv,
-                    static_cast<AFX_PMSG>(task.handler) });
+            if (task.show)
+                rows.push_back({ WM_COMMAND, CN_COMMAND, task.command, task.command, AfxSig_vw,
+                    reinterpret_cast<AFX_PMSG>(static_cast<void (CCmdTarget::*)(UINT)>(&CDapplixDoc::OnTask)) });
         rows.push_back({ 0, 0, 0, 0, AfxSig_end, nullptr });
         return rows;
     }();
@@ -50,6 +51,8 @@ BOOL CDapplixDoc::OnNewDocument()
     m_nMode = MODE_NONE;
     m_nMaxCount = 1;
     std::ranges::fill(m_nData, 0);
+    m_result.reset();
+    m_pictureSeed.reset();
     m_verdictDistribution.reset();
     m_verdictLasVegas.reset();
     return TRUE;
@@ -58,9 +61,16 @@ BOOL CDapplixDoc::OnNewDocument()
 // The document has no stored content: saving writes nothing and opening reads nothing.
 void CDapplixDoc::Serialize(CArchive&) {}
 
-std::uint32_t CDapplixDoc::ReadSeed() const
+// Only the reading's low 32 bits seed the generator.
+std::uint32_t CDapplixDoc::ReadSeed()
 {
-    return static_cast<std::uint32_t>(m_clock());
+    m_pictureSeed = m_chosenSeed ? *m_chosenSeed : m_clock();
+    return static_cast<std::uint32_t>(*m_pictureSeed);
+}
+
+void CDapplixDoc::OnTask(UINT command)
+{
+    TaskByCommand(command)->show(*this);
 }
 
 void CDapplixDoc::OnTaskRandomTest()
@@ -88,8 +98,20 @@ void CDapplixDoc::OnTaskLasVegas()
     UpdateAllViews(nullptr);
 }
 
+// A demonstration with its own result has nothing in the shared array.
+void CDapplixDoc::Show(
+    DemonstrationMode mode, const CString& caption, std::unique_ptr<const DemonstrationResult> result)
+{
+    std::ranges::fill(m_nData, 0);
+    m_result = std::move(result);
+    m_nMode = mode;
+    m_strCaption = caption;
+    UpdateAllViews(nullptr);
+}
+
 void CDapplixDoc::ShowVerdict(const SweepSummary& summary, std::uint64_t first, std::uint64_t last)
 {
+    m_pictureSeed.reset();
     m_verdictDistribution.reset();
     m_verdictLasVegas.reset();
     if (summary.DistributionSeeds() != 0)

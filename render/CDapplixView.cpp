@@ -1,9 +1,10 @@
 #include "render/CDapplixView.h"
 
+#include "platform/core/CPrintInfo.h"
 #include "platform/core/StandardIds.h"
 #include "render/Painters.h"
 #include "render/PictureTips.h"
-#include "render/VerdictPainter.h"
+#include "render/Pictures.h"
 
 IMPLEMENT_DYNCREATE(CDapplixView, CView)
 
@@ -75,21 +76,43 @@ void CDapplixView::OnDraw(CDC* pDC)
 
 void CDapplixView::DrawPicture(CDC* pDC, int width, int height)
 {
+    DrawPictureAt(pDC, width, height, static_cast<int>(GetDpiForWindow()));
+}
+
+void CDapplixView::DrawPictureAt(CDC* pDC, int width, int height, int logPixelsY)
+{
     CDapplixDoc* pDoc = GetDocument();
     if (!pDoc)
         return;
-    MakeFontFor(static_cast<int>(GetDpiForWindow()));
+    MakeFontFor(logPixelsY);
     DrawBackground(*pDC, width, height);
     DrawCaption(*pDC, *pDoc, m_font, width, height);
-    switch (pDoc->Mode()) {
-    case MODE_DISTRIBUTION:
-        if (width > 0)
-            DrawHistogram(*pDC, *pDoc, width, height);
-        break;
-    case MODE_COLORING: DrawColoringGrid(*pDC, *pDoc, m_font, width, height); break;
-    case MODE_VERDICT: DrawVerdict(*pDC, *pDoc, m_font, width, height); break;
-    default: break;
+    if (const Picture* picture = PictureOf(pDoc->Mode()))
+        picture->draw(*pDC, *pDoc, m_font, width, height);
+}
+
+void CDapplixView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (!pInfo->m_bFitToPage) {
+        CView::OnPrint(pDC, pInfo);
+        return;
     }
+    if (!GetDocument())
+        return;
+    const CRect& area = pInfo->m_rectDraw;
+    const int logPixelsY = pDC->GetDeviceCaps(LOGPIXELSY);
+    CDC memDC;
+    memDC.CreateSurface(logPixelsY);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(pDC, area.Width(), area.Height());
+    CBitmap* pOldBitmap = memDC.SelectObject(&bitmap);
+
+    DrawPictureAt(&memDC, area.Width(), area.Height(), logPixelsY);
+    pDC->BitBlt(area.left, area.top, area.Width(), area.Height(), &memDC, 0, 0, SRCCOPY);
+
+    memDC.SelectObject(pOldBitmap);
+    memDC.DeleteDC();
+    bitmap.DeleteObject();
 }
 
 BOOL CDapplixView::OnEraseBkgnd(CDC*)

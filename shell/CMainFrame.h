@@ -20,6 +20,9 @@ public:
 protected:
     int OnCreate(CREATESTRUCT* lpCreateStruct);
     void OnTaskWholePeriod();
+    void OnUpdateTaskWholePeriod(CCmdUI* pCmdUI);
+    void OnTaskSeed();
+    void OnUpdateSeedIndicator(CCmdUI* pCmdUI);
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;

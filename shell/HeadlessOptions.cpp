@@ -166,6 +166,11 @@ Check CheckTogether(const HeadlessOptions& options, const std::set<std::string_v
             return Check::Failure(
                 "--export: " + QuotedArgument(step.exportPath) + " has {seed} but no --seed gives it");
     }
+    if (options.summary)
+        for (const HeadlessStep& step : options.steps)
+            if (const Task* task = TaskByCommand(step.command); task && !task->summary)
+                return Check::Failure(
+                    "--summary: --run " + std::string(task->runName) + " has no summary of a range of seeds");
     if (options.jobs > 1u && !options.summary && !DrawsNothing(options))
         return Check::Failure("--jobs: pictures are drawn on one thread; leave out --jobs with --export");
     return {};
@@ -227,10 +232,8 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
         if (!option->repeatable && given.contains(option->name))
             return fail("option " + std::string(option->name) + " is given twice");
         given.insert(option->name);
-        if (const Check read = ReadValue(*option, value, options); !read.Succeeded())
-            return fail(read.Error());
+        TRY(ReadValue(*option, value, options));
     }
-    if (const Check together = CheckTogether(options, given); !together.Succeeded())
-        return fail(together.Error());
+    TRY(CheckTogether(options, given));
     return options;
 }

@@ -1,7 +1,6 @@
 #include "shell/SeedRun.h"
 
 #include "engine/SweepSummary.h"
-#include "engine/Tasks.h"
 #include "shell/DocumentJson.h"
 #include "shell/Resource.h"
 
@@ -14,9 +13,8 @@ namespace {
 // The command's name, with its number; the number alone if it has none.
 std::string CommandName(UINT command)
 {
-    for (const Task& task : Tasks())
-        if (task.command == command)
-            return std::string(task.idName) + " (" + std::to_string(command) + ")";
+    if (const Task* task = TaskByCommand(command))
+        return std::string(task->idName) + " (" + std::to_string(command) + ")";
     for (const auto& ids :
         { std::span<const ResourceId>(kResourceIds), std::span<const ResourceId>(kStandardResourceIds) })
         if (const auto named = std::ranges::find(ids, command, &ResourceId::id); named != ids.end())
@@ -41,23 +39,20 @@ Result<void, RunFailure> SeedRun::Run(std::optional<std::uint64_t> seed)
     using Ran = Result<void, RunFailure>;
     m_seed = seed;
     m_clockReadings.clear();
-    m_counts.reset();
-    m_colouring.reset();
+    m_kept.clear();
     m_document.OnNewDocument();
     for (const HeadlessStep& step : m_options.steps) {
         if (step.IsExport()) {
             // A summary's picture is the whole range's, drawn once it is done.
             if (m_options.summary)
                 continue;
-            if (Ran exported = Export(seed ? ExportPathForSeed(step.exportPath, *seed) : step.exportPath);
-                !exported.Succeeded())
-                return exported;
+            TRY(Export(seed ? ExportPathForSeed(step.exportPath, *seed) : step.exportPath));
             continue;
         }
         if (!m_document.OnCmdMsg(step.command, CN_COMMAND, nullptr, nullptr))
             return Ran::Failure({ 1, "command " + CommandName(step.command) + " has no handler" });
-        if (m_options.summary)
-            KeepForTheSummary();
+        if (const Task* task = TaskByCommand(step.command); m_options.summary && task)
+            KeepForTheSummary(*task);
     }
     return {};
 }
@@ -68,8 +63,7 @@ Result<void, RunFailure> SeedRun::ExportVerdict(const SweepSummary& summary, std
     m_document.ShowVerdict(summary, first, last);
     for (const HeadlessStep& step : m_options.steps)
         if (step.IsExport())
-            if (Result<void, RunFailure> exported = Export(step.exportPath); !exported.Succeeded())
-                return exported;
+            TRY(Export(step.exportPath));
     return {};
 }
 
@@ -81,15 +75,17 @@ Result<void, RunFailure> SeedRun::Export(const std::string& path)
     return {};
 }
 
-// What the command just run shows, by the kind of picture it left.
-void SeedRun::KeepForTheSummary()
+// What the demonstration just run adds to the summary, in place of what an earlier run of it kept.
+void SeedRun::KeepForTheSummary(const Task& task)
 {
-    if (m_document.Mode() == MODE_DISTRIBUTION) {
-        m_counts.emplace();
-        std::ranges::copy(m_document.BucketCounts(), m_counts->begin());
-    } else if (m_document.Mode() == MODE_COLORING) {
-        m_colouring = m_document.Colouring();
-    }
+    if (!task.summary)
+        return;
+    SummaryAddition addition = task.summary->keep(m_document);
+    if (const auto kept = std::ranges::find(m_kept, task.command, &std::pair<UINT, SummaryAddition>::first);
+        kept != m_kept.end())
+        kept->second = std::move(addition);
+    else
+        m_kept.emplace_back(task.command, std::move(addition));
 }
 
 std::string SeedRun::JsonLine() const
@@ -99,8 +95,9 @@ std::string SeedRun::JsonLine() const
 
 void SeedRun::AddTo(SweepSummary& summary) const
 {
-    if (m_counts)
-        summary.AddDistribution(*m_counts);
-    if (m_colouring)
-        summary.AddLasVegas(m_colouring->total, m_colouring->fewest, m_colouring->most);
+    // The seed's own summary first, which may need memory; the range's then takes it whole.
+    SweepSummary seed;
+    for (const auto& [command, addition] : m_kept)
+        addition(seed);
+    summary.AddSeed(seed);
 }

@@ -137,8 +137,7 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
     }
     switch (rCmdInfo.m_nShellCommand) {
     case CCommandLineInfo::FileDDE:
-        std::cerr << qPrintable(ToQString(m_strAppName)) << ": /dde: there is no DDE service here; starting without it"
-                  << std::endl;
+        std::cerr << "dapplix: /dde: there is no DDE service here; starting without it" << std::endl;
         [[fallthrough]];
     case CCommandLineInfo::FileNew:
         if (rCmdInfo.m_strFileName.IsEmpty())
@@ -160,10 +159,10 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
                 "CWinApp", "The printer name is empty: /pt needs a file and the name of a printer.")));
         } else if (rCmdInfo.m_strFileName.IsEmpty()) {
             AfxMessageBox(FromQString(QCoreApplication::translate("CWinApp", "There is no file to print.")));
-        } else if (const Result<void, CString> selected
-                   = bPrintTo ? PrinterSetup::SelectPrinter(rCmdInfo.m_strPrinterName) : Result<void, CString>();
+        } else if (const Result<void, std::string> selected
+                   = bPrintTo ? PrinterSetup::SelectPrinter(rCmdInfo.m_strPrinterName) : Result<void, std::string>();
                    !selected.Succeeded()) {
-            AfxMessageBox(selected.Error());
+            AfxMessageBox(FromUtf8(selected.Error()));
         } else if (OpenDocumentFile(rCmdInfo.m_strFileName, FALSE) && m_pMainWnd) {
             PrinterSetup::SetNameAsGiven(rCmdInfo.m_strFileName);
             CView* view = m_pMainWnd->GetActiveView();

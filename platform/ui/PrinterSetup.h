@@ -7,6 +7,8 @@
 #include "platform/core/Result.h"
 #include "platform/ui/PrintSpooler.h"
 
+#include <string>
+
 class QPageLayout;
 class QPrintDialog;
 class QPrinter;
@@ -24,10 +26,10 @@ public:
     static BOOL DoPrintSetup(QWidget* pParent);
     // Prints on the named printer (in any case, as the spooler takes names) from now on. Fails,
     // with the message for the user, when there is no such printer or no spooler to ask.
-    static Result<void, CString> SelectPrinter(const CString& printerName);
+    static Result<void, std::string> SelectPrinter(const CString& printerName);
     // Sends the next print to the file pdfPath when no printer is installed. Fails, with the
     // message for the user, when there are printers but none is the default.
-    static Result<void, CString> PrepareOutput(const CString& pdfPath);
+    static Result<void, std::string> PrepareOutput(const CString& pdfPath);
     // Shows the platform's print dialog on the printer; FALSE when cancelled. The paper and
     // orientation hold unless they were chosen in the dialog's printer properties; another
     // printer chosen there brings its own.
@@ -42,7 +44,12 @@ public:
     // from there without a printer goes beside that name. Empty when not printing from there.
     static void SetNameAsGiven(const CString& fileName);
     static const CString& NameAsGiven();
-    // Forgets the printer and page chosen and the name given (the program's end, and tests).
+    // Whether the picture is printed fitted to the paper's printable area, composed anew there at
+    // the printer's resolution, rather than one picture pixel to one printer pixel at the paper's
+    // corner; chosen in the print dialog's options, for the rest of the session.
+    static void SetFitToPage(bool bFit);
+    static bool FitToPage();
+    // Forgets the printer and page chosen, the fitting and the name given (the program's end, and tests).
     static void Reset();
 
 private:

@@ -33,6 +33,12 @@ std::map<UINT, QString>& AddedStrings()
     return strings;
 }
 
+std::map<QString, std::vector<MenuItemResource>>& AddedMenuItems()
+{
+    static std::map<QString, std::vector<MenuItemResource>> items;
+    return items;
+}
+
 UINT IdIn(const QJsonValue& value)
 {
     return ResourceScript::IdOf(value.toString()).value_or(0);
@@ -123,6 +129,11 @@ void ResourceScript::AddString(UINT nID, const QString& text)
     AddedStrings().insert_or_assign(nID, text);
 }
 
+void ResourceScript::AddMenuItems(const QString& name, std::vector<MenuItemResource> items)
+{
+    AddedMenuItems().insert_or_assign(name, std::move(items));
+}
+
 std::optional<UINT> ResourceScript::IdOf(const QString& name)
 {
     const auto it = Ids().find(name);
@@ -133,21 +144,22 @@ std::optional<UINT> ResourceScript::IdOf(const QString& name)
 
 ResourceScript::ResourceScript(const QString& path)
 {
+    using Loaded = Result<void, std::string>;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        m_loaded = Result<void, QString>::Failure(QString("%1: %2").arg(path, file.errorString()));
+        m_loaded = Loaded::Failure(QString("%1: %2").arg(path, file.errorString()).toStdString());
         return;
     }
     QJsonParseError parse;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parse);
     if (parse.error != QJsonParseError::NoError) {
-        m_loaded = Result<void, QString>::Failure(
-            QString("%1: at offset %2: %3").arg(path).arg(parse.offset).arg(parse.errorString()));
+        m_loaded = Loaded::Failure(
+            QString("%1: at offset %2: %3").arg(path).arg(parse.offset).arg(parse.errorString()).toStdString());
         return;
     }
     for (const QString& id : IdsWritten(document.object())) {
         if (!IdOf(id)) {
-            m_loaded = Result<void, QString>::Failure(QString("%1: '%2' is not the name of an id").arg(path, id));
+            m_loaded = Loaded::Failure(QString("%1: '%2' is not the name of an id").arg(path, id).toStdString());
             return;
         }
     }
@@ -191,6 +203,12 @@ std::optional<std::vector<PopupMenuResource>> ResourceScript::Menu(UINT nID) con
         resource.text = popup.value("text").toString();
         for (const QJsonValue itemValue : popup.value("items").toArray()) {
             const QJsonObject item = itemValue.toObject();
+            if (item.contains("insert")) {
+                const auto added = AddedMenuItems().find(item.value("insert").toString());
+                if (added != AddedMenuItems().end())
+                    resource.items.insert(resource.items.end(), added->second.begin(), added->second.end());
+                continue;
+            }
             resource.items.push_back({ IdIn(item.value("id")), item.value("text").toString(),
                 item.value("grayed").toBool(), item.value("separator").toBool() });
         }

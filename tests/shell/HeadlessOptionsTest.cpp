@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -363,25 +365,80 @@ TEST(HeadlessOptions, TheManualPageGivesEveryOptionAnEntry)
     EXPECT_NE(page.find("follow each \\fB\\-\\-run\\fR, so"), std::string::npos) << page;
 }
 
-// The README's guide to running without a window is written by hand: it must not miss an option,
-// nor a task of the command line.
-TEST(HeadlessOptions, TheReadmeTellsOfEveryOptionAndTask)
+// The README's list of options is written by hand. What is wrong with it: an option of the table
+// without an entry of its own or with two, an entry for no option, a task its --run entry leaves out.
+std::vector<std::string> ReadmeOptionListFaults(const std::string& readme)
 {
-    std::ifstream file(DAPPLIX_README);
-    ASSERT_TRUE(file) << DAPPLIX_README;
-    const std::string readme((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    for (const LongOption& option : LongOptions()) {
-        EXPECT_NE(readme.find("`" + std::string(option.name)), std::string::npos) << option.name;
+    const std::size_t start = readme.find("\n### Options\n");
+    if (start == std::string::npos)
+        return { "no \"### Options\" section" };
+    const std::string list = readme.substr(start, readme.find("\n#", start + 1) - start);
+    std::map<std::string, std::vector<std::string>> entries;
+    const std::string bullet = "\n- `";
+    for (std::size_t at = list.find(bullet); at != std::string::npos;) {
+        const std::size_t next = list.find(bullet, at + 1);
+        const std::string text = list.substr(at + bullet.size(), next - at - bullet.size());
+        entries[text.substr(0, text.find_first_of(" `"))].push_back(text);
+        at = next;
     }
+    std::vector<std::string> faults;
+    for (const LongOption& option : LongOptions()) {
+        const std::string name(option.name);
+        const std::size_t count = entries[name].size();
+        if (count != 1)
+            faults.push_back(name + " has " + std::to_string(count) + " entries");
+    }
+    for (const auto& [name, texts] : entries) {
+        if (FindLongOption(name) == nullptr)
+            faults.push_back(name + " is no option");
+    }
+    const std::string run = entries["--run"].empty() ? "" : entries["--run"].front();
     for (const Task& task : Tasks()) {
-        if (!task.runName.empty()) {
-            EXPECT_NE(readme.find("`" + std::string(task.runName) + "`"), std::string::npos) << task.runName;
-        }
+        if (!task.runName.empty() && run.find("`" + std::string(task.runName) + "`") == std::string::npos)
+            faults.push_back("--run's entry leaves out " + std::string(task.runName));
+    }
+    return faults;
+}
+
+std::string ReadFile(const char* path)
+{
+    std::ifstream file(path);
+    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+}
+
+TEST(HeadlessOptions, TheReadmeGivesEveryOptionAndTaskItsEntry)
+{
+    const std::string readme = ReadFile(DAPPLIX_README);
+    ASSERT_FALSE(readme.empty()) << DAPPLIX_README;
+    EXPECT_EQ(ReadmeOptionListFaults(readme), std::vector<std::string> {});
+
+    // Each name appears elsewhere too: only the entry itself counts.
+    const std::size_t jobs = readme.find("\n- `--jobs N`");
+    ASSERT_NE(jobs, std::string::npos);
+    const std::string withoutJobs = readme.substr(0, jobs) + readme.substr(readme.find("\n- `", jobs + 1));
+    EXPECT_EQ(ReadmeOptionListFaults(withoutJobs), std::vector<std::string> { "--jobs has 0 entries" });
+}
+
+// Every placeholder of the options' help is written in, however often a help names it: none reaches
+// --help or the manual page. "{seed}" is not one of the help's: it is what an --export name holds.
+TEST(HeadlessOptions, NoPlaceholderOfTheHelpReachesTheUser)
+{
+    const std::regex placeholder(R"(\{(?!seed\})[a-z][a-z ]*\})");
+    const std::pair<const char*, std::string> texts[] = {
+        { "--help", HeadlessUsage() },
+        { "the manual page's OPTIONS", ManualPageOptions() },
+        { "the manual page's synopsis", ManualPageSynopsis() },
+    };
+    for (const auto& [name, text] : texts) {
+        std::smatch found;
+        EXPECT_FALSE(std::regex_search(text, found, placeholder)) << name << " shows " << found.str();
     }
 }
 
-// What dapplix hands to the window program reads back as the options it read, bytes and all.
-TEST(HeadlessOptions, TheOptionsHandedOnReadBackTheSame)
+// What dapplix hands to the window program reads back as the options it read, bytes and all, for
+// every option of the table: an option that did not reach the window program would be lost for every
+// run that draws.
+TEST(HeadlessOptions, EveryOptionHandedOnReadsBackTheSame)
 {
     const std::vector<std::string> lines[] = {
         { "--run", "random", "--export", "a b=c.png", "--run", "lasvegas", "--export", "x\n\xff.pdf" },
@@ -389,16 +446,25 @@ TEST(HeadlessOptions, TheOptionsHandedOnReadBackTheSame)
         { "--export", "s.png", "--size", "16384x1", "--scale", "1" },
         { "--export", "s.png", "--size", "30x20", "--scale", "1.1" },
         { "--run", "lasvegas", "--seed", "5..8", "--summary", "--jobs", "1024" },
-        { "--export", "=.png" },
+        { "--export=-.png", "--size=20x10", "--" },
     };
+    // Answered by dapplix itself, so never handed on.
+    const std::set<std::string_view> answered = { "--help", "--version" };
+    for (const LongOption& option : LongOptions()) {
+        const bool given = std::ranges::any_of(lines, [&](const std::vector<std::string>& line) {
+            return std::ranges::any_of(line, [&](const std::string& arg) {
+                return arg == option.name || arg.starts_with(std::string(option.name) + "=");
+            });
+        });
+        EXPECT_TRUE(given || answered.contains(option.name)) << option.name << " is in no line handed on";
+    }
     for (const std::vector<std::string>& line : lines) {
         const HeadlessParse parse = ParseHeadlessOptions(line);
-        ASSERT_EQ(ErrorOrNone(parse), "") << line.back();
-        const std::vector<std::string> handed = OptionsAsArguments(parse.Value());
+        ASSERT_EQ(ErrorOrNone(parse), "") << testing::PrintToString(line);
+        const std::vector<std::string> handed = OptionsAsArguments(line);
         const std::optional<HeadlessOptions> back = OptionsFromArguments(handed);
         ASSERT_TRUE(back.has_value()) << testing::PrintToString(handed);
-        EXPECT_TRUE(*back == parse.Value()) << "handed " << testing::PrintToString(handed) << ", read back as "
-                                            << testing::PrintToString(OptionsAsArguments(*back));
+        EXPECT_TRUE(*back == parse.Value()) << "handed " << testing::PrintToString(handed);
     }
 }
 
@@ -409,17 +475,12 @@ TEST(HeadlessOptions, ArgumentsNotHandedOnByDapplixAreRefused)
         {},
         { "--run", "random" },
         { "run=32772" },
-        { mark, "run=" },
-        { mark, "run=0" },
-        { mark, "run=random" },
-        { mark, "json=1" },
-        { mark, "size=5" },
-        { mark, "size=5x" },
-        { mark, "jobs=-1" },
-        { mark, "seed=1 " },
-        { mark, "scale=" },
-        { mark, "colour=red" },
-        { mark, "export" },
+        { mark, "run=32772" },
+        { mark, "--run", "nothing" },
+        { mark, "--seed", "5" },
+        { mark, "--help" },
+        { mark, "--version" },
+        { mark, mark },
     };
     for (const std::vector<std::string>& args : refused)
         EXPECT_FALSE(OptionsFromArguments(args).has_value()) << testing::PrintToString(args);

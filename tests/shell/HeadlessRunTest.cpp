@@ -1,6 +1,7 @@
 #include "shell/HeadlessRun.h"
 #include "engine/Demonstrations.h"
 #include "engine/SweepSummary.h"
+#include "engine/Tasks.h"
 #include "render/CDapplixView.h"
 #include "shell/CommandLine.h"
 #include "shell/PictureExport.h"
@@ -166,6 +167,26 @@ TEST(HeadlessRun, SummaryOfOneSeedIsThatSeed)
         << o.out;
 }
 
+// Every demonstration summarises a range with a part of its own, or says in one line that it has
+// none: a summary of the range's ends alone would report a failure as success.
+TEST(HeadlessRun, EveryDemonstrationsSummaryHasItsPartOrIsRefused)
+{
+    for (const Task& task : Tasks()) {
+        if (task.runName.empty())
+            continue;
+        const std::string name(task.runName);
+        const Outcome o = RunDapplix({ "--run", name, "--seed", "0..3", "--summary" });
+        if (task.summary) {
+            EXPECT_EQ(o.status, 0) << name << ": " << o.err;
+            EXPECT_TRUE(o.out.starts_with("{\"first\":0,\"last\":3,\"")) << name << ": " << o.out;
+        } else {
+            EXPECT_EQ(o.status, 2) << name;
+            EXPECT_EQ(o.out, "") << name;
+            EXPECT_EQ(o.err, "dapplix: --summary: --run " + name + " has no summary of a range of seeds\n");
+        }
+    }
+}
+
 TEST(HeadlessRun, HelpAndVersion)
 {
     EXPECT_EQ(RunDapplix({ "--version" }).out, "Dapplix " DAPPLIX_PROJECT_VERSION "\n");
@@ -256,11 +277,13 @@ TEST_F(Exports, AFailedExportStopsTheRangeAfterWholeSeeds)
     EXPECT_TRUE(QFile::exists(QString::fromStdString(Path("4/r.png"))));
 }
 
-// A summary's export draws the range's verdict, once, after the seeds: the picture of a document
-// showing the summary of those seeds, at the size and scale asked; the JSON stays as it is.
+// A summary's export draws the range's verdict, once, after the seeds, which keep their threads: the
+// picture of a document showing the summary of those seeds, at the size and scale asked; the JSON
+// stays as it is.
 TEST_F(Exports, ASummaryDrawsItsVerdict)
 {
-    const std::vector<std::string> range = { "--run", "random", "--run", "lasvegas", "--seed", "0..99", "--summary" };
+    const std::vector<std::string> range
+        = { "--run", "random", "--run", "lasvegas", "--seed", "0..99", "--summary", "--jobs", "8" };
     std::vector<std::string> args = range;
     args.insert(args.end(), { "--export", Path("verdict.png"), "--export", Path("verdict.pdf"), "--size", "400x300" });
     const Outcome o = RunDapplix(args);

@@ -2,6 +2,7 @@
 // frame's title and failure path, and a demonstration from the menu to the screen.
 #include "engine/CDapplixDoc.h"
 #include "engine/Tasks.h"
+#include "platform/text/QtString.h"
 #include "platform/ui/LockKeys.h"
 #include "platform/ui/ResourceScript.h"
 #include "render/Painters.h"
@@ -20,6 +21,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFrame>
 #include <QHelpEvent>
@@ -27,12 +29,16 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -47,6 +53,7 @@
 using namespace Qt::StringLiterals;
 
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <set>
@@ -121,6 +128,15 @@ protected:
 
     QWidget* ViewWidget() const { return window->centralWidget(); }
     QString MessagePane() const { return frame->GetStatusBar().GetPaneText(0); }
+    // The text of the pane of this indicator; "?" when the bar has none.
+    QString PaneText(UINT nID) const
+    {
+        const CStatusBar& bar = frame->GetStatusBar();
+        for (int i = 0; i < bar.GetCount(); ++i)
+            if (bar.GetItemID(i) == nID)
+                return bar.GetPaneText(i);
+        return u"?"_s;
+    }
     QMenu* Menu(int index) const { return window->menuBar()->actions().at(index)->menu(); }
 
     FloatingToolBar* Floating() const { return frame->GetToolBar().GetFloatingFrame(); }
@@ -139,14 +155,18 @@ protected:
     }
 };
 
+// The Tasks menu holds the task table's items in its order.
 TEST_F(MainWindowTest, MenuBarHasTheFiveMenusWithTheirItemsInOrder)
 {
     const QStringList titles = { "文件(&F)", "编辑(&E)", "任务(&M)", "视图(&V)", "帮助(&H)" };
+    QStringList taskItems;
+    for (const Task& task : Tasks())
+        taskItems << QString::fromUtf8(task.menuText);
     const QList<QStringList> items = {
         { "新建(&N)", "打开(&O)...", "保存(&S)", "另存为(&A)...", "", "打印(&P)...", "打印预览(&V)", "打印设置(&R)...",
             "", "最近的文件", "", "退出(&X)" },
         { "撤消(&U)", "", "剪切(&T)", "复制(&C)", "粘贴(&P)" },
-        { "测试随机数分布", "拉斯维加斯算法着色", "测试整个周期" },
+        taskItems + QStringList { "", "设置种子..." },
         { "工具栏(&T)", "状态栏(&S)" },
         { "关于 Dapplix(&A)..." },
     };
@@ -512,15 +532,15 @@ TEST_F(MainWindowTest, LockPanesShowTheirTextOnlyWhileTheLockIsOn)
 {
     SetLockKeyReader([](UINT nID) { return nID == ID_INDICATOR_CAPS || nID == ID_INDICATOR_SCRL; });
     theApp.OnIdle(0);
-    EXPECT_EQ(frame->GetStatusBar().GetPaneText(1), "CAP");
-    EXPECT_EQ(frame->GetStatusBar().GetPaneText(2), "");
-    EXPECT_EQ(frame->GetStatusBar().GetPaneText(3), "SCRL");
+    EXPECT_EQ(PaneText(ID_INDICATOR_CAPS), "CAP");
+    EXPECT_EQ(PaneText(ID_INDICATOR_NUM), "");
+    EXPECT_EQ(PaneText(ID_INDICATOR_SCRL), "SCRL");
 
     SetLockKeyReader([](UINT nID) { return nID == ID_INDICATOR_NUM; });
     theApp.OnIdle(0);
-    EXPECT_EQ(frame->GetStatusBar().GetPaneText(1), "");
-    EXPECT_EQ(frame->GetStatusBar().GetPaneText(2), "NUM");
-    EXPECT_EQ(frame->GetStatusBar().GetPaneText(3), "");
+    EXPECT_EQ(PaneText(ID_INDICATOR_CAPS), "");
+    EXPECT_EQ(PaneText(ID_INDICATOR_NUM), "NUM");
+    EXPECT_EQ(PaneText(ID_INDICATOR_SCRL), "");
 }
 
 TEST_F(MainWindowTest, TitleNamesTheUntitledDocumentThenTheProgram)
@@ -595,25 +615,29 @@ TEST_F(MainWindowTest, TheViewHasASunkenClientEdge)
     EXPECT_NE(shown.pixel(0, middle), shown.pixel(inside.left(), middle)) << "no edge drawn";
 }
 
+// Return on the first item and then on the one below it run the table's first two demonstrations.
 TEST_F(MainWindowTest, TasksItemsChosenByKeyboardChangeThePicture)
 {
+    const Task& first = Tasks()[0];
+    const Task& second = Tasks()[1];
+    ASSERT_TRUE(first.show && second.show);
     const QImage reset = ViewWidget()->grab().toImage();
 
     QMenu* tasks = OpenMenu(Qt::Key_M);
     ASSERT_NE(tasks, nullptr);
     QTest::keyClick(tasks, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Document()->Mode() == MODE_DISTRIBUTION; }));
-    const QImage histogram = ViewWidget()->grab().toImage();
-    EXPECT_NE(histogram, reset);
+    EXPECT_TRUE(QTest::qWaitFor([this, &first] { return Document()->Mode() == first.mode; }));
+    const QImage firstPicture = ViewWidget()->grab().toImage();
+    EXPECT_NE(firstPicture, reset);
 
     tasks = OpenMenu(Qt::Key_M);
     ASSERT_NE(tasks, nullptr);
-    ASSERT_EQ(tasks->activeAction(), MenuAction(tasks, ID_TASK_RANDOM_TEST));
+    ASSERT_EQ(tasks->activeAction(), MenuAction(tasks, first.command));
     QTest::keyClick(tasks, Qt::Key_Down);
-    ASSERT_EQ(tasks->activeAction(), MenuAction(tasks, ID_TASK_LASVEGAS));
+    ASSERT_EQ(tasks->activeAction(), MenuAction(tasks, second.command));
     QTest::keyClick(tasks, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Document()->Mode() == MODE_COLORING; }));
-    EXPECT_NE(ViewWidget()->grab().toImage(), histogram);
+    EXPECT_TRUE(QTest::qWaitFor([this, &second] { return Document()->Mode() == second.mode; }));
+    EXPECT_NE(ViewWidget()->grab().toImage(), firstPicture);
 }
 
 // Tasks › 测试整个周期 works off the window's thread, its progress in the message pane, and ends
@@ -626,12 +650,30 @@ TEST_F(MainWindowTest, WholePeriodShowsItsProgressThenTheVerdict)
     ASSERT_NE(tasks, nullptr);
     QAction* item = MenuAction(tasks, ID_TASK_WHOLE_PERIOD);
     ASSERT_NE(item, nullptr);
-    ASSERT_EQ(tasks->actions().back(), item);
     CloseMenus();
     item->trigger();
-    EXPECT_TRUE(MessagePane().startsWith(u"正在测试整个周期："_s)) << MessagePane().toStdString();
+    EXPECT_EQ(MessagePane(), u"正在测试整个周期（按Esc键取消）"_s);
     EXPECT_EQ(Document()->Mode(), MODE_NONE);
+    // While it runs its item is checked and cannot be chosen again, and a screen reader reads how
+    // far it is as progress.
+    frame->OnIdleUpdateCmdUI();
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_FALSE(item->isEnabled());
+    auto* progress = window->statusBar()->findChild<QProgressBar*>();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->isVisibleTo(window));
+    QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(progress);
+    ASSERT_NE(reading, nullptr);
+    EXPECT_EQ(reading->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(reading->text(QAccessible::Name), u"测试整个周期"_s);
+    ASSERT_NE(reading->valueInterface(), nullptr);
+    EXPECT_EQ(reading->valueInterface()->maximumValue().toInt(), 100);
+    EXPECT_EQ(reading->valueInterface()->currentValue().toInt(), progress->value());
     ASSERT_TRUE(QTest::qWaitFor([this] { return Document()->Mode() == MODE_VERDICT; }, 60000));
+    EXPECT_EQ(window->statusBar()->findChild<QProgressBar*>(), nullptr);
+    frame->OnIdleUpdateCmdUI();
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_TRUE(item->isEnabled());
     EXPECT_EQ(Document()->Caption().str(), u"种子0至16777215的整体检验结果：");
     ASSERT_TRUE(Document()->VerdictDistribution() && Document()->VerdictLasVegas());
     EXPECT_EQ(Document()->VerdictDistribution()->seeds, 16777216u);
@@ -667,6 +709,75 @@ TEST_F(MainWindowTest, EscStopsTheWholePeriodAndKeepsThePicture)
     EXPECT_EQ(MessagePane(), u"已取消测试整个周期"_s);
     EXPECT_EQ(Document()->Mode(), MODE_DISTRIBUTION);
     EXPECT_EQ(ViewWidget()->grab().toImage(), histogram);
+}
+
+// A command that changes the document while the whole period is tested stops the test: its verdict
+// never replaces the picture chosen since, and the status bar no longer shows its progress.
+TEST_F(MainWindowTest, AChangeOfTheDocumentStopsTheWholePeriod)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(u"文档.dpx"_s);
+    QFile(file).open(QIODevice::WriteOnly);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        DemonstrationMode shown;
+    } cases[] = {
+        { "the distribution test", [this] { frame->OnCommand(ID_TASK_RANDOM_TEST); }, MODE_DISTRIBUTION },
+        { "the colouring", [this] { frame->OnCommand(ID_TASK_LASVEGAS); }, MODE_COLORING },
+        { "File › New", [this] { frame->OnCommand(ID_FILE_NEW); }, MODE_NONE },
+        { "a file opened", [&] { theApp.OpenDocumentFile(FromQString(file)); }, MODE_NONE },
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(frame->OnCommand(ID_FILE_NEW)) << c.name;
+        ASSERT_TRUE(frame->OnCommand(ID_TASK_WHOLE_PERIOD)) << c.name;
+        c.change();
+        const QImage chosen = ViewWidget()->grab().toImage();
+        const WholePeriodTask* task = frame->GetWholePeriodTask();
+        ASSERT_TRUE(QTest::qWaitFor([task] { return task->IsOver(); }, 60000)) << c.name;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Document()->Mode(), c.shown) << c.name;
+        EXPECT_EQ(ViewWidget()->grab().toImage(), chosen) << c.name;
+        EXPECT_EQ(MessagePane(), u"测试整个周期已停止：文档已更改"_s) << c.name;
+        EXPECT_EQ(window->statusBar()->findChild<QProgressBar*>(), nullptr) << c.name;
+        frame->OnIdleUpdateCmdUI();
+        EXPECT_TRUE(frame->GetCommandAction(ID_TASK_WHOLE_PERIOD)->isEnabled()) << c.name;
+    }
+}
+
+// A preview opened while the whole period is tested keeps the picture it opened with, whatever
+// its zoom; the verdict comes once the preview is closed.
+TEST_F(MainWindowTest, APreviewKeepsItsPictureWhileTheWholePeriodEnds)
+{
+    ASSERT_TRUE(frame->OnCommand(ID_TASK_RANDOM_TEST));
+    ASSERT_TRUE(frame->OnCommand(ID_TASK_WHOLE_PERIOD));
+    QImage opened, afterTheEnd;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* pages = modal->findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(pages, nullptr);
+        // The page's top left corner, where the picture is; a page shown at another zoom is made
+        // again once the paint is over.
+        const auto shown = [pages] {
+            pages->grab();
+            QCoreApplication::processEvents();
+            for (QScrollBar* bar : pages->findChildren<QScrollBar*>())
+                bar->setValue(bar->minimum());
+            return pages->grab().toImage();
+        };
+        pages->setZoomFactor(1);
+        opened = shown();
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return MessagePane() == u"测试整个周期已完成：关闭对话框后显示结果"_s; }, 60000));
+        pages->setZoomFactor(2);
+        shown();
+        pages->setZoomFactor(1);
+        afterTheEnd = shown();
+        modal->close();
+    });
+    frame->OnCommand(ID_FILE_PRINT_PREVIEW);
+    ASSERT_FALSE(opened.isNull());
+    EXPECT_EQ(afterTheEnd, opened);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Document()->Mode() == MODE_VERDICT; }, 60000));
 }
 
 class AboutBoxTest : public MainWindowTest, public ::testing::WithParamInterface<const char*> {};
@@ -705,6 +816,92 @@ TEST_P(AboutBoxTest, ShowsDialog100AndClosesBackToTheMainWindow)
 
 INSTANTIATE_TEST_SUITE_P(Closers, AboutBoxTest, ::testing::Values("ok", "escape", "closeBox"),
     [](const testing::TestParamInfo<const char*>& testCase) { return CaseName(testCase.param); });
+
+// What `dapplix --run task --seed seed --export` writes at this size.
+QImage CommandLinePicture(const QString& task, std::uint64_t seed, QSize size)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("picture.png");
+    QProcess program;
+    program.start(DAPPLIX_EXECUTABLE,
+        { "--run", task, "--seed", QString::number(seed), "--export", path, "--size",
+            QString("%1x%2").arg(size.width()).arg(size.height()) });
+    EXPECT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+// Answers the seed dialog: the number button, then each text in turn with OK. Every text but the
+// last must be refused, the dialog staying open with the reason shown.
+void AnswerSeedDialog(const QStringList& texts)
+{
+    WhenModalOpens([texts](QWidget* modal) {
+        ASSERT_EQ(modal->windowTitle(), "设置种子");
+        auto* number = modal->findChild<QAbstractButton*>("number");
+        auto* seed = modal->findChild<QLineEdit*>("seed");
+        auto* problem = modal->findChild<QLabel*>("problem");
+        auto* ok = modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        ASSERT_TRUE(number && seed && problem && ok);
+        EXPECT_FALSE(seed->isEnabled());
+        number->click();
+        ASSERT_TRUE(seed->isEnabled());
+        for (const QString& text : texts) {
+            seed->setText(text);
+            ok->click();
+            if (text == texts.back())
+                break;
+            EXPECT_TRUE(modal->isVisible()) << text.toStdString() << " was taken as a seed";
+            EXPECT_TRUE(problem->isVisibleTo(modal)) << text.toStdString();
+            EXPECT_EQ(problem->text(), "种子须是 0 至 18446744073709551615 之间的整数。");
+        }
+        EXPECT_FALSE(modal->isVisible()) << texts.back().toStdString() << " was refused";
+    });
+}
+
+// A seed the user chooses makes each demonstration the picture `--seed` makes, to the pixel, and
+// the status bar and the statistics tip name it, across File › New; the clock again names its own reading.
+TEST_F(MainWindowTest, AChosenSeedMakesTheCommandLinesPicture)
+{
+    constexpr std::uint64_t seed = 18446744073709551615u;
+    AnswerSeedDialog(
+        { "", "-1", "18446744073709551616", "12a", "0x10", "1 2", "１８４４６７４４０７３７０９５５１６１５" });
+    frame->OnCommand(ID_TASK_SEED);
+    ASSERT_EQ(Document()->ChosenSeed(), std::optional(seed));
+    frame->OnCommand(ID_FILE_NEW);
+    auto* view = qobject_cast<QFrame*>(ViewWidget());
+    for (const auto& [command, task] :
+        { std::pair { ID_TASK_RANDOM_TEST, "random" }, { ID_TASK_LASVEGAS, "lasvegas" } }) {
+        frame->OnCommand(command);
+        theApp.OnIdle(0);
+        const QImage shown = view->grab(view->contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown, CommandLinePicture(task, seed, view->contentsRect().size())) << task;
+        EXPECT_EQ(PaneText(ID_INDICATOR_SEED), "种子：18446744073709551615") << task;
+        QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), view->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(view, &event);
+        EXPECT_TRUE(QToolTip::text().endsWith("种子：18446744073709551615")) << QToolTip::text().toStdString();
+    }
+
+    WhenModalOpens([](QWidget* modal) {
+        auto* field = modal->findChild<QLineEdit*>("seed");
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), "18446744073709551615");
+        modal->findChild<QAbstractButton*>("clock")->click();
+        EXPECT_FALSE(field->isEnabled());
+        qobject_cast<QDialog*>(modal)->accept();
+    });
+    frame->OnCommand(ID_TASK_SEED);
+    EXPECT_EQ(Document()->ChosenSeed(), std::nullopt);
+    frame->OnCommand(ID_FILE_NEW);
+    theApp.OnIdle(0);
+    EXPECT_EQ(PaneText(ID_INDICATOR_SEED), "");
+    const auto before = static_cast<std::uint64_t>(std::time(nullptr));
+    frame->OnCommand(ID_TASK_RANDOM_TEST);
+    theApp.OnIdle(0);
+    const std::optional<std::uint64_t> read = Document()->PictureSeed();
+    ASSERT_TRUE(read.has_value());
+    EXPECT_GE(*read, before);
+    EXPECT_EQ(PaneText(ID_INDICATOR_SEED), QString("种子：%1").arg(*read));
+}
 
 TEST_F(MainWindowTest, AboutBoxMeasures235By55DialogUnits)
 {
@@ -785,7 +982,7 @@ TEST_F(MainWindowTest, ExitWhileTheWholePeriodRunsStopsIt)
 TEST_F(MainWindowTest, EveryIdInTheResourceScriptHasANameAndEveryCommandAHandler)
 {
     const ResourceScript script(ResourceScript::kDefaultPath);
-    EXPECT_EQ(ErrorOrNone(script.Loaded()).toStdString(), "");
+    EXPECT_EQ(ErrorOrNone(script.Loaded()), "");
 
     const auto menu = script.Menu(IDR_MAINFRAME);
     const auto accelerators = script.Accelerators(IDR_MAINFRAME);

@@ -10,6 +10,8 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -42,7 +44,7 @@ TEST_F(ResourceScriptTest, ReadsEveryIdByItsName)
  "dialogs": { "IDR_OWN": { "controls": [ { "kind": "icon", "id": "IDC_STATIC", "icon": "IDR_OWN" },
                                          { "kind": "defpushbutton", "id": "IDOK", "text": "OK" } ] } }
 })json")));
-    EXPECT_EQ(ErrorOrNone(script.Loaded()).toStdString(), "");
+    EXPECT_EQ(ErrorOrNone(script.Loaded()), "");
     EXPECT_EQ(script.String(ID_FILE_NEW), "New");
     EXPECT_EQ(script.String(kOwnResource), "Own");
     EXPECT_EQ(script.Menu(kOwnResource).value().at(0).items.at(0).nID, ID_FILE_NEW);
@@ -53,6 +55,27 @@ TEST_F(ResourceScriptTest, ReadsEveryIdByItsName)
     EXPECT_EQ(dialog.controls.at(0).nID, IDC_STATIC);
     EXPECT_EQ(dialog.controls.at(0).nIcon, kOwnResource);
     EXPECT_EQ(dialog.controls.at(1).nID, static_cast<int>(IDOK));
+}
+
+// The items the program gives stand where the script's "insert" names them, in their order; a name
+// the program gave nothing for stands for no item.
+TEST_F(ResourceScriptTest, MenuItemsTheProgramGivesStandWhereTheScriptInsertsThem)
+{
+    ResourceScript::AddMenuItems("own items",
+        { { .nID = ID_FILE_OPEN, .text = "Open", .bGrayed = false, .bSeparator = false },
+            { .nID = 0, .text = {}, .bGrayed = false, .bSeparator = true } });
+    const ResourceScript script(QString::fromStdString(Write(R"json({
+ "menus": { "IDR_OWN": [ { "text": "File", "items": [ { "id": "ID_FILE_NEW", "text": "New" }, { "insert": "own items" },
+                                                      { "insert": "nobody's" }, { "id": "ID_APP_EXIT", "text": "Exit" } ] } ] }
+})json")));
+    ASSERT_EQ(ErrorOrNone(script.Loaded()), "");
+    const std::vector<MenuItemResource> items = script.Menu(kOwnResource).value().at(0).items;
+    std::vector<std::pair<UINT, QString>> seen;
+    for (const MenuItemResource& item : items)
+        seen.emplace_back(item.nID, item.bSeparator ? QString("-") : item.text);
+    EXPECT_EQ(seen,
+        (std::vector<std::pair<UINT, QString>> {
+            { ID_FILE_NEW, "New" }, { ID_FILE_OPEN, "Open" }, { 0, "-" }, { ID_APP_EXIT, "Exit" } }));
 }
 
 struct BrokenScript {
@@ -72,7 +95,7 @@ TEST_P(BrokenScriptTest, SaysWhyAndHoldsNoResources)
 {
     const std::string path = Write(GetParam().contents);
     const ResourceScript script(QString::fromStdString(path));
-    EXPECT_EQ(ErrorOrNone(script.Loaded()).toStdString(), path + ": " + GetParam().error);
+    EXPECT_EQ(ErrorOrNone(script.Loaded()), path + ": " + GetParam().error);
     EXPECT_FALSE(script.Menu(kOwnResource));
 }
 
@@ -89,8 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, BrokenScriptTest,
 TEST_F(ResourceScriptTest, MissingFileSaysSo)
 {
     const std::string path = folder.filePath("none.json").toStdString();
-    EXPECT_EQ(ErrorOrNone(ResourceScript(QString::fromStdString(path)).Loaded()).toStdString(),
-        path + ": No such file or directory");
+    EXPECT_EQ(ErrorOrNone(ResourceScript(QString::fromStdString(path)).Loaded()), path + ": No such file or directory");
 }
 
 } // namespace
