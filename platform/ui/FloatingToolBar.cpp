@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
@@ -30,7 +31,7 @@ FloatingToolBar::FloatingToolBar(QToolBar* bar) :
     m_closeBox(new QToolButton(this))
 {
     setWindowTitle(bar->windowTitle());
-    setAccessibleName(bar->windowTitle());
+    setAccessibleName(QCoreApplication::translate("CToolBar", "Toolbar"));
     setMouseTracking(true);
     // The name Qt gives its own rubber bands keeps the outline out of what assistive technology reads.
     m_outline->setObjectName(QStringLiteral("qt_rubberband"));
@@ -52,7 +53,7 @@ FloatingToolBar::FloatingToolBar(QToolBar* bar) :
     }
     setMinimumWidth(kBorder + widest + kBorder);
 
-    m_closeBox->setAccessibleName(QStringLiteral(u"关闭"));
+    m_closeBox->setAccessibleName(QCoreApplication::translate("FloatingToolBar", "Close"));
     m_closeBox->setAutoRaise(true);
     m_closeBox->setFocusPolicy(Qt::NoFocus);
     connect(m_closeBox, &QToolButton::clicked, this, &QWidget::hide);

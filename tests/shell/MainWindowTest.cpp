@@ -38,6 +38,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
@@ -843,6 +844,8 @@ void AnswerSeedDialog(const QStringList& texts)
         auto* problem = modal->findChild<QLabel*>("problem");
         auto* ok = modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
         ASSERT_TRUE(number && seed && problem && ok);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(number)->text(QAccessible::Name), "使用这个种子");
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(seed)->text(QAccessible::Name), "种子");
         EXPECT_FALSE(seed->isEnabled());
         number->click();
         ASSERT_TRUE(seed->isEnabled());
@@ -902,6 +905,20 @@ TEST_F(MainWindowTest, AChosenSeedMakesTheCommandLinesPicture)
     ASSERT_TRUE(read.has_value());
     EXPECT_GE(*read, before);
     EXPECT_EQ(PaneText(ID_INDICATOR_SEED), QString("种子：%1").arg(*read));
+}
+
+// A screen reader hears a button whose text ends in a mnemonic in brackets, as Chinese texts put
+// it, without the mnemonic, in any dialog: Qt's dialogs are named as they show too.
+TEST_F(MainWindowTest, ButtonsAreNamedWithoutTheirBracketedMnemonic)
+{
+    QDialog dialog(window);
+    auto* portrait = new QRadioButton(u"纵向(&P)"_s, &dialog);
+    auto* named = new QPushButton(u"打印(&P)"_s, &dialog);
+    named->setAccessibleName(u"打印这一页"_s);
+    dialog.show();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(portrait)->text(QAccessible::Name), "纵向");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(named)->text(QAccessible::Name), "打印这一页");
+    dialog.close();
 }
 
 // A dialog of fixed content has neither a minimise nor a maximise button, and one size.
