@@ -25,12 +25,15 @@ constexpr int kBorder = 4;
 } // namespace
 
 FloatingToolBar::FloatingToolBar(QToolBar* bar) :
-    QWidget(bar->parentWidget(), Qt::Tool | Qt::FramelessWindowHint),
+    QWidget(bar->parentWidget(), Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
     m_bar(bar),
     m_outline(new QRubberBand(QRubberBand::Rectangle, bar->parentWidget())),
     m_closeBox(new QToolButton(this))
 {
     setWindowTitle(bar->windowTitle());
+    // A palette of the main window: shown, it leaves the main window active.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
     setAccessibleName(QCoreApplication::translate("CToolBar", "Toolbar"));
     setMouseTracking(true);
     // The name Qt gives its own rubber bands keeps the outline out of what assistive technology reads.
@@ -88,6 +91,8 @@ void FloatingToolBar::Float(const QPoint& topLeft)
         resize(sizeHint());
     move(topLeft);
     show();
+    // Where the window system activates every window shown, the main window is asked back.
+    MainWindow()->activateWindow();
     // Weston resizes a window by its left edge from the width of its last frame but one, and takes
     // a window that has shown one frame only as zero wide, moving it by its whole width: a second
     // frame follows the first.
