@@ -301,6 +301,30 @@ TEST_F(MainWindowTest, TheStatusBarKeepsOneHeightForChineseAndLatinMessages)
     EXPECT_EQ(viewHeights.size(), 1u);
 }
 
+// With the focus the frame around the picture is in the style's focus colour, all round, and the
+// picture keeps every pixel; without it the frame is the style's own again.
+TEST_F(MainWindowTest, ThePictureShowsTheFocusAroundItAndKeepsItsPixels)
+{
+    frame->OnCommand(ID_TASK_RANDOM_TEST);
+    auto* view = qobject_cast<QFrame*>(ViewWidget());
+    window->menuBar()->setFocus();
+    const QImage unfocused = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    view->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(view->hasFocus());
+    const QImage focused = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect picture = view->contentsRect();
+    EXPECT_EQ(focused.copy(picture), unfocused.copy(picture));
+    const QRgb highlight = view->palette().highlight().color().rgb();
+    const QPoint middle = picture.center();
+    for (const QPoint at : { QPoint(0, middle.y()), QPoint(focused.width() - 1, middle.y()), QPoint(middle.x(), 0),
+             QPoint(middle.x(), focused.height() - 1), QPoint(picture.left() - 1, picture.top() - 1) }) {
+        EXPECT_EQ(focused.pixel(at), highlight) << at.x() << "," << at.y();
+        EXPECT_NE(unfocused.pixel(at), highlight) << at.x() << "," << at.y();
+    }
+    window->menuBar()->setFocus();
+    EXPECT_EQ(view->grab().toImage().convertToFormat(QImage::Format_RGB32), unfocused);
+}
+
 // Tab reaches the picture, so that a screen reader reads it, and leaves it again.
 TEST_F(MainWindowTest, TabReachesThePicture)
 {
