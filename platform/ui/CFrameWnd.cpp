@@ -121,6 +121,9 @@ BOOL CFrameWnd::LoadMenuBar(UINT nIDResource)
     if (!menu)
         return FALSE;
     m_pWindow->menuBar()->setAccessibleName(QCoreApplication::translate("CFrameWnd", "Menu Bar"));
+    auto* barStyle = new MenuStyle;
+    barStyle->setParent(m_pWindow->menuBar());
+    m_pWindow->menuBar()->setStyle(barStyle);
     for (const PopupMenuResource& popup : *menu) {
         QMenu* qmenu = m_pWindow->menuBar()->addMenu(popup.text);
         qmenu->setAccessibleName(CommandName(popup.text));

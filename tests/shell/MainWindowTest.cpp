@@ -506,6 +506,32 @@ TEST_F(MainWindowTest, GreyedItemsShowTheirPromptWhileHighlighted)
     EXPECT_EQ(MessagePane(), "插入剪贴板内容");
 }
 
+// Where the keyboard is in the menus shows: Alt alone highlights the menu bar's first title, and a
+// greyed item the arrows land on is framed while its text stays grey.
+TEST_F(MainWindowTest, TheKeyboardsPlaceInTheMenusShows)
+{
+    QMenuBar* bar = window->menuBar();
+    const QRect first = bar->actionGeometry(bar->actions().first());
+    const QImage idle = bar->grab(first).toImage();
+    QTest::keyPress(window, Qt::Key_Alt);
+    QTest::keyRelease(window, Qt::Key_Alt);
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->hasFocus(); })) << "Alt did not reach the menu bar";
+    EXPECT_EQ(bar->activeAction(), bar->actions().first());
+    EXPECT_NE(bar->grab(first).toImage(), idle) << "the first title does not show the keyboard";
+    QTest::keyClick(bar, Qt::Key_Escape);
+
+    QMenu* edit = OpenMenu(Qt::Key_E);
+    ASSERT_NE(edit, nullptr);
+    QAction* undo = MenuAction(edit, ID_EDIT_UNDO);
+    ASSERT_EQ(edit->activeAction(), undo);
+    ASSERT_FALSE(undo->isEnabled());
+    const QRect item = edit->actionGeometry(undo);
+    const QImage highlighted = edit->grab(item).toImage();
+    edit->setActiveAction(MenuAction(edit, ID_EDIT_CUT));
+    EXPECT_NE(edit->grab(item).toImage(), highlighted) << "the greyed item looks the same highlighted or not";
+    CloseMenus();
+}
+
 TEST_F(MainWindowTest, MessagePaneFollowsTheMouseOverTheNewButton)
 {
     QToolBar* bar = frame->GetToolBar().GetWidget();
