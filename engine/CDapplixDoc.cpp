@@ -19,7 +19,8 @@ const CString kColouringCaption = u"利用拉斯维加斯随机算法的着色�
 
 IMPLEMENT_DYNCREATE(CDapplixDoc, CDocument)
 
-// The message map holds a row for each task the document handles, as the task table declares it.
+// The message map holds a row for each task the document handles, as the task table declares it:
+// the command enables its menu item as any handler does.
 const AFX_MSGMAP* CDapplixDoc::GetMessageMap() const
 {
     return GetThisMessageMap();
@@ -30,9 +31,9 @@ const AFX_MSGMAP* CDapplixDoc::GetThisMessageMap()
     static const std::vector<AFX_MSGMAP_ENTRY> entries = [] {
         std::vector<AFX_MSGMAP_ENTRY> rows;
         for (const Task& task : Tasks())
-            if (task.handler)
-                rows.push_back({ WM_COMMAND, CN_COMMAND, task.command, task.command, AfxSig_vv,
-                    static_cast<AFX_PMSG>(task.handler) });
+            if (task.show)
+                rows.push_back({ WM_COMMAND, CN_COMMAND, task.command, task.command, AfxSig_vw,
+                    reinterpret_cast<AFX_PMSG>(static_cast<void (CCmdTarget::*)(UINT)>(&CDapplixDoc::OnTask)) });
         rows.push_back({ 0, 0, 0, 0, AfxSig_end, nullptr });
         return rows;
     }();
@@ -50,6 +51,7 @@ BOOL CDapplixDoc::OnNewDocument()
     m_nMode = MODE_NONE;
     m_nMaxCount = 1;
     std::ranges::fill(m_nData, 0);
+    m_result.reset();
     m_verdictDistribution.reset();
     m_verdictLasVegas.reset();
     return TRUE;
@@ -61,6 +63,11 @@ void CDapplixDoc::Serialize(CArchive&) {}
 std::uint32_t CDapplixDoc::ReadSeed() const
 {
     return static_cast<std::uint32_t>(m_clock());
+}
+
+void CDapplixDoc::OnTask(UINT command)
+{
+    TaskByCommand(command)->show(*this);
 }
 
 void CDapplixDoc::OnTaskRandomTest()
@@ -85,6 +92,17 @@ void CDapplixDoc::OnTaskLasVegas()
     m_nData[kMostIndex] = outcome.most;
     m_nMode = MODE_COLORING;
     m_strCaption = kColouringCaption;
+    UpdateAllViews(nullptr);
+}
+
+// A demonstration with its own result has nothing in the shared array.
+void CDapplixDoc::Show(
+    DemonstrationMode mode, const CString& caption, std::unique_ptr<const DemonstrationResult> result)
+{
+    std::ranges::fill(m_nData, 0);
+    m_result = std::move(result);
+    m_nMode = mode;
+    m_strCaption = caption;
     UpdateAllViews(nullptr);
 }
 

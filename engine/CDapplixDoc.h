@@ -1,20 +1,21 @@
 #pragma once
 // The one document: the result of the latest demonstration and the caption the view shows above it.
+#include "engine/DemonstrationMode.h"
 #include "engine/Demonstrations.h"
 #include "engine/SweepSummary.h"
 #include "platform/core/CDocument.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 
-// Which result the document holds, and so what the view draws.
-enum DemonstrationMode : std::int32_t {
-    MODE_NONE = 0,
-    MODE_DISTRIBUTION = 1,
-    MODE_COLORING = 2,
-    MODE_VERDICT = 3, // what a range of seeds shows as a whole
+// The result of a demonstration that keeps its own, as the document holds it until the next
+// command or File › New: a demonstration's type derives from this.
+class DemonstrationResult {
+public:
+    virtual ~DemonstrationResult() = default;
 };
 
 class CDapplixDoc : public CDocument {
@@ -35,8 +36,13 @@ public:
     BOOL OnNewDocument() override;
     void Serialize(CArchive& ar) override;
 
+    // The two first demonstrations keep their results in the shared array.
     void OnTaskRandomTest();
     void OnTaskLasVegas();
+    // Shows the result of a demonstration that keeps its own, under its mode and caption.
+    void Show(DemonstrationMode mode, const CString& caption, std::unique_ptr<const DemonstrationResult> result);
+    // The clock reading that seeds the command being run: each demonstration's handler reads it once.
+    std::uint32_t ReadSeed() const;
     bool IsColouringValid() const;
     // Shows the summary of the seeds first..last: the parts of the demonstrations that ran.
     void ShowVerdict(const SweepSummary& summary, std::uint64_t first, std::uint64_t last);
@@ -55,6 +61,13 @@ public:
     // The colouring's record: its cells and its total, fewest and most attempts.
     LasVegasOutcome Colouring() const;
 
+    // The result Show gave, if it is of that type; null otherwise.
+    template <typename Result>
+    const Result* ResultOf() const
+    {
+        return dynamic_cast<const Result*>(m_result.get());
+    }
+
     // The verdict's parts, in MODE_VERDICT; none for a demonstration the range did not run.
     const std::optional<DistributionSummary>& VerdictDistribution() const { return m_verdictDistribution; }
     const std::optional<LasVegasSummary>& VerdictLasVegas() const { return m_verdictLasVegas; }
@@ -65,7 +78,8 @@ private:
     // The tests give the document states that no command makes.
     friend struct DocumentContents;
 
-    std::uint32_t ReadSeed() const;
+    // Runs the task of the command's row in the task table.
+    void OnTask(UINT command);
 
     CString m_strCaption;
     // A document opened from a file without File › New first still shows a defined picture:
@@ -73,6 +87,7 @@ private:
     DemonstrationMode m_nMode = MODE_NONE;
     int m_nData[kDataSize] = {};
     int m_nMaxCount = 1;
+    std::unique_ptr<const DemonstrationResult> m_result;
 
     Clock m_clock;
     std::optional<DistributionSummary> m_verdictDistribution;

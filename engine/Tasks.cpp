@@ -1,31 +1,111 @@
 #include "engine/Tasks.h"
 
+#include "engine/CDapplixDoc.h"
+#include "engine/Commands.h"
+#include "engine/Statistics.h"
+#include "engine/SweepSummary.h"
+#include "platform/core/JsonText.h"
+
 #include <algorithm>
 #include <iterator>
 
 namespace {
 
-// While either demonstration's menu item is highlighted the message pane stays empty.
+std::string DistributionStatisticsJson(const CDapplixDoc& document)
+{
+    const DistributionStatistics s = DistributionStatisticsOf(document.BucketCounts());
+    return "{\"chiSquare\":" + JsonNumber(s.chiSquare) + ",\"degreesOfFreedom\":" + JsonNumber(s.degreesOfFreedom)
+        + ",\"pValue\":" + JsonNumber(s.pValue) + ",\"expectedPerBucket\":" + JsonNumber(s.expectedPerBucket) + "}";
+}
+
+SummaryAddition KeepChiSquare(const CDapplixDoc& document)
+{
+    return [chiSquare = ChiSquareOf(document.BucketCounts())](
+               SweepSummary& summary) { summary.AddChiSquare(chiSquare, 1); };
+}
+
+std::string DistributionSummaryJson(const SweepSummary& summary)
+{
+    if (summary.DistributionSeeds() == 0)
+        return {};
+    const DistributionSummary s = summary.Distribution();
+    return "\"distribution\":{\"seeds\":" + std::to_string(s.seeds) + ",\"ksStatistic\":" + JsonNumber(s.ksStatistic)
+        + ",\"ksPValue\":" + JsonNumber(s.ksPValue) + ",\"shareBelow1Percent\":" + JsonNumber(s.shareBelow1Percent)
+        + ",\"shareBelow5Percent\":" + JsonNumber(s.shareBelow5Percent) + ",\"meanChiSquare\":"
+        + JsonNumber(s.meanChiSquare) + ",\"expectedChiSquare\":" + JsonNumber(s.expectedChiSquare)
+        + ",\"pValueShares\":" + JsonNumbers(s.pValueShares) + "}";
+}
+
+std::string ColouringStatisticsJson(const CDapplixDoc& document)
+{
+    const LasVegasStatistics s = LasVegasStatisticsOf(document.Colouring().total);
+    return "{\"averageAttempts\":" + JsonNumber(s.averageAttempts)
+        + ",\"expectedAttempts\":" + JsonNumber(s.expectedAttempts)
+        + ",\"standardError\":" + JsonNumber(s.standardError) + ",\"z\":" + JsonNumber(s.z) + "}";
+}
+
+// The attempts alone: the cells play no part.
+SummaryAddition KeepAttempts(const CDapplixDoc& document)
+{
+    const LasVegasOutcome colouring = document.Colouring();
+    return [total = colouring.total, fewest = colouring.fewest, most = colouring.most](
+               SweepSummary& summary) { summary.AddLasVegas(total, fewest, most); };
+}
+
+std::string ColouringSummaryJson(const SweepSummary& summary)
+{
+    if (summary.LasVegasSeeds() == 0)
+        return {};
+    const LasVegasSummary s = summary.LasVegas();
+    return "\"lasVegas\":{\"seeds\":" + std::to_string(s.seeds) + ",\"meanZ\":" + JsonNumber(s.meanZ)
+        + ",\"standardDeviationZ\":" + JsonNumber(s.standardDeviationZ) + ",\"shareAbsZOver196\":"
+        + JsonNumber(s.shareAbsZOver196) + ",\"fewestAttempts\":" + std::to_string(s.fewestAttempts)
+        + ",\"mostAttempts\":" + std::to_string(s.mostAttempts) + ",\"zBins\":{\"edges\":" + JsonNumbers(s.zBins.edges)
+        + ",\"shares\":" + JsonNumbers(s.zBins.shares) + ",\"normalShares\":" + JsonNumbers(s.zBins.normalShares)
+        + "}}";
+}
+
+// The rows in the order of the Tasks menu. While either demonstration's menu item is highlighted
+// the message pane stays empty.
 constexpr Task kTasks[] = {
     { .command = ID_TASK_RANDOM_TEST,
         .idName = "ID_TASK_RANDOM_TEST",
+        .menuText = "测试随机数分布",
         .runName = "random",
         .help = "test the distribution of random numbers",
         .prompt = "",
-        .handler = &CDapplixDoc::OnTaskRandomTest },
+        .show = [](CDapplixDoc& document) { document.OnTaskRandomTest(); },
+        .mode = MODE_DISTRIBUTION,
+        .statistics = DistributionStatisticsJson,
+        .summary = SummaryPart { .keep = KeepChiSquare,
+            .json = DistributionSummaryJson,
+            .walk = &WalkedRange::distribution,
+            .runCost = 1,
+            .walkCost = 13000,
+            .inWholePeriod = true } },
     { .command = ID_TASK_LASVEGAS,
         .idName = "ID_TASK_LASVEGAS",
+        .menuText = "拉斯维加斯算法着色",
         .runName = "lasvegas",
         .help = "Las Vegas algorithm colouring",
         .prompt = "",
-        .handler = &CDapplixDoc::OnTaskLasVegas },
+        .show = [](CDapplixDoc& document) { document.OnTaskLasVegas(); },
+        .mode = MODE_COLORING,
+        .statistics = ColouringStatisticsJson,
+        .summary = SummaryPart { .keep = KeepAttempts,
+            .json = ColouringSummaryJson,
+            .walk = &WalkedRange::lasVegas,
+            .runCost = 11,
+            .walkCost = 48000,
+            .inWholePeriod = true } },
     // The command line summarises any range with --summary, so this one has no --run name.
     { .command = ID_TASK_WHOLE_PERIOD,
         .idName = "ID_TASK_WHOLE_PERIOD",
+        .menuText = "测试整个周期",
         .runName = "",
         .help = "",
         .prompt = "从每一个起始状态测试两个演示，并显示整体检验结果（按Esc键取消）\n测试整个周期",
-        .handler = nullptr },
+        .show = nullptr },
 };
 
 } // namespace
@@ -39,5 +119,11 @@ const Task* TaskByRunName(std::string_view name)
 {
     const auto task
         = std::ranges::find_if(kTasks, [name](const Task& t) { return !name.empty() && t.runName == name; });
+    return task == std::end(kTasks) ? nullptr : task;
+}
+
+const Task* TaskByCommand(UINT command)
+{
+    const auto task = std::ranges::find(kTasks, command, &Task::command);
     return task == std::end(kTasks) ? nullptr : task;
 }

@@ -3,7 +3,7 @@
 #include "platform/core/StandardIds.h"
 #include "render/Painters.h"
 #include "render/PictureTips.h"
-#include "render/VerdictPainter.h"
+#include "render/Pictures.h"
 
 IMPLEMENT_DYNCREATE(CDapplixView, CView)
 
@@ -81,15 +81,8 @@ void CDapplixView::DrawPicture(CDC* pDC, int width, int height)
     MakeFontFor(static_cast<int>(GetDpiForWindow()));
     DrawBackground(*pDC, width, height);
     DrawCaption(*pDC, *pDoc, m_font, width, height);
-    switch (pDoc->Mode()) {
-    case MODE_DISTRIBUTION:
-        if (width > 0)
-            DrawHistogram(*pDC, *pDoc, width, height);
-        break;
-    case MODE_COLORING: DrawColoringGrid(*pDC, *pDoc, m_font, width, height); break;
-    case MODE_VERDICT: DrawVerdict(*pDC, *pDoc, m_font, width, height); break;
-    default: break;
-    }
+    if (const Picture* picture = PictureOf(pDoc->Mode()))
+        picture->draw(*pDC, *pDoc, m_font, width, height);
 }
 
 BOOL CDapplixView::OnEraseBkgnd(CDC*)

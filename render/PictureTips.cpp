@@ -2,6 +2,7 @@
 
 #include "engine/Statistics.h"
 #include "render/Painters.h"
+#include "render/Pictures.h"
 #include "render/VerdictPainter.h"
 
 #include <algorithm>
@@ -73,23 +74,6 @@ CString ZBinTip(const LasVegasSummary& s, int bin)
     return range + Percent(bins.shares[i]) + u"的种子（标准正态分布：" + Percent(bins.normalShares[i]) + u"）";
 }
 
-CString VerdictDescription(const CDapplixDoc& doc)
-{
-    CString sentence = doc.Caption();
-    if (const std::optional<DistributionSummary>& s = doc.VerdictDistribution()) {
-        CString ks;
-        ks.Format(u"，Kolmogorov-Smirnov距离%.4f", s->ksStatistic);
-        sentence += CString(u"p值低于0.01的种子占") + Percent(s->shareBelow1Percent) + u"，低于0.05的占"
-            + Percent(s->shareBelow5Percent) + u"（公平：1%和5%）" + ks;
-    }
-    if (const std::optional<LasVegasSummary>& s = doc.VerdictLasVegas()) {
-        CString z;
-        z.Format(u"z值的均值%.3f，标准差%.3f（标准正态：0和1），|z|>1.96的占", s->meanZ, s->standardDeviationZ);
-        sentence += CString(doc.VerdictDistribution() ? u"；" : u"") + z + Percent(s->shareAbsZOver196);
-    }
-    return sentence + u"。";
-}
-
 } // namespace
 
 // The last bar drawn is on top where two touch.
@@ -115,32 +99,73 @@ int GridCircleAt(const CDapplixDoc& doc, CPoint point, int width, int height)
     return -1;
 }
 
+CString VerdictDescription(const CDapplixDoc& doc)
+{
+    CString sentence = doc.Caption();
+    if (const std::optional<DistributionSummary>& s = doc.VerdictDistribution()) {
+        CString ks;
+        ks.Format(u"，Kolmogorov-Smirnov距离%.4f", s->ksStatistic);
+        sentence += CString(u"p值低于0.01的种子占") + Percent(s->shareBelow1Percent) + u"，低于0.05的占"
+            + Percent(s->shareBelow5Percent) + u"（公平：1%和5%）" + ks;
+    }
+    if (const std::optional<LasVegasSummary>& s = doc.VerdictLasVegas()) {
+        CString z;
+        z.Format(u"z值的均值%.3f，标准差%.3f（标准正态：0和1），|z|>1.96的占", s->meanZ, s->standardDeviationZ);
+        sentence += CString(doc.VerdictDistribution() ? u"；" : u"") + z + Percent(s->shareAbsZOver196);
+    }
+    return sentence + u"。";
+}
+
+CString HistogramTipAt(const CDapplixDoc& doc, CPoint point, int width, int height)
+{
+    const int bucket = HistogramBarAt(doc, point, width, height);
+    return bucket >= 0 ? HistogramTip(doc, bucket) : CString();
+}
+
+CString DistributionDescription(const CDapplixDoc& doc)
+{
+    const DistributionStatistics s = DistributionStatisticsOf(doc.BucketCounts());
+    CString sentence;
+    sentence.Format(u"卡方 %.2f，自由度 %d，p 值 %.4g：%s", s.chiSquare, s.degreesOfFreedom, s.pValue,
+        s.pValue < 0.05 ? u"在 5% 水平上与均匀分布有显著差异。" : u"在 5% 水平上与均匀分布没有显著差异。");
+    return sentence;
+}
+
+CString GridTipAt(const CDapplixDoc& doc, CPoint point, int width, int height)
+{
+    const int cell = GridCircleAt(doc, point, width, height);
+    return cell >= 0 ? GridTip(doc, cell) : CString();
+}
+
+CString ColouringDescription(const CDapplixDoc& doc)
+{
+    const LasVegasStatistics s = LasVegasStatisticsOf(doc.Colouring().total);
+    CString sentence;
+    sentence.Format(u"平均尝试次数 %.4f，期望 %.4f（标准误 %.4f，z = %.2f）。", s.averageAttempts, s.expectedAttempts,
+        s.standardError, s.z);
+    return sentence;
+}
+
+CString VerdictTipAt(const CDapplixDoc& doc, CPoint point, int width, int height)
+{
+    const auto [panel, bin] = VerdictBinAt(doc, point, width, height);
+    if (bin < 0)
+        return {};
+    const bool pValues = panel == 0 && doc.VerdictDistribution();
+    return pValues ? PValueBinTip(*doc.VerdictDistribution(), bin) : ZBinTip(*doc.VerdictLasVegas(), bin);
+}
+
 CString PictureDescription(const CDapplixDoc& doc)
 {
-    CString sentence;
-    if (doc.Mode() == MODE_DISTRIBUTION) {
-        const DistributionStatistics s = DistributionStatisticsOf(doc.BucketCounts());
-        sentence.Format(u"卡方 %.2f，自由度 %d，p 值 %.4g：%s", s.chiSquare, s.degreesOfFreedom, s.pValue,
-            s.pValue < 0.05 ? u"在 5% 水平上与均匀分布有显著差异。" : u"在 5% 水平上与均匀分布没有显著差异。");
-    } else if (doc.Mode() == MODE_COLORING) {
-        const LasVegasStatistics s = LasVegasStatisticsOf(doc.Colouring().total);
-        sentence.Format(u"平均尝试次数 %.4f，期望 %.4f（标准误 %.4f，z = %.2f）。", s.averageAttempts,
-            s.expectedAttempts, s.standardError, s.z);
-    } else if (doc.Mode() == MODE_VERDICT) {
-        sentence = VerdictDescription(doc);
-    }
-    return sentence;
+    const Picture* picture = PictureOf(doc.Mode());
+    return picture ? picture->description(doc) : CString();
 }
 
 CString PictureTipAt(const CDapplixDoc& doc, CPoint point, int width, int height)
 {
-    if (const int bucket = HistogramBarAt(doc, point, width, height); bucket >= 0)
-        return HistogramTip(doc, bucket);
-    if (const int cell = GridCircleAt(doc, point, width, height); cell >= 0)
-        return GridTip(doc, cell);
-    if (const auto [panel, bin] = VerdictBinAt(doc, point, width, height); bin >= 0) {
-        const bool pValues = panel == 0 && doc.VerdictDistribution();
-        return pValues ? PValueBinTip(*doc.VerdictDistribution(), bin) : ZBinTip(*doc.VerdictLasVegas(), bin);
-    }
-    return PictureDescription(doc);
+    const Picture* picture = PictureOf(doc.Mode());
+    if (!picture)
+        return {};
+    const CString tip = picture->tipAt(doc, point, width, height);
+    return tip.IsEmpty() ? picture->description(doc) : tip;
 }

@@ -11,7 +11,15 @@ int HistogramBarAt(const CDapplixDoc& doc, CPoint point, int width, int height);
 // column; -1 for none.
 int GridCircleAt(const CDapplixDoc& doc, CPoint point, int width, int height);
 
-// The statistics of the demonstration shown, in a sentence; empty when none is shown.
+// The statistics of the demonstration shown, in a sentence, by its picture's row; empty when none is shown.
 CString PictureDescription(const CDapplixDoc& doc);
-// The bar, circle or verdict's bin under point, else the description.
+// The part of the picture under point (a bar, a circle, a verdict's bin), else the description.
 CString PictureTipAt(const CDapplixDoc& doc, CPoint point, int width, int height);
+
+// The rows' tips and descriptions, for render/Pictures.cpp: each for its own mode.
+CString HistogramTipAt(const CDapplixDoc& doc, CPoint point, int width, int height);
+CString DistributionDescription(const CDapplixDoc& doc);
+CString GridTipAt(const CDapplixDoc& doc, CPoint point, int width, int height);
+CString ColouringDescription(const CDapplixDoc& doc);
+CString VerdictTipAt(const CDapplixDoc& doc, CPoint point, int width, int height);
+CString VerdictDescription(const CDapplixDoc& doc);

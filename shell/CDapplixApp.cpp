@@ -40,12 +40,16 @@ void TieWindowsToTheDesktopEntry()
 CDapplixApp::CDapplixApp()
 {
     ResourceScript::AddIds(kResourceIds);
+    std::vector<MenuItemResource> items;
     for (const Task& task : Tasks()) {
         const ResourceId id[] = { { task.idName, task.command } };
         ResourceScript::AddIds(id);
         if (*task.prompt)
             ResourceScript::AddString(task.command, QString::fromUtf8(task.prompt));
+        items.push_back(
+            { .nID = task.command, .text = QString::fromUtf8(task.menuText), .bGrayed = false, .bSeparator = false });
     }
+    ResourceScript::AddMenuItems(QStringLiteral("tasks"), std::move(items));
 }
 
 CDapplixApp::~CDapplixApp() = default;

@@ -13,5 +13,6 @@ class CDapplixDoc;
 // readings of the commands that ran.
 std::string DocumentJsonLine(const CDapplixDoc& document, const std::vector<std::uint64_t>& seeds);
 
-// {"first","last",...} and a newline, with "distribution" and "lasVegas" for the demonstrations that ran.
+// {"first","last",...} and a newline, with the summary part of each demonstration that ran, as the task
+// table writes it ("distribution", "lasVegas").
 std::string SummaryJsonLine(const SweepSummary& summary, std::uint64_t first, std::uint64_t last);

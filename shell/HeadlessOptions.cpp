@@ -166,6 +166,11 @@ Check CheckTogether(const HeadlessOptions& options, const std::set<std::string_v
             return Check::Failure(
                 "--export: " + QuotedArgument(step.exportPath) + " has {seed} but no --seed gives it");
     }
+    if (options.summary)
+        for (const HeadlessStep& step : options.steps)
+            if (const Task* task = TaskByCommand(step.command); task && !task->summary)
+                return Check::Failure(
+                    "--summary: --run " + std::string(task->runName) + " has no summary of a range of seeds");
     if (options.jobs > 1u && !options.summary && !DrawsNothing(options))
         return Check::Failure("--jobs: pictures are drawn on one thread; leave out --jobs with --export");
     return {};

@@ -1,8 +1,8 @@
 #include "shell/HeadlessSweep.h"
 
-#include "engine/Commands.h"
 #include "engine/CycleWalk.h"
 #include "engine/SweepSummary.h"
+#include "engine/Tasks.h"
 #include "engine/WorkerThreads.h"
 #include "shell/DocumentJson.h"
 #include "shell/HeadlessOptions.h"
@@ -143,22 +143,26 @@ std::size_t Runs(const HeadlessOptions& options, UINT command)
     return static_cast<std::size_t>(std::ranges::count(options.steps, command, &HeadlessStep::command));
 }
 
-// What a seed's commands and a walk over the cycle cost, in runs of the distribution (measured in
-// bench/, see bench/RESULTS.md).
-constexpr double kLasVegasRunCost = 11;
-constexpr double kDistributionWalkCost = 13000;
-constexpr double kLasVegasWalkCost = 48000;
-
+// A walk over the cycle, when every demonstration the steps run has one and it costs less than
+// running each seed: the costs are the task table's.
 bool WalkIsCheaper(const HeadlessOptions& options)
 {
     // All 2^64 seeds are one more than a summary counts.
     if (!options.summary || *options.lastSeed - *options.seed == std::numeric_limits<std::uint64_t>::max())
         return false;
-    const double distributions = double(Runs(options, ID_TASK_RANDOM_TEST));
-    const double colourings = double(Runs(options, ID_TASK_LASVEGAS));
+    double runs = 0;
+    double walk = 0;
+    for (const Task& task : Tasks()) {
+        const std::size_t times = Runs(options, task.command);
+        if (times == 0)
+            continue;
+        if (!task.summary || !task.summary->walk)
+            return false;
+        runs += double(times) * task.summary->runCost;
+        walk += task.summary->walkCost;
+    }
     const double seeds = double(*options.lastSeed - *options.seed) + 1;
-    const double walk = (distributions > 0 ? kDistributionWalkCost : 0) + (colourings > 0 ? kLasVegasWalkCost : 0);
-    return seeds * (distributions + colourings * kLasVegasRunCost) > walk;
+    return seeds * runs > walk;
 }
 
 // Prints the summary, and draws it when the steps export pictures.
@@ -178,8 +182,10 @@ int FinishSummary(const HeadlessOptions& options, const SeedRunMaker& makeRun, c
 // A walk covers no seed until it is done: a stop leaves no summary.
 int WalkRange(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::ostream& out, std::ostream& err)
 {
-    const WalkedRange range { *options.seed, *options.lastSeed, Runs(options, ID_TASK_RANDOM_TEST) != 0,
-        Runs(options, ID_TASK_LASVEGAS) != 0 };
+    WalkedRange range { .first = *options.seed, .last = *options.lastSeed, .distribution = false, .lasVegas = false };
+    for (const Task& task : Tasks())
+        if (Runs(options, task.command) != 0)
+            range.*task.summary->walk = true;
     const std::uint64_t seeds = range.last - range.first + 1;
     std::atomic<std::uint64_t> seedsDone = 0;
     std::optional<ProgressBar> bar;

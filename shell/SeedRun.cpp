@@ -1,7 +1,6 @@
 #include "shell/SeedRun.h"
 
 #include "engine/SweepSummary.h"
-#include "engine/Tasks.h"
 #include "shell/DocumentJson.h"
 #include "shell/Resource.h"
 
@@ -14,9 +13,8 @@ namespace {
 // The command's name, with its number; the number alone if it has none.
 std::string CommandName(UINT command)
 {
-    for (const Task& task : Tasks())
-        if (task.command == command)
-            return std::string(task.idName) + " (" + std::to_string(command) + ")";
+    if (const Task* task = TaskByCommand(command))
+        return std::string(task->idName) + " (" + std::to_string(command) + ")";
     for (const auto& ids :
         { std::span<const ResourceId>(kResourceIds), std::span<const ResourceId>(kStandardResourceIds) })
         if (const auto named = std::ranges::find(ids, command, &ResourceId::id); named != ids.end())
@@ -41,8 +39,7 @@ Result<void, RunFailure> SeedRun::Run(std::optional<std::uint64_t> seed)
     using Ran = Result<void, RunFailure>;
     m_seed = seed;
     m_clockReadings.clear();
-    m_counts.reset();
-    m_colouring.reset();
+    m_kept.clear();
     m_document.OnNewDocument();
     for (const HeadlessStep& step : m_options.steps) {
         if (step.IsExport()) {
@@ -56,8 +53,8 @@ Result<void, RunFailure> SeedRun::Run(std::optional<std::uint64_t> seed)
         }
         if (!m_document.OnCmdMsg(step.command, CN_COMMAND, nullptr, nullptr))
             return Ran::Failure({ 1, "command " + CommandName(step.command) + " has no handler" });
-        if (m_options.summary)
-            KeepForTheSummary();
+        if (const Task* task = TaskByCommand(step.command); m_options.summary && task)
+            KeepForTheSummary(*task);
     }
     return {};
 }
@@ -81,15 +78,17 @@ Result<void, RunFailure> SeedRun::Export(const std::string& path)
     return {};
 }
 
-// What the command just run shows, by the kind of picture it left.
-void SeedRun::KeepForTheSummary()
+// What the demonstration just run adds to the summary, in place of what an earlier run of it kept.
+void SeedRun::KeepForTheSummary(const Task& task)
 {
-    if (m_document.Mode() == MODE_DISTRIBUTION) {
-        m_counts.emplace();
-        std::ranges::copy(m_document.BucketCounts(), m_counts->begin());
-    } else if (m_document.Mode() == MODE_COLORING) {
-        m_colouring = m_document.Colouring();
-    }
+    if (!task.summary)
+        return;
+    SummaryAddition addition = task.summary->keep(m_document);
+    if (const auto kept = std::ranges::find(m_kept, task.command, &std::pair<UINT, SummaryAddition>::first);
+        kept != m_kept.end())
+        kept->second = std::move(addition);
+    else
+        m_kept.emplace_back(task.command, std::move(addition));
 }
 
 std::string SeedRun::JsonLine() const
@@ -99,8 +98,6 @@ std::string SeedRun::JsonLine() const
 
 void SeedRun::AddTo(SweepSummary& summary) const
 {
-    if (m_counts)
-        summary.AddDistribution(*m_counts);
-    if (m_colouring)
-        summary.AddLasVegas(m_colouring->total, m_colouring->fewest, m_colouring->most);
+    for (const auto& [command, addition] : m_kept)
+        addition(summary);
 }

@@ -2,14 +2,15 @@
 // The command line's steps on one document, for one seed at a time: what one run of the program
 // does, repeated. Each run starts from File › New.
 #include "engine/CDapplixDoc.h"
+#include "engine/Tasks.h"
 #include "platform/core/Result.h"
 #include "platform/core/WholeFile.h"
 #include "shell/HeadlessOptions.h"
 
-#include <array>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class SweepSummary;
@@ -44,13 +45,12 @@ public:
 
 private:
     Result<void, RunFailure> Export(const std::string& path);
-    void KeepForTheSummary();
+    void KeepForTheSummary(const Task& task);
 
     const HeadlessOptions& m_options;
     Exporter m_exporter;
     CDapplixDoc m_document;
     std::optional<std::uint64_t> m_seed;
     std::vector<std::uint64_t> m_clockReadings;
-    std::optional<std::array<int, kBuckets>> m_counts;
-    std::optional<LasVegasOutcome> m_colouring; // its attempts; the cells play no part
+    std::vector<std::pair<UINT, SummaryAddition>> m_kept; // by command: each demonstration's last run
 };

@@ -1,6 +1,7 @@
 #include "shell/WholePeriodTask.h"
 
 #include "engine/CycleWalk.h"
+#include "engine/Tasks.h"
 #include "engine/WorkerThreads.h"
 
 #include <QMainWindow>
@@ -12,6 +13,16 @@
 namespace {
 
 constexpr int kCheckMilliseconds = 100;
+
+// Every seed of one period, with the walks of the demonstrations the whole period includes.
+WalkedRange WholePeriod()
+{
+    WalkedRange range { .first = 0, .last = WholePeriodTask::kLastSeed, .distribution = false, .lasVegas = false };
+    for (const Task& task : Tasks())
+        if (task.summary && task.summary->inWholePeriod)
+            range.*task.summary->walk = true;
+    return range;
+}
 
 } // namespace
 
@@ -27,7 +38,7 @@ WholePeriodTask::WholePeriodTask(CFrameWnd& frame, CDapplixDoc& document) :
     try {
         m_thread = std::thread([this] {
             m_summary = SummariseByWalk(
-                { 0, kLastSeed, true, true }, UsableCores(), [this](double share) { m_share = share; }, m_stop);
+                WholePeriod(), UsableCores(), [this](double share) { m_share = share; }, m_stop);
             m_finished = true;
         });
     } catch (const std::system_error&) {

@@ -33,6 +33,12 @@ std::map<UINT, QString>& AddedStrings()
     return strings;
 }
 
+std::map<QString, std::vector<MenuItemResource>>& AddedMenuItems()
+{
+    static std::map<QString, std::vector<MenuItemResource>> items;
+    return items;
+}
+
 UINT IdIn(const QJsonValue& value)
 {
     return ResourceScript::IdOf(value.toString()).value_or(0);
@@ -123,6 +129,11 @@ void ResourceScript::AddString(UINT nID, const QString& text)
     AddedStrings().insert_or_assign(nID, text);
 }
 
+void ResourceScript::AddMenuItems(const QString& name, std::vector<MenuItemResource> items)
+{
+    AddedMenuItems().insert_or_assign(name, std::move(items));
+}
+
 std::optional<UINT> ResourceScript::IdOf(const QString& name)
 {
     const auto it = Ids().find(name);
@@ -191,6 +202,12 @@ std::optional<std::vector<PopupMenuResource>> ResourceScript::Menu(UINT nID) con
         resource.text = popup.value("text").toString();
         for (const QJsonValue itemValue : popup.value("items").toArray()) {
             const QJsonObject item = itemValue.toObject();
+            if (item.contains("insert")) {
+                const auto added = AddedMenuItems().find(item.value("insert").toString());
+                if (added != AddedMenuItems().end())
+                    resource.items.insert(resource.items.end(), added->second.begin(), added->second.end());
+                continue;
+            }
             resource.items.push_back({ IdIn(item.value("id")), item.value("text").toString(),
                 item.value("grayed").toBool(), item.value("separator").toBool() });
         }

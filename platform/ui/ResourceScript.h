@@ -72,6 +72,8 @@ public:
     static std::optional<UINT> IdOf(const QString& name);
     // Gives a string to every script read from now on, where the script has none for that id.
     static void AddString(UINT nID, const QString& text);
+    // Gives the items that a menu item { "insert": "NAME" } of every script stands for, in their order.
+    static void AddMenuItems(const QString& name, std::vector<MenuItemResource> items);
 
     explicit ResourceScript(const QString& path);
 

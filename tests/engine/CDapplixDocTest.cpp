@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <numeric>
 #include <span>
 #include <sstream>
@@ -256,6 +257,58 @@ TEST(CDapplixDoc, EveryTaskWithARunNameIsTheDocumentsToRun)
         EXPECT_EQ(handler.pTarget, &f.document) << task.runName;
         f.Send(task.command);
         EXPECT_NE(f.document.Mode(), MODE_NONE) << task.runName;
+        EXPECT_EQ(f.document.Mode(), task.mode) << task.runName;
+    }
+}
+
+// A demonstration's own result: the document holds it under its mode and caption, gives it back as
+// its type only, keeps the histogram's scale and drops it at File › New.
+struct FlipResult : DemonstrationResult {
+    explicit FlipResult(int heads) : heads(heads) {}
+    int heads;
+};
+struct OtherResult : DemonstrationResult {};
+
+TEST(CDapplixDoc, HoldsADemonstrationsOwnResult)
+{
+    Fixture f(0);
+    f.Send(ID_TASK_RANDOM_TEST);
+    const int maxCount = f.document.MaxCount();
+    const int updates = f.view.updates;
+    f.document.Show(9, u"翻硬币：", std::make_unique<FlipResult>(42));
+    EXPECT_EQ(f.view.updates, updates + 1);
+    EXPECT_EQ(f.document.Mode(), 9);
+    EXPECT_EQ(f.document.Caption(), CString(u"翻硬币："));
+    ASSERT_NE(f.document.ResultOf<FlipResult>(), nullptr);
+    EXPECT_EQ(f.document.ResultOf<FlipResult>()->heads, 42);
+    EXPECT_EQ(f.document.ResultOf<OtherResult>(), nullptr);
+    EXPECT_EQ(Sum(f.document, 0, 199), 0);
+    EXPECT_EQ(f.document.MaxCount(), maxCount);
+    f.document.OnNewDocument();
+    EXPECT_EQ(f.document.ResultOf<FlipResult>(), nullptr);
+}
+
+// Each row of the task table names a command, a resource name, a --run name and a mode no other row
+// names; a demonstration in the whole period has a walk, which is how the whole period runs.
+TEST(Tasks, EveryRowIsItsOwn)
+{
+    const std::span<const Task> tasks = Tasks();
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        const Task& task = tasks[i];
+        EXPECT_EQ(TaskByCommand(task.command), &task) << task.idName;
+        if (!task.runName.empty()) {
+            EXPECT_EQ(TaskByRunName(task.runName), &task) << task.idName;
+        }
+        if (task.summary && task.summary->inWholePeriod) {
+            EXPECT_NE(task.summary->walk, nullptr) << task.idName;
+        }
+        for (size_t j = 0; j < i; ++j) {
+            EXPECT_STRNE(task.idName, tasks[j].idName);
+            EXPECT_STRNE(task.menuText, tasks[j].menuText);
+            if (task.show && tasks[j].show) {
+                EXPECT_NE(task.mode, tasks[j].mode) << task.idName << " and " << tasks[j].idName;
+            }
+        }
     }
 }
 

@@ -154,14 +154,14 @@ def check_documents(folder):
         check(f"{program} is stripped", ".symtab" not in sections and ".debug_info" not in sections)
 
 
-def readme_packaging_section():
-    with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
-        readme = f.read()
-    start = readme.find("## Packaging")
+def notes_packaging_section():
+    with open(os.path.join(SOURCE, "docs", "architecture.md"), encoding="utf-8") as f:
+        notes = f.read()
+    start = notes.find("## Packaging")
     if start < 0:
         return ""
-    end = readme.find("\n## ", start + 1)
-    return readme[start:end if end >= 0 else len(readme)]
+    end = notes.find("\n## ", start + 1)
+    return notes[start:end if end >= 0 else len(notes)]
 
 
 def check_lintian(deb):
@@ -169,9 +169,9 @@ def check_lintian(deb):
         return
     said = run(["lintian", "--fail-on", "error", deb], capture_output=True, text=True, timeout=300)
     check("lintian finds no error", said.returncode == 0, said.stdout + said.stderr)
-    explained = readme_packaging_section()
+    explained = notes_packaging_section()
     for tag in sorted(set(re.findall(r"^W: dapplix: (\S+)", said.stdout, re.M))):
-        check(f"lintian warning {tag} is explained in the README", tag in explained)
+        check(f"lintian warning {tag} is explained in docs/architecture.md", tag in explained)
 
 
 def main():

@@ -1,8 +1,11 @@
+#include "engine/Tasks.h"
 #include "platform/core/CPrintInfo.h"
 #include "platform/core/StandardIds.h"
 #include "platform/gdi/PainterDC.h"
 #include "render/CDapplixView.h"
 #include "render/Painters.h"
+#include "render/PictureTips.h"
+#include "render/Pictures.h"
 #include "tests/support/HandleQuota.h"
 #include "tests/support/PrintQString.h"
 #include "tests/support/PrintQtValues.h"
@@ -161,6 +164,30 @@ TEST(CDapplixView, OtherModesShowTheGradientAndCaptionAlone)
         for (int x = 0; x < 200; ++x)
             differing += a.At(x, y) != gradient.At(x, y);
     EXPECT_EQ(differing, 0);
+}
+
+// Each demonstration of the task table has a picture of its own below the caption, and a sentence
+// of its figures for the tool tip and a screen reader.
+TEST(CDapplixView, EveryDemonstrationDrawsAndDescribesItsPicture)
+{
+    RecordingSurface gradient(200, 150);
+    DrawBackground(gradient.dc, 200, 150);
+    for (const Task& task : Tasks()) {
+        if (!task.show)
+            continue;
+        Scene scene(200, 150, MODE_NONE);
+        ASSERT_TRUE(scene.doc.OnCmdMsg(task.command, CN_COMMAND, nullptr, nullptr)) << task.idName;
+        EXPECT_EQ(scene.doc.Mode(), task.mode) << task.idName;
+        ASSERT_NE(PictureOf(task.mode), nullptr) << task.idName << " has no picture";
+        Target target(200, 150);
+        scene.view.OnDraw(&target.dc);
+        int differing = 0;
+        for (int y = 40; y < 150; ++y)
+            for (int x = 0; x < 200; ++x)
+                differing += target.At(x, y) != gradient.At(x, y);
+        EXPECT_GT(differing, 0) << task.idName << " draws nothing below its caption";
+        EXPECT_FALSE(PictureDescription(scene.doc).IsEmpty()) << task.idName;
+    }
 }
 
 TEST(CDapplixView, WidthZeroCopiesNothing)

@@ -1,6 +1,7 @@
 #include "shell/DocumentJson.h"
 
 #include "engine/CDapplixDoc.h"
+#include "engine/Tasks.h"
 #include "tests/support/DocumentContents.h"
 #include "tests/support/PrintQString.h"
 
@@ -44,6 +45,25 @@ TEST(DocumentJsonLine, EveryCaptionReadsBackAsItsText)
         const QJsonDocument parsed = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error);
         ASSERT_EQ(error.error, QJsonParseError::NoError) << c.name << ": " << error.errorString().toStdString();
         EXPECT_EQ(parsed.object().value("caption").toString(), QString::fromStdU16String(c.parsed)) << c.name;
+    }
+}
+
+// Each demonstration of the task table writes its mode and its own statistics, as an object JSON reads.
+TEST(DocumentJsonLine, EveryDemonstrationWritesItsStatistics)
+{
+    for (const Task& task : Tasks()) {
+        if (!task.show)
+            continue;
+        CDapplixDoc document;
+        document.SetClock([] { return std::uint64_t { 0 }; });
+        document.OnNewDocument();
+        ASSERT_TRUE(document.OnCmdMsg(task.command, CN_COMMAND, nullptr, nullptr)) << task.idName;
+        const std::string line = DocumentJsonLine(document, { 0 });
+        QJsonParseError error {};
+        const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error).object();
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << task.idName << ": " << line;
+        EXPECT_EQ(json.value("mode").toInt(), task.mode) << task.idName;
+        EXPECT_FALSE(json.value("statistics").toObject().isEmpty()) << task.idName << ": " << line;
     }
 }
 

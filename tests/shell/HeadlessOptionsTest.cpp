@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -363,21 +364,58 @@ TEST(HeadlessOptions, TheManualPageGivesEveryOptionAnEntry)
     EXPECT_NE(page.find("follow each \\fB\\-\\-run\\fR, so"), std::string::npos) << page;
 }
 
-// The README's guide to running without a window is written by hand: it must not miss an option,
-// nor a task of the command line.
-TEST(HeadlessOptions, TheReadmeTellsOfEveryOptionAndTask)
+// The README's list of options is written by hand. What is wrong with it: an option of the table
+// without an entry of its own or with two, an entry for no option, a task its --run entry leaves out.
+std::vector<std::string> ReadmeOptionListFaults(const std::string& readme)
 {
-    std::ifstream file(DAPPLIX_README);
-    ASSERT_TRUE(file) << DAPPLIX_README;
-    const std::string readme((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t start = readme.find("\n### Options\n");
+    if (start == std::string::npos)
+        return { "no \"### Options\" section" };
+    const std::string list = readme.substr(start, readme.find("\n#", start + 1) - start);
+    std::map<std::string, std::vector<std::string>> entries;
+    const std::string bullet = "\n- `";
+    for (std::size_t at = list.find(bullet); at != std::string::npos;) {
+        const std::size_t next = list.find(bullet, at + 1);
+        const std::string text = list.substr(at + bullet.size(), next - at - bullet.size());
+        entries[text.substr(0, text.find_first_of(" `"))].push_back(text);
+        at = next;
+    }
+    std::vector<std::string> faults;
     for (const LongOption& option : LongOptions()) {
-        EXPECT_NE(readme.find("`" + std::string(option.name)), std::string::npos) << option.name;
+        const std::string name(option.name);
+        const std::size_t count = entries[name].size();
+        if (count != 1)
+            faults.push_back(name + " has " + std::to_string(count) + " entries");
     }
+    for (const auto& [name, texts] : entries) {
+        if (FindLongOption(name) == nullptr)
+            faults.push_back(name + " is no option");
+    }
+    const std::string run = entries["--run"].empty() ? "" : entries["--run"].front();
     for (const Task& task : Tasks()) {
-        if (!task.runName.empty()) {
-            EXPECT_NE(readme.find("`" + std::string(task.runName) + "`"), std::string::npos) << task.runName;
-        }
+        if (!task.runName.empty() && run.find("`" + std::string(task.runName) + "`") == std::string::npos)
+            faults.push_back("--run's entry leaves out " + std::string(task.runName));
     }
+    return faults;
+}
+
+std::string ReadFile(const char* path)
+{
+    std::ifstream file(path);
+    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+}
+
+TEST(HeadlessOptions, TheReadmeGivesEveryOptionAndTaskItsEntry)
+{
+    const std::string readme = ReadFile(DAPPLIX_README);
+    ASSERT_FALSE(readme.empty()) << DAPPLIX_README;
+    EXPECT_EQ(ReadmeOptionListFaults(readme), std::vector<std::string> {});
+
+    // Each name appears elsewhere too: only the entry itself counts.
+    const std::size_t jobs = readme.find("\n- `--jobs N`");
+    ASSERT_NE(jobs, std::string::npos);
+    const std::string withoutJobs = readme.substr(0, jobs) + readme.substr(readme.find("\n- `", jobs + 1));
+    EXPECT_EQ(ReadmeOptionListFaults(withoutJobs), std::vector<std::string> { "--jobs has 0 entries" });
 }
 
 // What dapplix hands to the window program reads back as the options it read, bytes and all.

@@ -1,6 +1,7 @@
 #include "shell/HeadlessRun.h"
 #include "engine/Demonstrations.h"
 #include "engine/SweepSummary.h"
+#include "engine/Tasks.h"
 #include "render/CDapplixView.h"
 #include "shell/CommandLine.h"
 #include "shell/PictureExport.h"
@@ -164,6 +165,26 @@ TEST(HeadlessRun, SummaryOfOneSeedIsThatSeed)
                    R"("standardDeviationZ":0,"shareAbsZOver196":0,"fewestAttempts":1,"mostAttempts":3,)"
                    R"("zBins":\{"edges":\[[^\]]*\],"shares":\[(0,){19}1(,0){8}\],"normalShares":\[[^\]]*\]\}\}\}\n)")))
         << o.out;
+}
+
+// Every demonstration summarises a range with a part of its own, or says in one line that it has
+// none: a summary of the range's ends alone would report a failure as success.
+TEST(HeadlessRun, EveryDemonstrationsSummaryHasItsPartOrIsRefused)
+{
+    for (const Task& task : Tasks()) {
+        if (task.runName.empty())
+            continue;
+        const std::string name(task.runName);
+        const Outcome o = RunDapplix({ "--run", name, "--seed", "0..3", "--summary" });
+        if (task.summary) {
+            EXPECT_EQ(o.status, 0) << name << ": " << o.err;
+            EXPECT_TRUE(o.out.starts_with("{\"first\":0,\"last\":3,\"")) << name << ": " << o.out;
+        } else {
+            EXPECT_EQ(o.status, 2) << name;
+            EXPECT_EQ(o.out, "") << name;
+            EXPECT_EQ(o.err, "dapplix: --summary: --run " + name + " has no summary of a range of seeds\n");
+        }
+    }
 }
 
 TEST(HeadlessRun, HelpAndVersion)

@@ -139,14 +139,18 @@ protected:
     }
 };
 
+// The Tasks menu holds the task table's items in its order.
 TEST_F(MainWindowTest, MenuBarHasTheFiveMenusWithTheirItemsInOrder)
 {
     const QStringList titles = { "文件(&F)", "编辑(&E)", "任务(&M)", "视图(&V)", "帮助(&H)" };
+    QStringList taskItems;
+    for (const Task& task : Tasks())
+        taskItems << QString::fromUtf8(task.menuText);
     const QList<QStringList> items = {
         { "新建(&N)", "打开(&O)...", "保存(&S)", "另存为(&A)...", "", "打印(&P)...", "打印预览(&V)", "打印设置(&R)...",
             "", "最近的文件", "", "退出(&X)" },
         { "撤消(&U)", "", "剪切(&T)", "复制(&C)", "粘贴(&P)" },
-        { "测试随机数分布", "拉斯维加斯算法着色", "测试整个周期" },
+        taskItems,
         { "工具栏(&T)", "状态栏(&S)" },
         { "关于 Dapplix(&A)..." },
     };
@@ -595,25 +599,29 @@ TEST_F(MainWindowTest, TheViewHasASunkenClientEdge)
     EXPECT_NE(shown.pixel(0, middle), shown.pixel(inside.left(), middle)) << "no edge drawn";
 }
 
+// Return on the first item and then on the one below it run the table's first two demonstrations.
 TEST_F(MainWindowTest, TasksItemsChosenByKeyboardChangeThePicture)
 {
+    const Task& first = Tasks()[0];
+    const Task& second = Tasks()[1];
+    ASSERT_TRUE(first.show && second.show);
     const QImage reset = ViewWidget()->grab().toImage();
 
     QMenu* tasks = OpenMenu(Qt::Key_M);
     ASSERT_NE(tasks, nullptr);
     QTest::keyClick(tasks, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Document()->Mode() == MODE_DISTRIBUTION; }));
-    const QImage histogram = ViewWidget()->grab().toImage();
-    EXPECT_NE(histogram, reset);
+    EXPECT_TRUE(QTest::qWaitFor([this, &first] { return Document()->Mode() == first.mode; }));
+    const QImage firstPicture = ViewWidget()->grab().toImage();
+    EXPECT_NE(firstPicture, reset);
 
     tasks = OpenMenu(Qt::Key_M);
     ASSERT_NE(tasks, nullptr);
-    ASSERT_EQ(tasks->activeAction(), MenuAction(tasks, ID_TASK_RANDOM_TEST));
+    ASSERT_EQ(tasks->activeAction(), MenuAction(tasks, first.command));
     QTest::keyClick(tasks, Qt::Key_Down);
-    ASSERT_EQ(tasks->activeAction(), MenuAction(tasks, ID_TASK_LASVEGAS));
+    ASSERT_EQ(tasks->activeAction(), MenuAction(tasks, second.command));
     QTest::keyClick(tasks, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Document()->Mode() == MODE_COLORING; }));
-    EXPECT_NE(ViewWidget()->grab().toImage(), histogram);
+    EXPECT_TRUE(QTest::qWaitFor([this, &second] { return Document()->Mode() == second.mode; }));
+    EXPECT_NE(ViewWidget()->grab().toImage(), firstPicture);
 }
 
 // Tasks › 测试整个周期 works off the window's thread, its progress in the message pane, and ends
@@ -626,7 +634,6 @@ TEST_F(MainWindowTest, WholePeriodShowsItsProgressThenTheVerdict)
     ASSERT_NE(tasks, nullptr);
     QAction* item = MenuAction(tasks, ID_TASK_WHOLE_PERIOD);
     ASSERT_NE(item, nullptr);
-    ASSERT_EQ(tasks->actions().back(), item);
     CloseMenus();
     item->trigger();
     EXPECT_TRUE(MessagePane().startsWith(u"正在测试整个周期："_s)) << MessagePane().toStdString();

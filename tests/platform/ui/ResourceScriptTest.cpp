@@ -10,6 +10,8 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -53,6 +55,27 @@ TEST_F(ResourceScriptTest, ReadsEveryIdByItsName)
     EXPECT_EQ(dialog.controls.at(0).nID, IDC_STATIC);
     EXPECT_EQ(dialog.controls.at(0).nIcon, kOwnResource);
     EXPECT_EQ(dialog.controls.at(1).nID, static_cast<int>(IDOK));
+}
+
+// The items the program gives stand where the script's "insert" names them, in their order; a name
+// the program gave nothing for stands for no item.
+TEST_F(ResourceScriptTest, MenuItemsTheProgramGivesStandWhereTheScriptInsertsThem)
+{
+    ResourceScript::AddMenuItems("own items",
+        { { .nID = ID_FILE_OPEN, .text = "Open", .bGrayed = false, .bSeparator = false },
+            { .nID = 0, .text = {}, .bGrayed = false, .bSeparator = true } });
+    const ResourceScript script(QString::fromStdString(Write(R"json({
+ "menus": { "IDR_OWN": [ { "text": "File", "items": [ { "id": "ID_FILE_NEW", "text": "New" }, { "insert": "own items" },
+                                                      { "insert": "nobody's" }, { "id": "ID_APP_EXIT", "text": "Exit" } ] } ] }
+})json")));
+    ASSERT_EQ(ErrorOrNone(script.Loaded()).toStdString(), "");
+    const std::vector<MenuItemResource> items = script.Menu(kOwnResource).value().at(0).items;
+    std::vector<std::pair<UINT, QString>> seen;
+    for (const MenuItemResource& item : items)
+        seen.emplace_back(item.nID, item.bSeparator ? QString("-") : item.text);
+    EXPECT_EQ(seen,
+        (std::vector<std::pair<UINT, QString>> {
+            { ID_FILE_NEW, "New" }, { ID_FILE_OPEN, "Open" }, { 0, "-" }, { ID_APP_EXIT, "Exit" } }));
 }
 
 struct BrokenScript {
