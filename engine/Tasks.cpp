@@ -2,6 +2,7 @@
 
 #include "engine/CDapplixDoc.h"
 #include "engine/Commands.h"
+#include "engine/LatticeDemonstration.h"
 #include "engine/Statistics.h"
 #include "engine/SweepSummary.h"
 #include "platform/core/JsonText.h"
@@ -98,6 +99,15 @@ constexpr Task kTasks[] = {
             .runCost = 11,
             .walkCost = 48000,
             .inWholePeriod = true } },
+    { .command = ID_TASK_LATTICE,
+        .idName = "ID_TASK_LATTICE",
+        .menuText = "谱检验",
+        .runName = "lattice",
+        .help = "the spectral test: the lattice of successive values",
+        .prompt = "对生成器做谱检验，显示相邻值落在的直线和平面\n谱检验",
+        .show = ShowLattice,
+        .mode = MODE_LATTICE,
+        .statistics = LatticeStatistics },
     // The command line summarises any range with --summary, so this one has no --run name.
     { .command = ID_TASK_WHOLE_PERIOD,
         .idName = "ID_TASK_WHOLE_PERIOD",

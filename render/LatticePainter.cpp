@@ -471,3 +471,15 @@ void DrawLattice(
         DrawTable(dc, run, layout.table, layout.lineHeight);
     dc.SelectObject(pOldFont);
 }
+
+void DrawLatticePicture(CDC& dc, const CDapplixDoc& doc, CFont& font, int width, int height)
+{
+    if (const LatticeDemonstration* run = doc.ResultOf<LatticeDemonstration>())
+        DrawLattice(dc, *run, DefaultSquare(run->lcg), font, width, height);
+}
+
+CString LatticeDescription(const CDapplixDoc& doc)
+{
+    const LatticeDemonstration* run = doc.ResultOf<LatticeDemonstration>();
+    return run ? run->verdict : CString();
+}

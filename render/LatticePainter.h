@@ -49,5 +49,11 @@ std::vector<std::vector<CString>> SpectralTableRows(const LatticeDemonstration& 
 CString LatticeTipAt(CDC& dc, CFont& font, const LatticeDemonstration& run, const PeriodSquare& square, CPoint point,
     int width, int height);
 
+// The document's lattice as the picture's table draws it: the square by default, which only the
+// window's view moves and zooms (and asks the tool tips about itself).
+void DrawLatticePicture(CDC& dc, const CDapplixDoc& doc, CFont& font, int width, int height);
+// The picture as a whole, for a screen reader and the tool tip away from its parts: the verdict.
+CString LatticeDescription(const CDapplixDoc& doc);
+
 void DrawLattice(
     CDC& dc, const LatticeDemonstration& run, const PeriodSquare& square, CFont& font, int width, int height);

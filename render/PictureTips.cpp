@@ -166,6 +166,6 @@ CString PictureTipAt(const CDapplixDoc& doc, CPoint point, int width, int height
     const Picture* picture = PictureOf(doc.Mode());
     if (!picture)
         return {};
-    const CString tip = picture->tipAt(doc, point, width, height);
+    const CString tip = picture->tipAt ? picture->tipAt(doc, point, width, height) : CString();
     return tip.IsEmpty() ? picture->description(doc) : tip;
 }
