@@ -52,6 +52,7 @@ BOOL CDapplixDoc::OnNewDocument()
     m_nMaxCount = 1;
     std::ranges::fill(m_nData, 0);
     m_result.reset();
+    m_pictureSeed.reset();
     m_verdictDistribution.reset();
     m_verdictLasVegas.reset();
     return TRUE;
@@ -60,9 +61,11 @@ BOOL CDapplixDoc::OnNewDocument()
 // The document has no stored content: saving writes nothing and opening reads nothing.
 void CDapplixDoc::Serialize(CArchive&) {}
 
-std::uint32_t CDapplixDoc::ReadSeed() const
+// Only the reading's low 32 bits seed the generator.
+std::uint32_t CDapplixDoc::ReadSeed()
 {
-    return static_cast<std::uint32_t>(m_clock());
+    m_pictureSeed = m_chosenSeed ? *m_chosenSeed : m_clock();
+    return static_cast<std::uint32_t>(*m_pictureSeed);
 }
 
 void CDapplixDoc::OnTask(UINT command)
@@ -108,6 +111,7 @@ void CDapplixDoc::Show(
 
 void CDapplixDoc::ShowVerdict(const SweepSummary& summary, std::uint64_t first, std::uint64_t last)
 {
+    m_pictureSeed.reset();
     m_verdictDistribution.reset();
     m_verdictLasVegas.reset();
     if (summary.DistributionSeeds() != 0)

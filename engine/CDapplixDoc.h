@@ -42,8 +42,9 @@ public:
     void OnTaskLasVegas();
     // Shows the result of a demonstration that keeps its own, under its mode and caption.
     void Show(DemonstrationMode mode, const CString& caption, std::unique_ptr<const DemonstrationResult> result);
-    // The clock reading that seeds the command being run: each demonstration's handler reads it once.
-    std::uint32_t ReadSeed() const;
+    // The clock reading, or the chosen seed, that seeds the command being run: each demonstration's
+    // handler reads it once, and it becomes the picture's seed.
+    std::uint32_t ReadSeed();
     bool IsColouringValid() const;
     // Shows the summary of the seeds first..last: the parts of the demonstrations that ran.
     void ShowVerdict(const SweepSummary& summary, std::uint64_t first, std::uint64_t last);
@@ -77,6 +78,12 @@ public:
     // The generator of the demonstrations that take any (the lattice's); the program's own unless set.
     const Lcg& Generator() const { return m_generator; }
     void SetGenerator(const Lcg& generator) { m_generator = generator; }
+    // The reading every demonstration takes in place of the clock's, for as long as the document
+    // lives (File › New keeps it); none for the clock.
+    void ChooseSeed(std::optional<std::uint64_t> seed) { m_chosenSeed = seed; }
+    const std::optional<std::uint64_t>& ChosenSeed() const { return m_chosenSeed; }
+    // The reading that seeded the demonstration shown (as `--seed` takes it); none while none is shown.
+    const std::optional<std::uint64_t>& PictureSeed() const { return m_pictureSeed; }
 
 private:
     // The tests give the document states that no command makes.
@@ -95,6 +102,8 @@ private:
 
     Clock m_clock;
     Lcg m_generator = ProgramLcg();
+    std::optional<std::uint64_t> m_chosenSeed;
+    std::optional<std::uint64_t> m_pictureSeed;
     std::optional<DistributionSummary> m_verdictDistribution;
     std::optional<LasVegasSummary> m_verdictLasVegas;
 

@@ -1,5 +1,6 @@
 #include "render/CDapplixView.h"
 
+#include "platform/core/CPrintInfo.h"
 #include "platform/core/StandardIds.h"
 #include "render/LatticePainter.h"
 #include "render/LatticeZoom.h"
@@ -107,10 +108,15 @@ void CDapplixView::OnDraw(CDC* pDC)
 
 void CDapplixView::DrawPicture(CDC* pDC, int width, int height)
 {
+    DrawPictureAt(pDC, width, height, static_cast<int>(GetDpiForWindow()));
+}
+
+void CDapplixView::DrawPictureAt(CDC* pDC, int width, int height, int logPixelsY)
+{
     CDapplixDoc* pDoc = GetDocument();
     if (!pDoc)
         return;
-    MakeFontFor(static_cast<int>(GetDpiForWindow()));
+    MakeFontFor(logPixelsY);
     DrawBackground(*pDC, width, height);
     DrawCaption(*pDC, *pDoc, m_font, width, height);
     const LatticeDemonstration* lattice = Lattice();
@@ -243,6 +249,30 @@ void CDapplixView::DrawDragged(CDC& dc) const
     dc.LineTo(a.x, a.y);
     dc.SelectObject(pOldPen);
     dotted.DeleteObject();
+}
+
+void CDapplixView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (!pInfo->m_bFitToPage) {
+        CView::OnPrint(pDC, pInfo);
+        return;
+    }
+    if (!GetDocument())
+        return;
+    const CRect& area = pInfo->m_rectDraw;
+    const int logPixelsY = pDC->GetDeviceCaps(LOGPIXELSY);
+    CDC memDC;
+    memDC.CreateSurface(logPixelsY);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(pDC, area.Width(), area.Height());
+    CBitmap* pOldBitmap = memDC.SelectObject(&bitmap);
+
+    DrawPictureAt(&memDC, area.Width(), area.Height(), logPixelsY);
+    pDC->BitBlt(area.left, area.top, area.Width(), area.Height(), &memDC, 0, 0, SRCCOPY);
+
+    memDC.SelectObject(pOldBitmap);
+    memDC.DeleteDC();
+    bitmap.DeleteObject();
 }
 
 BOOL CDapplixView::OnEraseBkgnd(CDC*)

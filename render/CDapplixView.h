@@ -28,9 +28,14 @@ public:
     CString GetAccessibleName() const override;
     CString GetAccessibleDescription() const override;
 
-    // The document's picture at width x height on pDC: gradient, caption, then the mode's painter.
-    // OnDraw composes it on its memory surface; an export draws it into the image it encodes.
+    // The document's picture at width x height on pDC: gradient, caption, then the mode's painter,
+    // its text at the window's pixels per inch. OnDraw composes it on its memory surface; an export
+    // draws it into the image it encodes.
     void DrawPicture(CDC* pDC, int width, int height);
+    // The picture as the window shows it at the paper's corner; fitted to the page, composed anew
+    // to fill the printable area at the printer's pixels per inch, as an export at that size and
+    // scale is.
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
@@ -46,9 +51,8 @@ public:
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
 
-    // The caption's and the colouring statistics' font: 14 points at the window's pixels per inch,
-    // remade when the window's screen changes them. Printing keeps the window's font, so that the
-    // page shows the window's picture.
+    // The caption's and the colouring statistics' font: 14 points at the pixels per inch the
+    // picture is drawn at, remade when they change (the window's screen, a print fitted to the page).
     CFont m_font;
 
 protected:
@@ -62,6 +66,7 @@ private:
     void ShowSquare(const PeriodSquare& square);
     // The rectangle being dragged over the square, dotted.
     void DrawDragged(CDC& dc) const;
+    void DrawPictureAt(CDC* pDC, int width, int height, int logPixelsY);
 
     int m_fontLogPixelsY = 0;
     std::optional<PeriodSquare> m_latticeSquare; // none: the default

@@ -139,10 +139,11 @@ CString GridTipAt(const CDapplixDoc& doc, CPoint point, int width, int height)
 
 CString ColouringDescription(const CDapplixDoc& doc)
 {
-    const LasVegasStatistics s = LasVegasStatisticsOf(doc.Colouring().total);
+    const LasVegasOutcome colouring = doc.Colouring();
+    const LasVegasStatistics s = LasVegasStatisticsOf(colouring.total);
     CString sentence;
-    sentence.Format(u"平均尝试次数 %.4f，期望 %.4f（标准误 %.4f，z = %.2f）。", s.averageAttempts, s.expectedAttempts,
-        s.standardError, s.z);
+    sentence.Format(u"平均尝试次数 %.4f，期望 %.4f（标准误 %.4f，z = %.2f），最少 %d 次，最多 %d 次。",
+        s.averageAttempts, s.expectedAttempts, s.standardError, s.z, colouring.fewest, colouring.most);
     return sentence;
 }
 
@@ -158,7 +159,13 @@ CString VerdictTipAt(const CDapplixDoc& doc, CPoint point, int width, int height
 CString PictureDescription(const CDapplixDoc& doc)
 {
     const Picture* picture = PictureOf(doc.Mode());
-    return picture ? picture->description(doc) : CString();
+    CString sentence = picture ? picture->description(doc) : CString();
+    if (const std::optional<std::uint64_t>& seed = doc.PictureSeed()) {
+        CString made;
+        made.Format(u"种子：%llu", static_cast<unsigned long long>(*seed));
+        sentence += made;
+    }
+    return sentence;
 }
 
 CString PictureTipAt(const CDapplixDoc& doc, CPoint point, int width, int height)
@@ -167,5 +174,5 @@ CString PictureTipAt(const CDapplixDoc& doc, CPoint point, int width, int height
     if (!picture)
         return {};
     const CString tip = picture->tipAt ? picture->tipAt(doc, point, width, height) : CString();
-    return tip.IsEmpty() ? picture->description(doc) : tip;
+    return tip.IsEmpty() ? PictureDescription(doc) : tip;
 }

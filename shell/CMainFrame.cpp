@@ -1,17 +1,24 @@
 #include "shell/CMainFrame.h"
 
 #include "engine/Commands.h"
+#include "platform/core/CCmdUI.h"
 #include "shell/Resource.h"
+#include "shell/SeedDialog.h"
+
+#include <QMainWindow>
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_WM_CREATE()
     ON_COMMAND(ID_TASK_WHOLE_PERIOD, &CMainFrame::OnTaskWholePeriod)
+    ON_COMMAND(ID_TASK_SEED, &CMainFrame::OnTaskSeed)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_SEED, &CMainFrame::OnUpdateSeedIndicator)
 END_MESSAGE_MAP()
 
 static const UINT indicators[] = {
     ID_SEPARATOR,
+    ID_INDICATOR_SEED,
     ID_INDICATOR_CAPS,
     ID_INDICATOR_NUM,
     ID_INDICATOR_SCRL,
@@ -52,4 +59,28 @@ void CMainFrame::OnTaskWholePeriod()
         return;
     m_wholePeriod.reset();
     m_wholePeriod = std::make_unique<WholePeriodTask>(*this, *document);
+}
+
+// The choice lasts as long as the document, which the window keeps for the whole session.
+void CMainFrame::OnTaskSeed()
+{
+    auto* document = dynamic_cast<CDapplixDoc*>(GetActiveDocument());
+    if (!document)
+        return;
+    SeedDialog dialog(document->ChosenSeed(), GetWindow());
+    if (dialog.exec() == QDialog::Accepted)
+        document->ChooseSeed(dialog.Seed());
+}
+
+// The seed that made the picture shown, so that `--seed` can make it again; empty for none.
+void CMainFrame::OnUpdateSeedIndicator(CCmdUI* pCmdUI)
+{
+    const auto* document = dynamic_cast<CDapplixDoc*>(GetActiveDocument());
+    const std::optional<std::uint64_t> seed = document ? document->PictureSeed() : std::nullopt;
+    pCmdUI->Enable(seed.has_value());
+    if (seed) {
+        CString text;
+        text.Format(u"种子：%llu", static_cast<unsigned long long>(*seed));
+        pCmdUI->SetText(text);
+    }
 }

@@ -20,6 +20,8 @@ public:
 protected:
     int OnCreate(CREATESTRUCT* lpCreateStruct);
     void OnTaskWholePeriod();
+    void OnTaskSeed();
+    void OnUpdateSeedIndicator(CCmdUI* pCmdUI);
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;

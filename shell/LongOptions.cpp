@@ -71,7 +71,7 @@ constexpr LongOption kLongOptions[] = {
         .lowest = 1,
         .highest = kMaxPictureSide,
         .needs = OptionNeeds::Export,
-        .help = "Every exported picture's width and height in pixels, {limits} each; 800x600 unless given." },
+        .help = "Every exported picture's width and height in pixels, {limits} each; {default size} unless given." },
     { .name = "--scale",
         .value = OptionValue::Scale,
         .valueName = "F",
@@ -96,7 +96,7 @@ constexpr LongOption kLongOptions[] = {
 
 void Replace(std::string& text, std::string_view placeholder, const std::string& by)
 {
-    if (const size_t at = text.find(placeholder); at != std::string::npos)
+    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + by.size()))
         text.replace(at, placeholder.size(), by);
 }
 
@@ -133,6 +133,8 @@ std::string OptionHelp(const LongOption& option)
     Replace(help, "{limits}", std::to_string(option.lowest) + " to " + std::to_string(option.highest));
     Replace(help, "{tasks}", TaskList());
     Replace(help, "{largest side}", std::to_string(kMaxPictureSide));
+    const HeadlessOptions defaults;
+    Replace(help, "{default size}", std::to_string(defaults.width) + "x" + std::to_string(defaults.height));
     switch (option.needs) {
     case OptionNeeds::Command: return help + " Needs --run.";
     case OptionNeeds::Export: return help + " Needs --export.";

@@ -38,8 +38,9 @@ struct LongOption {
     std::uint64_t highest = 0;
     bool repeatable = false; // otherwise given twice is refused
     OptionNeeds needs = OptionNeeds::Nothing;
-    // What it does, for --help and the manual page: "{limits}" becomes "LOWEST to HIGHEST" and
-    // "{tasks}" the --run names of the task table with what each does.
+    // What it does, for --help and the manual page: "{limits}" becomes "LOWEST to HIGHEST", "{tasks}"
+    // the --run names of the task table with what each does, "{largest side}" the largest side of a
+    // picture and "{default size}" the size of a picture when --size is not given.
     std::string_view help = {};
     bool HeadlessOptions::*flag = nullptr; // what a flag sets
 };

@@ -1,8 +1,7 @@
 #pragma once
-// The options as `dapplix` hands them to the window program once it has read them, so the window
-// program never reads the line again: after kParsedOptionsMark, one argument for each field,
-// "name=value", the value its own bytes (a file name as given, a number in decimal, the scale as
-// the shortest decimal that reads back as the same double).
+// The options as `dapplix` hands them to the window program once it has read them and answered a bad
+// line: after kParsedOptionsMark, the long options as given, their bytes untouched. The window
+// program reads them with the same table and parser, so every option of the table reaches it.
 #include "shell/HeadlessOptions.h"
 
 #include <optional>
@@ -12,9 +11,10 @@
 
 inline constexpr std::string_view kParsedOptionsMark = "--options-read-by-dapplix";
 
-// Help and version are answered before anything is handed over, so they are not among the fields.
-std::vector<std::string> OptionsAsArguments(const HeadlessOptions& options);
+// What the window program is given for a line of long options that `dapplix` has read.
+std::vector<std::string> OptionsAsArguments(const std::vector<std::string>& args);
 
 // The options back from the arguments after the program's name; none when they are not what
-// OptionsAsArguments writes.
+// OptionsAsArguments writes for a line that reads, or when they ask for help or the version, which
+// are answered before anything is handed over.
 std::optional<HeadlessOptions> OptionsFromArguments(const std::vector<std::string>& args);

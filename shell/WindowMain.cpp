@@ -121,6 +121,14 @@ int main(int argc, char* argv[])
                               : " is not valid UTF-8; the program cannot open, print or save under such a name\n");
         return 2;
     }
+    if (!info.m_strExtraArgument.IsEmpty()) {
+        std::cerr << "dapplix: " << QuotedArgument(PathFromString(info.m_strExtraArgument).native())
+                  << " is one argument too many: "
+                  << (info.m_nShellCommand == CCommandLineInfo::FilePrintTo
+                             ? "/pt takes a file, a printer, a driver and a port\n"
+                             : "the program takes one file\n");
+        return 2;
+    }
     const Result<void, std::string> window = WindowCanBeShown(argc, argv);
     if (!window.Succeeded() && NeedsNoWindow(info)) {
         RunWithoutWindow(argc, argv);

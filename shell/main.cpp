@@ -61,15 +61,13 @@ std::string StartWindowProgram(const std::vector<std::string>& args)
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    std::string looked;
     for (const std::filesystem::path& place : places) {
         execv(place.c_str(), argv.data());
         const int error = errno;
         if (error != ENOENT)
             return QuotedArgument(place.native()) + ": " + std::strerror(error);
-        looked += (looked.empty() ? "" : " and ") + QuotedArgument(place.native());
     }
-    return "neither " + looked + " exists";
+    return "neither " + QuotedArgument(places[0].native()) + " nor " + QuotedArgument(places[1].native()) + " exists";
 }
 
 int StartWindowProgramOrSay(const std::vector<std::string>& args)
@@ -90,12 +88,12 @@ int main(int argc, char* argv[])
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!IsHeadlessCommandLine(args))
         return StartWindowProgramOrSay(std::vector<std::string>(argv, argv + argc));
-    return RunLongOptions(args, std::cout, std::cerr, [argv](const HeadlessOptions& options) {
+    return RunLongOptions(args, std::cout, std::cerr, [argv, &args](const HeadlessOptions& options) {
         if (DrawsNothing(options))
             return RunSteps(
                 options, [&options] { return std::make_unique<SeedRun>(options); }, std::cout, std::cerr);
         std::vector<std::string> handed { argv[0] };
-        for (std::string& field : OptionsAsArguments(options))
+        for (std::string& field : OptionsAsArguments(args))
             handed.push_back(std::move(field));
         return StartWindowProgramOrSay(handed);
     });

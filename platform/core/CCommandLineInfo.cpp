@@ -105,6 +105,8 @@ void CCommandLineInfo::ParseParamNotFlag(const TCHAR* pszParam)
     else if (m_nShellCommand == FilePrintTo && m_nPrintToNames < 3)
         // Counted, not tested for emptiness: an empty printer name stays the printer's name.
         *std::array { &m_strPrinterName, &m_strDriverName, &m_strPortName }[m_nPrintToNames++] = pszParam;
+    else if (m_strExtraArgument.IsEmpty())
+        m_strExtraArgument = pszParam;
 }
 
 void CCommandLineInfo::ParseLast(BOOL bLast)

@@ -36,6 +36,8 @@ public:
     CString m_strPortName;
     // The first switch the platform does not know, with its switch character; it changes nothing.
     CString m_strUnknownSwitch;
+    // The first argument beyond the file (and, after "pt", its three names); it changes nothing.
+    CString m_strExtraArgument;
 
 private:
     void ParseParamFlag(const std::u16string& flag);

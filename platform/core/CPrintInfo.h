@@ -9,5 +9,6 @@ struct CPrintInfo {
     UINT m_nCurPage = 1;
     UINT m_nMinPage = 1;
     UINT m_nMaxPage = 1;
-    CRect m_rectDraw; // the printable area of the page, in printer pixels
+    CRect m_rectDraw;          // the printable area of the page, in printer pixels from the paper's corner
+    BOOL m_bFitToPage = FALSE; // the picture composed anew to fill m_rectDraw, rather than at its own size
 };

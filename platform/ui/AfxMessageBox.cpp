@@ -39,9 +39,8 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
 {
     const bool bQuestion = (nType & MB_TYPEMASK) == MB_YESNO;
     if (reportToStandardError) {
-        const QString appName = AfxGetApp() ? ToQString(AfxGetApp()->m_strAppName) : QString();
-        std::cerr << TerminalLine(appName) << ": " << TerminalLine(ToQString(CString(lpszText)))
-                  << (bQuestion ? " (answered No)" : "") << std::endl;
+        std::cerr << "dapplix: " << TerminalLine(ToQString(CString(lpszText))) << (bQuestion ? " (answered No)" : "")
+                  << std::endl;
         return bQuestion ? IDNO : IDOK;
     }
     QMessageBox box(IconOf(nType), AfxGetApp() ? ToQString(AfxGetApp()->m_strAppName) : QString(),

@@ -1,6 +1,7 @@
 #include "platform/ui/CStatusBar.h"
 
 #include "platform/core/CCmdUI.h"
+#include "platform/text/QtString.h"
 #include "platform/ui/ResourceScript.h"
 
 #include <QLabel>
@@ -25,11 +26,22 @@ public:
     void Enable(BOOL bOn) override
     {
         CCmdUI::Enable(bOn);
-        m_bar.SetPaneText(m_nIndex, bOn ? m_text : QString());
-        m_bar.EnablePane(m_nIndex, bOn);
+        Show();
+    }
+
+    void SetText(const CString& text) override
+    {
+        m_text = ToQString(text);
+        Show();
     }
 
 private:
+    void Show()
+    {
+        m_bar.SetPaneText(m_nIndex, m_bEnabled ? m_text : QString());
+        m_bar.EnablePane(m_nIndex, m_bEnabled);
+    }
+
     CStatusBar& m_bar;
     int m_nIndex;
     QString m_text;

@@ -137,8 +137,7 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
     }
     switch (rCmdInfo.m_nShellCommand) {
     case CCommandLineInfo::FileDDE:
-        std::cerr << qPrintable(ToQString(m_strAppName)) << ": /dde: there is no DDE service here; starting without it"
-                  << std::endl;
+        std::cerr << "dapplix: /dde: there is no DDE service here; starting without it" << std::endl;
         [[fallthrough]];
     case CCommandLineInfo::FileNew:
         if (rCmdInfo.m_strFileName.IsEmpty())

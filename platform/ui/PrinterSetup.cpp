@@ -42,6 +42,12 @@ CString& GivenName()
     return name;
 }
 
+bool& PictureFitsThePage()
+{
+    static bool fits = false;
+    return fits;
+}
+
 // The printer's paper and resolution as its queue has them by default.
 void ApplyQueueDefaults(QPrinter& printer)
 {
@@ -233,8 +239,19 @@ const CString& PrinterSetup::NameAsGiven()
     return GivenName();
 }
 
+void PrinterSetup::SetFitToPage(bool bFit)
+{
+    PictureFitsThePage() = bFit;
+}
+
+bool PrinterSetup::FitToPage()
+{
+    return PictureFitsThePage();
+}
+
 void PrinterSetup::Reset()
 {
+    PictureFitsThePage() = false;
     ThePrinter().reset();
     KnownQueues().reset();
     GivenName().Empty();

@@ -42,7 +42,12 @@ public:
     // from there without a printer goes beside that name. Empty when not printing from there.
     static void SetNameAsGiven(const CString& fileName);
     static const CString& NameAsGiven();
-    // Forgets the printer and page chosen and the name given (the program's end, and tests).
+    // Whether the picture is printed fitted to the paper's printable area, composed anew there at
+    // the printer's resolution, rather than one picture pixel to one printer pixel at the paper's
+    // corner; chosen in the print dialog's options, for the rest of the session.
+    static void SetFitToPage(bool bFit);
+    static bool FitToPage();
+    // Forgets the printer and page chosen, the fitting and the name given (the program's end, and tests).
     static void Reset();
 
 private:

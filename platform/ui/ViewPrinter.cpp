@@ -10,6 +10,7 @@
 #include "platform/text/TerminalText.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/MainWindow.h"
+#include "platform/ui/PictureSizeOption.h"
 #include "platform/ui/PreviewScale.h"
 #include "platform/ui/PrintSpooler.h"
 #include "platform/ui/PrinterSetup.h"
@@ -74,6 +75,16 @@ QAction* PreviewAction(QPrintPreviewDialog& dialog, const char* text)
     return nullptr;
 }
 
+// The part of the paper the printer can print on, in its pixels from the paper's corner: inside
+// the margins its description gives (a PDF file has none), whatever margins a page would keep.
+CRect PrintableArea(const QPagedPaintDevice& printer)
+{
+    QPageLayout printable = printer.pageLayout();
+    printable.setMargins(printable.minimumMargins());
+    const QMargins margins = printable.marginsPixels(printer.logicalDpiY());
+    return CRect(margins.left(), margins.top(), printer.width() - margins.right(), printer.height() - margins.bottom());
+}
+
 } // namespace
 
 ViewPrinter::ViewPrinter(CView& view, QWidget* pParent) : m_view(view), m_pParent(pParent) {}
@@ -101,7 +112,12 @@ BOOL ViewPrinter::DoPreparePrinting(CPrintInfo* pInfo)
         return TRUE;
     QPrintDialog dialog(&printer, m_pParent);
     dialog.setMinMax(static_cast<int>(pInfo->m_nMinPage), static_cast<int>(pInfo->m_nMaxPage));
-    return PrinterSetup::DoPrintDialog(dialog);
+    auto* size = new PictureSizeOption;
+    dialog.setOptionTabs({ size });
+    if (!PrinterSetup::DoPrintDialog(dialog))
+        return FALSE;
+    PrinterSetup::SetFitToPage(size->FitToPage());
+    return TRUE;
 }
 
 BOOL ViewPrinter::Print(CPrintInfo* pInfo)
@@ -293,7 +309,8 @@ BOOL ViewPrinter::PrintPage(QPagedPaintDevice& printer, CPrintInfo* pInfo, doubl
     // Else a PDF may store the picture as JPEG, which blurs its edges and shifts its colours.
     painter.setRenderHint(QPainter::LosslessImageRendering);
     PainterDC dc(painter, printer.logicalDpiY(), shownScale);
-    pInfo->m_rectDraw = CRect(0, 0, printer.width(), printer.height());
+    pInfo->m_rectDraw = PrintableArea(printer);
+    pInfo->m_bFitToPage = PrinterSetup::FitToPage();
     try {
         m_view.OnBeginPrinting(&dc, pInfo);
         for (UINT page = pInfo->m_nMinPage; page <= pInfo->m_nMaxPage; ++page) {

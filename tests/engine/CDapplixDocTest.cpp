@@ -148,6 +148,28 @@ TEST(CDapplixDoc, OnlyTheLow32BitsOfTheClockReachTheGenerator)
     EXPECT_TRUE(std::ranges::equal(low.document.Data(), high.document.Data()));
 }
 
+// A chosen seed stands in for the clock until the clock is chosen again, across File › New; the
+// picture's seed is the reading that made what is shown, and none once File › New clears it.
+TEST(CDapplixDoc, AChosenSeedStandsInForTheClockAcrossNew)
+{
+    Fixture chosen(100);
+    Fixture clock(424242);
+    clock.Send(ID_TASK_LASVEGAS);
+    chosen.document.ChooseSeed(424242);
+    ASSERT_TRUE(chosen.document.OnNewDocument());
+    chosen.Send(ID_TASK_LASVEGAS);
+    EXPECT_TRUE(std::ranges::equal(chosen.document.Data(), clock.document.Data()));
+    EXPECT_EQ(chosen.document.PictureSeed(), std::optional<std::uint64_t>(424242));
+    EXPECT_EQ(clock.document.PictureSeed(), std::optional<std::uint64_t>(424242));
+
+    ASSERT_TRUE(chosen.document.OnNewDocument());
+    EXPECT_EQ(chosen.document.PictureSeed(), std::nullopt);
+    EXPECT_EQ(chosen.document.ChosenSeed(), std::optional<std::uint64_t>(424242));
+    chosen.document.ChooseSeed(std::nullopt);
+    chosen.Send(ID_TASK_RANDOM_TEST);
+    EXPECT_EQ(chosen.document.PictureSeed(), std::optional<std::uint64_t>(100));
+}
+
 TEST(CDapplixDoc, SameClockSecondGivesTheSameResultAndNothingAccumulates)
 {
     Fixture f(777);

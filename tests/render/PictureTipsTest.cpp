@@ -32,6 +32,8 @@ CDapplixDoc& Coloring(CDapplixDoc& doc, int total)
     for (int i = 0; i < 100; ++i)
         DocumentContents(doc).data[i] = i % 3 == 0;
     DocumentContents(doc).data[CDapplixDoc::kTotalIndex] = total;
+    DocumentContents(doc).data[CDapplixDoc::kFewestIndex] = 100;
+    DocumentContents(doc).data[CDapplixDoc::kMostIndex] = 104;
     return doc;
 }
 
@@ -120,13 +122,32 @@ TEST(PictureTips, TheDescriptionStatesTheStatisticsAndAVerdict)
 
     CDapplixDoc grid;
     EXPECT_EQ(PictureDescription(Coloring(grid, 10203)).str(),
-        u"平均尝试次数 1.0203，期望 1.0197（标准误 0.0014，z = 0.39）。");
+        u"平均尝试次数 1.0203，期望 1.0197（标准误 0.0014，z = 0.39），最少 100 次，最多 104 次。");
     EXPECT_EQ(PictureDescription(Coloring(grid, 10100)).str(),
-        u"平均尝试次数 1.0100，期望 1.0197（标准误 0.0014，z = -6.87）。");
+        u"平均尝试次数 1.0100，期望 1.0197（标准误 0.0014，z = -6.87），最少 100 次，最多 104 次。");
 
     CDapplixDoc none;
     none.OnNewDocument();
     EXPECT_TRUE(PictureDescription(none).IsEmpty());
+}
+
+// The reading that seeded the picture closes its description, so that `--seed` can make it again;
+// a verdict, made from many seeds, names none.
+TEST(PictureTips, TheDescriptionNamesTheSeedThatMadeThePicture)
+{
+    CDapplixDoc doc;
+    doc.SetClock([] { return std::uint64_t { 1767400000 }; });
+    doc.OnNewDocument();
+    doc.OnTaskLasVegas();
+    EXPECT_TRUE(PictureDescription(doc).str().ends_with(u"次。种子：1767400000"))
+        << testing::PrintToString(PictureDescription(doc));
+    doc.ChooseSeed(18446744073709551615u);
+    doc.OnTaskRandomTest();
+    EXPECT_TRUE(PictureDescription(doc).str().ends_with(u"差异。种子：18446744073709551615"))
+        << testing::PrintToString(PictureDescription(doc));
+    doc.ShowVerdict(SweepSummary(), 0, 9);
+    EXPECT_EQ(PictureDescription(doc).str().find(u"种子："), std::u16string::npos)
+        << testing::PrintToString(PictureDescription(doc));
 }
 
 // At 800 x 600 the p-values' plot spans x 80 to 720 and y 90 to 264, 32 pixels a bin; the

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -185,7 +186,7 @@ TEST_F(FileMenu, AVanishedFileGetsThePlatformsMessageAndLeavesTheList)
     ASSERT_TRUE(QFile::remove(gone));
 
     const std::string said = StandardErrorOf([&] { ChooseRecentEntry(2); });
-    EXPECT_NE(said.find("Dapplix: " + gone.toStdString() + " was not found."), std::string::npos) << said;
+    EXPECT_NE(said.find("dapplix: " + gone.toStdString() + " was not found."), std::string::npos) << said;
     EXPECT_EQ(RecentItems(), QStringList { "&1 " + kept });
     EXPECT_EQ(ToQString(Document()->GetPathName()), kept);
     EXPECT_EQ(window->windowTitle(), "kept - Dapplix");
@@ -222,14 +223,21 @@ TEST_F(FileMenu, ADamagedSettingsFileStartsSilentlyWithAnEmptyListThatThenSurviv
     BOOL started = FALSE;
     const std::string said = StandardErrorOf([&] { started = Start(); });
     ASSERT_TRUE(started);
-    EXPECT_EQ(said.find("Dapplix: "), std::string::npos) << said;
+    // The program's one line is the note that the file was moved aside; no message box.
+    std::istringstream lines(said);
+    int programLines = 0;
+    for (std::string line; std::getline(lines, line);)
+        programLines += line.starts_with("dapplix: ");
+    EXPECT_EQ(programLines, 1) << said;
+    EXPECT_TRUE(said.starts_with("dapplix: the settings file ") && said.find("moved it to") != std::string::npos)
+        << said;
     EXPECT_EQ(RecentItems(), QStringList { QString("grey:") + kPlaceholder });
 
     const QString path = MakeFile("after");
     OpenThroughTheDialog(path);
     const std::string saidAgain = StandardErrorOf([&] { started = Restart(); });
     ASSERT_TRUE(started);
-    EXPECT_EQ(saidAgain.find("Dapplix: "), std::string::npos) << saidAgain;
+    EXPECT_EQ(saidAgain.find("dapplix: "), std::string::npos) << saidAgain;
     EXPECT_EQ(RecentItems(), QStringList { "&1 " + path });
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -418,8 +419,26 @@ TEST(HeadlessOptions, TheReadmeGivesEveryOptionAndTaskItsEntry)
     EXPECT_EQ(ReadmeOptionListFaults(withoutJobs), std::vector<std::string> { "--jobs has 0 entries" });
 }
 
-// What dapplix hands to the window program reads back as the options it read, bytes and all.
-TEST(HeadlessOptions, TheOptionsHandedOnReadBackTheSame)
+// Every placeholder of the options' help is written in, however often a help names it: none reaches
+// --help or the manual page. "{seed}" is not one of the help's: it is what an --export name holds.
+TEST(HeadlessOptions, NoPlaceholderOfTheHelpReachesTheUser)
+{
+    const std::regex placeholder(R"(\{(?!seed\})[a-z][a-z ]*\})");
+    const std::pair<const char*, std::string> texts[] = {
+        { "--help", HeadlessUsage() },
+        { "the manual page's OPTIONS", ManualPageOptions() },
+        { "the manual page's synopsis", ManualPageSynopsis() },
+    };
+    for (const auto& [name, text] : texts) {
+        std::smatch found;
+        EXPECT_FALSE(std::regex_search(text, found, placeholder)) << name << " shows " << found.str();
+    }
+}
+
+// What dapplix hands to the window program reads back as the options it read, bytes and all, for
+// every option of the table: an option that did not reach the window program would be lost for every
+// run that draws.
+TEST(HeadlessOptions, EveryOptionHandedOnReadsBackTheSame)
 {
     const std::vector<std::string> lines[] = {
         { "--run", "random", "--export", "a b=c.png", "--run", "lasvegas", "--export", "x\n\xff.pdf" },
@@ -427,16 +446,25 @@ TEST(HeadlessOptions, TheOptionsHandedOnReadBackTheSame)
         { "--export", "s.png", "--size", "16384x1", "--scale", "1" },
         { "--export", "s.png", "--size", "30x20", "--scale", "1.1" },
         { "--run", "lasvegas", "--seed", "5..8", "--summary", "--jobs", "1024" },
-        { "--export", "=.png" },
+        { "--export=-.png", "--size=20x10", "--" },
     };
+    // Answered by dapplix itself, so never handed on.
+    const std::set<std::string_view> answered = { "--help", "--version" };
+    for (const LongOption& option : LongOptions()) {
+        const bool given = std::ranges::any_of(lines, [&](const std::vector<std::string>& line) {
+            return std::ranges::any_of(line, [&](const std::string& arg) {
+                return arg == option.name || arg.starts_with(std::string(option.name) + "=");
+            });
+        });
+        EXPECT_TRUE(given || answered.contains(option.name)) << option.name << " is in no line handed on";
+    }
     for (const std::vector<std::string>& line : lines) {
         const HeadlessParse parse = ParseHeadlessOptions(line);
-        ASSERT_EQ(ErrorOrNone(parse), "") << line.back();
-        const std::vector<std::string> handed = OptionsAsArguments(parse.Value());
+        ASSERT_EQ(ErrorOrNone(parse), "") << testing::PrintToString(line);
+        const std::vector<std::string> handed = OptionsAsArguments(line);
         const std::optional<HeadlessOptions> back = OptionsFromArguments(handed);
         ASSERT_TRUE(back.has_value()) << testing::PrintToString(handed);
-        EXPECT_TRUE(*back == parse.Value()) << "handed " << testing::PrintToString(handed) << ", read back as "
-                                            << testing::PrintToString(OptionsAsArguments(*back));
+        EXPECT_TRUE(*back == parse.Value()) << "handed " << testing::PrintToString(handed);
     }
 }
 
@@ -447,17 +475,12 @@ TEST(HeadlessOptions, ArgumentsNotHandedOnByDapplixAreRefused)
         {},
         { "--run", "random" },
         { "run=32772" },
-        { mark, "run=" },
-        { mark, "run=0" },
-        { mark, "run=random" },
-        { mark, "json=1" },
-        { mark, "size=5" },
-        { mark, "size=5x" },
-        { mark, "jobs=-1" },
-        { mark, "seed=1 " },
-        { mark, "scale=" },
-        { mark, "colour=red" },
-        { mark, "export" },
+        { mark, "run=32772" },
+        { mark, "--run", "nothing" },
+        { mark, "--seed", "5" },
+        { mark, "--help" },
+        { mark, "--version" },
+        { mark, mark },
     };
     for (const std::vector<std::string>& args : refused)
         EXPECT_FALSE(OptionsFromArguments(args).has_value()) << testing::PrintToString(args);

@@ -20,6 +20,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFrame>
 #include <QHelpEvent>
@@ -27,11 +28,13 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintPreviewWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
@@ -47,6 +50,7 @@
 using namespace Qt::StringLiterals;
 
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <set>
@@ -121,6 +125,15 @@ protected:
 
     QWidget* ViewWidget() const { return window->centralWidget(); }
     QString MessagePane() const { return frame->GetStatusBar().GetPaneText(0); }
+    // The text of the pane of this indicator; "?" when the bar has none.
+    QString PaneText(UINT nID) const
+    {
+        const CStatusBar& bar = frame->GetStatusBar();
+        for (int i = 0; i < bar.GetCount(); ++i)
+            if (bar.GetItemID(i) == nID)
+                return bar.GetPaneText(i);
+        return u"?"_s;
+    }
     QMenu* Menu(int index) const { return window->menuBar()->actions().at(index)->menu(); }
 
     FloatingToolBar* Floating() const { return frame->GetToolBar().GetFloatingFrame(); }
@@ -150,7 +163,7 @@ TEST_F(MainWindowTest, MenuBarHasTheFiveMenusWithTheirItemsInOrder)
         { "新建(&N)", "打开(&O)...", "保存(&S)", "另存为(&A)...", "", "打印(&P)...", "打印预览(&V)", "打印设置(&R)...",
             "", "最近的文件", "", "退出(&X)" },
         { "撤消(&U)", "", "剪切(&T)", "复制(&C)", "粘贴(&P)" },
-        taskItems,
+        taskItems + QStringList { "", "设置种子..." },
         { "工具栏(&T)", "状态栏(&S)" },
         { "关于 Dapplix(&A)..." },
     };
@@ -516,15 +529,15 @@ TEST_F(MainWindowTest, LockPanesShowTheirTextOnlyWhileTheLockIsOn)
 {
     SetLockKeyReader([](UINT nID) { return nID == ID_INDICATOR_CAPS || nID == ID_INDICATOR_SCRL; });
     theApp.OnIdle(0);
-    EXPECT_EQ(frame->GetStatusBar().GetPaneText(1), "CAP");
-    EXPECT_EQ(frame->GetStatusBar().GetPaneText(2), "");
-    EXPECT_EQ(frame->GetStatusBar().GetPaneText(3), "SCRL");
+    EXPECT_EQ(PaneText(ID_INDICATOR_CAPS), "CAP");
+    EXPECT_EQ(PaneText(ID_INDICATOR_NUM), "");
+    EXPECT_EQ(PaneText(ID_INDICATOR_SCRL), "SCRL");
 
     SetLockKeyReader([](UINT nID) { return nID == ID_INDICATOR_NUM; });
     theApp.OnIdle(0);
-    EXPECT_EQ(frame->GetStatusBar().GetPaneText(1), "");
-    EXPECT_EQ(frame->GetStatusBar().GetPaneText(2), "NUM");
-    EXPECT_EQ(frame->GetStatusBar().GetPaneText(3), "");
+    EXPECT_EQ(PaneText(ID_INDICATOR_CAPS), "");
+    EXPECT_EQ(PaneText(ID_INDICATOR_NUM), "NUM");
+    EXPECT_EQ(PaneText(ID_INDICATOR_SCRL), "");
 }
 
 TEST_F(MainWindowTest, TitleNamesTheUntitledDocumentThenTheProgram)
@@ -712,6 +725,92 @@ TEST_P(AboutBoxTest, ShowsDialog100AndClosesBackToTheMainWindow)
 
 INSTANTIATE_TEST_SUITE_P(Closers, AboutBoxTest, ::testing::Values("ok", "escape", "closeBox"),
     [](const testing::TestParamInfo<const char*>& testCase) { return CaseName(testCase.param); });
+
+// What `dapplix --run task --seed seed --export` writes at this size.
+QImage CommandLinePicture(const QString& task, std::uint64_t seed, QSize size)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("picture.png");
+    QProcess program;
+    program.start(DAPPLIX_EXECUTABLE,
+        { "--run", task, "--seed", QString::number(seed), "--export", path, "--size",
+            QString("%1x%2").arg(size.width()).arg(size.height()) });
+    EXPECT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+// Answers the seed dialog: the number button, then each text in turn with OK. Every text but the
+// last must be refused, the dialog staying open with the reason shown.
+void AnswerSeedDialog(const QStringList& texts)
+{
+    WhenModalOpens([texts](QWidget* modal) {
+        ASSERT_EQ(modal->windowTitle(), "设置种子");
+        auto* number = modal->findChild<QAbstractButton*>("number");
+        auto* seed = modal->findChild<QLineEdit*>("seed");
+        auto* problem = modal->findChild<QLabel*>("problem");
+        auto* ok = modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        ASSERT_TRUE(number && seed && problem && ok);
+        EXPECT_FALSE(seed->isEnabled());
+        number->click();
+        ASSERT_TRUE(seed->isEnabled());
+        for (const QString& text : texts) {
+            seed->setText(text);
+            ok->click();
+            if (text == texts.back())
+                break;
+            EXPECT_TRUE(modal->isVisible()) << text.toStdString() << " was taken as a seed";
+            EXPECT_TRUE(problem->isVisibleTo(modal)) << text.toStdString();
+            EXPECT_EQ(problem->text(), "种子须是 0 至 18446744073709551615 之间的整数。");
+        }
+        EXPECT_FALSE(modal->isVisible()) << texts.back().toStdString() << " was refused";
+    });
+}
+
+// A seed the user chooses makes each demonstration the picture `--seed` makes, to the pixel, and
+// the status bar and the statistics tip name it, across File › New; the clock again names its own reading.
+TEST_F(MainWindowTest, AChosenSeedMakesTheCommandLinesPicture)
+{
+    constexpr std::uint64_t seed = 18446744073709551615u;
+    AnswerSeedDialog(
+        { "", "-1", "18446744073709551616", "12a", "0x10", "1 2", "１８４４６７４４０７３７０９５５１６１５" });
+    frame->OnCommand(ID_TASK_SEED);
+    ASSERT_EQ(Document()->ChosenSeed(), std::optional(seed));
+    frame->OnCommand(ID_FILE_NEW);
+    auto* view = qobject_cast<QFrame*>(ViewWidget());
+    for (const auto& [command, task] :
+        { std::pair { ID_TASK_RANDOM_TEST, "random" }, { ID_TASK_LASVEGAS, "lasvegas" } }) {
+        frame->OnCommand(command);
+        theApp.OnIdle(0);
+        const QImage shown = view->grab(view->contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown, CommandLinePicture(task, seed, view->contentsRect().size())) << task;
+        EXPECT_EQ(PaneText(ID_INDICATOR_SEED), "种子：18446744073709551615") << task;
+        QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), view->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(view, &event);
+        EXPECT_TRUE(QToolTip::text().endsWith("种子：18446744073709551615")) << QToolTip::text().toStdString();
+    }
+
+    WhenModalOpens([](QWidget* modal) {
+        auto* field = modal->findChild<QLineEdit*>("seed");
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), "18446744073709551615");
+        modal->findChild<QAbstractButton*>("clock")->click();
+        EXPECT_FALSE(field->isEnabled());
+        qobject_cast<QDialog*>(modal)->accept();
+    });
+    frame->OnCommand(ID_TASK_SEED);
+    EXPECT_EQ(Document()->ChosenSeed(), std::nullopt);
+    frame->OnCommand(ID_FILE_NEW);
+    theApp.OnIdle(0);
+    EXPECT_EQ(PaneText(ID_INDICATOR_SEED), "");
+    const auto before = static_cast<std::uint64_t>(std::time(nullptr));
+    frame->OnCommand(ID_TASK_RANDOM_TEST);
+    theApp.OnIdle(0);
+    const std::optional<std::uint64_t> read = Document()->PictureSeed();
+    ASSERT_TRUE(read.has_value());
+    EXPECT_GE(*read, before);
+    EXPECT_EQ(PaneText(ID_INDICATOR_SEED), QString("种子：%1").arg(*read));
+}
 
 TEST_F(MainWindowTest, AboutBoxMeasures235By55DialogUnits)
 {

@@ -69,9 +69,9 @@ TEST_P(StartsWithTheFirstEmptyDocument, ShownWithItsFrameAndUntitled)
     EXPECT_EQ(Document()->Caption(), CString(u"请在任务菜单中选择演示"));
     EXPECT_TRUE(Document()->GetPathName().IsEmpty());
     const bool dde = std::ranges::any_of(arguments, [](const QString& a) { return a.mid(1).toLower() == "dde"; });
-    const std::string notice = "Dapplix: /dde: there is no DDE service here; starting without it\n";
+    const std::string notice = "dapplix: /dde: there is no DDE service here; starting without it\n";
     EXPECT_EQ(said.find(notice) != std::string::npos, dde) << said;
-    EXPECT_EQ(said.find("Dapplix: ", dde ? said.find(notice) + notice.size() : 0), std::string::npos) << said;
+    EXPECT_EQ(said.find("dapplix: ", dde ? said.find(notice) + notice.size() : 0), std::string::npos) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, StartsWithTheFirstEmptyDocument,
@@ -121,7 +121,7 @@ TEST_P(StartsWithAFileThatCannotBeOpened, EndsStartUpWithThePlatformsMessageAndA
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
     for (QWidget* widget : QApplication::topLevelWidgets())
         EXPECT_FALSE(widget->isVisible()) << widget->metaObject()->className();
-    EXPECT_NE(said.find("Dapplix: "), std::string::npos) << said;
+    EXPECT_NE(said.find("dapplix: "), std::string::npos) << said;
     EXPECT_NE(said.find(path.toStdString()), std::string::npos) << said;
     EXPECT_NE(said.find(GetParam().message), std::string::npos) << said;
     EXPECT_NE(theApp.ExitInstance(), 0);
@@ -156,7 +156,7 @@ TEST_P(StartsWithAnUnknownSwitch, SaysHowToOpenSuchAFileAndShowsNoWindow)
     EXPECT_EQ(counter.shown, 0);
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
     EXPECT_EQ(said,
-        std::string("Dapplix: ") + GetParam().named
+        std::string("dapplix: ") + GetParam().named
             + " is not a switch this program knows; to open a file whose name begins with \"-\", put -- before it.\n");
     EXPECT_NE(theApp.ExitInstance(), 0);
 }

@@ -1,14 +1,18 @@
 // File › Print in the program's window against the tests' own spooler (PrivateSpooler): what the
-// status bar says once a print is over.
+// status bar says once a print is over, and the picture a print fitted to the page puts there.
+#include "engine/Commands.h"
 #include "platform/core/StandardIds.h"
+#include "tests/support/PrintedPage.h"
 #include "tests/support/PrivateSpooler.h"
 #include "tests/support/RunningApp.h"
 
 #include <QPrintDialog>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -94,6 +98,74 @@ TEST_F(WindowPrinting, WithTheSpoolerGoneThePrintGoesBesideTheDocument)
     const QString pane = PrintFromTheMenu([] {});
     EXPECT_EQ(pane, "Printed to " + document + ".pdf") << said;
     EXPECT_TRUE(QFile::exists(document + ".pdf"));
+}
+
+// The picture composed by the window's view at width x height pixels and logPixelsY pixels per
+// inch, as a view of that size on a screen of that density draws it.
+QImage ComposedPicture(CDapplixDoc& document, int width, int height, int logPixelsY)
+{
+    CDapplixView composer;
+    document.AddView(&composer);
+    composer.SetClientSize(width, height);
+    composer.SetDpiForWindow(UINT(logPixelsY));
+    CDC memDC;
+    memDC.CreateSurface(logPixelsY);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&memDC, width, height);
+    CBitmap* old = memDC.SelectObject(&bitmap);
+    composer.DrawPicture(&memDC, width, height);
+    memDC.SelectObject(old);
+    document.RemoveView(&composer);
+    BITMAP bits;
+    bitmap.GetBitmap(&bits);
+    return QImage(
+        static_cast<const uchar*>(bits.bmBits), bits.bmWidth, bits.bmHeight, bits.bmWidthBytes, QImage::Format_RGB32)
+        .copy();
+}
+
+// Fitted to the page in the print dialog's options, the picture fills the printable area (the
+// whole A4 paper of the default queue, which declares no margins) at the printer's 300 pixels per
+// inch, composed there rather than enlarged; the next print keeps the choice, and the default
+// choice puts the window's own pixels at the corner.
+TEST_F(WindowPrinting, APrintFittedToThePageIsComposedAtThePrintersResolution)
+{
+    Document()->ChooseSeed(5);
+    frame->OnCommand(ID_TASK_RANDOM_TEST);
+    const QTemporaryDir scratch;
+    const auto printedPage = [&] {
+        const std::vector<PrivateSpooler::Job> jobs = spooler.Jobs();
+        return jobs.empty() ? PrintedPage(QString(), scratch.path())
+                            : PrintedPage(spooler.DocumentOf(jobs.back().id), scratch.path());
+    };
+    const auto choose = [](const char* size) {
+        auto* dialog = QApplication::activeModalWidget();
+        auto* button = dialog ? dialog->findChild<QRadioButton*>(size) : nullptr;
+        ASSERT_NE(button, nullptr) << size;
+        button->click();
+    };
+
+    EXPECT_TRUE(PrintFromTheMenu([&] { choose("fitToPage"); }).startsWith("Sent to the printer PDF")) << said;
+    const PrintedPage fitted = printedPage();
+    const QSize a4At300(std::lround(fitted.paper.width() * 300 / 72), std::lround(fitted.paper.height() * 300 / 72));
+    EXPECT_EQ(a4At300, QSize(2479, 3508));
+    ASSERT_EQ(fitted.images.size(), 1u);
+    EXPECT_EQ(fitted.images[0].ppi, 300);
+    EXPECT_EQ(fitted.images[0].size, a4At300);
+    EXPECT_EQ(fitted.inkCorner, QPoint(0, 0));
+    EXPECT_EQ(fitted.picture.convertToFormat(QImage::Format_RGB32),
+        ComposedPicture(*Document(), a4At300.width(), a4At300.height(), 300));
+
+    bool fitChecked = false;
+    PrintFromTheMenu([&] {
+        auto* fit = QApplication::activeModalWidget()->findChild<QRadioButton*>("fitToPage");
+        fitChecked = fit && fit->isChecked();
+    });
+    EXPECT_TRUE(fitChecked) << "the choice was not kept for the next print";
+    EXPECT_EQ(printedPage().images.at(0).size, a4At300);
+
+    PrintFromTheMenu([&] { choose("actualPixels"); });
+    const QSize client = qobject_cast<QFrame*>(window->centralWidget())->contentsRect().size();
+    EXPECT_EQ(printedPage().images.at(0).size, client);
 }
 
 } // namespace

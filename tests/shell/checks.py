@@ -1,7 +1,14 @@
 """What the Python checks share: each check is named after its case and counted once, a failing
-one says at once which case it was and why, and every child process runs under a time limit."""
+one says at once which case it was and why, every child process runs under a time limit, and a
+check that runs the program as another user finds it wherever the checkout is."""
+import atexit
+import functools
+import os
+import pwd
+import shutil
 import subprocess
 import sys
+import tempfile
 import threading
 
 TIMEOUT = 120  # seconds; a child that takes longer is taken to hang
@@ -45,6 +52,34 @@ def _end_late(process, command, timeout):
     if process.poll() is None:
         print(f"killed {command[0]} after {timeout} s: it did not end in time", file=sys.stderr, flush=True)
         process.kill()
+
+
+IS_ROOT = os.geteuid() == 0
+
+
+@functools.cache
+def unprivileged(program):
+    """How to run program as a user whom permissions stop: nobody when the checks run as root (as
+    under CI), else the user running them. nobody may not enter the build tree (a checkout in a home
+    of mode 0700), so for nobody the program, the window program it starts from beside it and the
+    sanitizer's suppressions are copied once into a folder any user can read. Gives the program to
+    run, the environment to add to the run's, and the options for run and start (the user, and a
+    current folder the user can enter, which a caller's own cwd replaces)."""
+    if not IS_ROOT:
+        return program, {}, {}
+    folder = tempfile.mkdtemp(prefix="dapplix-program-")
+    atexit.register(shutil.rmtree, folder, True)
+    os.chmod(folder, 0o755)
+    copy = shutil.copy2(program, folder)
+    shutil.copy2(os.path.join(os.path.dirname(program), "dapplix-window"), folder)
+    options = []
+    for option in os.environ.get("LSAN_OPTIONS", "").split(":"):
+        if option.startswith("suppressions="):
+            option = "suppressions=" + shutil.copy2(option.split("=", 1)[1], folder)
+        options.append(option)
+    nobody = pwd.getpwnam("nobody")
+    return copy, {"LSAN_OPTIONS": ":".join(options)}, \
+        {"user": nobody.pw_uid, "group": nobody.pw_gid, "extra_groups": [], "cwd": folder}
 
 
 def this_part(items):

@@ -4,7 +4,6 @@ display: printing a file to PDF, registering and unregistering, the automation m
 Every run has its own settings folder and home, and no display."""
 import json
 import os
-import pwd
 import random
 import shutil
 import subprocess
@@ -14,7 +13,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 import numpy
 
-from checks import check, finish, run, this_part
+from checks import check, finish, run, this_part, unprivileged
 from pictures import gradient_bands, read_png
 
 DAPPLIX = sys.argv[1]
@@ -42,7 +41,7 @@ class Sandbox:
         with open(self.settings, "w", encoding="utf-8") as f:
             f.write(text)
 
-    def run(self, *args, environment=None, **options):
+    def run(self, *args, program=DAPPLIX, environment=None, **options):
         """Runs the program on args (str or bytes); environment adds to or, with None values, removes from
         the run's environment. A run that does not end in time gives return code None."""
         env = {k: v for k, v in os.environ.items()
@@ -56,7 +55,7 @@ class Sandbox:
         if "stdout" not in options:
             options["capture_output"] = True
         options.setdefault("cwd", self.work)
-        return run([DAPPLIX, *args], env=env, errors="backslashreplace", **options)
+        return run([program, *args], env=env, errors="backslashreplace", **options)
 
     def files_under(self, folder):
         return sorted(os.path.relpath(os.path.join(d, f), folder) for d, _, fs in os.walk(folder) for f in fs)
@@ -251,7 +250,7 @@ def pdf_name_rows():
         ("252 bytes of 3-byte characters", lambda s: s.work, ["/p", wide_stem], wide_stem[:83] + ".pdf", None),
         ("150 names taken", lambda s: taken(s, 150) or s.work, ["/p", "thesis"], "thesis (151).pdf", None),
         ("a folder", lambda s: os.mkdir(os.path.join(s.work, "f")) or s.work, ["/p", "f"], None,
-         "Dapplix: f is a folder, not a file.\n"),
+         "dapplix: f is a folder, not a file.\n"),
     ]
     for name, prepare, args, pdf, message in cases:
         sandbox = Sandbox()
@@ -340,7 +339,7 @@ def unregister_rows():
     for where, environment in (("", {}), (" under a file", {"XDG_CONFIG_HOME": not_a_folder})):
         result = sandbox.run("/Unregister", environment=environment)
         check(f"/Unregister without settings{where}: says there were none", result.returncode == 0
-              and result.stderr == "Dapplix: The program had no settings to remove.\n", result.stderr)
+              and result.stderr == "dapplix: The program had no settings to remove.\n", result.stderr)
     check("/Unregister without settings: nothing written", sandbox.files_under(sandbox.config) == []
           and os.path.getsize(not_a_folder) == 0, sandbox.files_under(sandbox.config))
     os.makedirs(sandbox.settings)
@@ -626,7 +625,7 @@ def unknown_switch_rows():
     """Without a display, a name that begins with "-" is explained as it is with a window, while Qt's own
     options and their values, and whatever follows "--", are never taken for the program's switches."""
     def mistaken(switch, verb="open"):
-        return (f"Dapplix: {switch} is not a switch this program knows; to {verb} a file whose name begins with "
+        return (f"dapplix: {switch} is not a switch this program knows; to {verb} a file whose name begins with "
                 "\"-\", put -- before it.\n")
     for args, said in [
         (["-dash.txt"], mistaken("-dash.txt")),
@@ -654,6 +653,24 @@ def unknown_switch_rows():
         else:
             check(f"{name}: only that there is no graphical session", one_line(result.stderr)
                   and "graphical session" in result.stderr and "not a switch" not in result.stderr, result.stderr)
+        check(f"{name}: nothing written", sandbox.files_under(sandbox.root) == ["work/picture notes"],
+              sandbox.files_under(sandbox.root))
+        sandbox.close()
+
+
+def arguments_too_many_rows():
+    """An argument that no command takes is refused with one line and exit 2, and nothing is printed."""
+    for args, takes in [
+        (["/p", "picture notes", "extra"], "the program takes one file"),
+        (["picture notes", "second"], "the program takes one file"),
+        (["/pt", "picture notes", "PDF", "driver", "port", "extra"], "/pt takes a file, a printer, a driver and a port"),
+    ]:
+        name = " ".join(args)
+        sandbox = Sandbox()
+        result = sandbox.run(*args)
+        check(f"{name}: exit 2", result.returncode == 2, f"{result.returncode}: {result.stderr}")
+        check(f"{name}: one line naming it", result.stderr
+              == f"dapplix: '{args[-1]}' is one argument too many: {takes}\n", result.stderr)
         check(f"{name}: nothing written", sandbox.files_under(sandbox.root) == ["work/picture notes"],
               sandbox.files_under(sandbox.root))
         sandbox.close()
@@ -702,20 +719,19 @@ def runtime_folder_rows():
     """Without a session's runtime folder, and with a TMPDIR where none can be made, an export and /p say
     nothing about it: Qt's notes about the folder it could not make, or made at the root of the file
     system for a TMPDIR that names no folder, are nothing the user can act on."""
-    if os.geteuid() != 0:
-        print("SKIP runtime folder rows: they run as the user nobody, which only root can become")
-        return
-    nobody = pwd.getpwnam("nobody")
+    program, environment, as_user = unprivileged(DAPPLIX)
     sandbox = Sandbox()
-    for path in (sandbox.root, sandbox.home, sandbox.config, sandbox.work, sandbox.document):
-        os.chown(path, nobody.pw_uid, nobody.pw_gid)
+    if as_user:
+        for path in (sandbox.root, sandbox.home, sandbox.config, sandbox.work, sandbox.document):
+            os.chown(path, as_user["user"], as_user["group"])
     read_only = os.path.join(sandbox.root, "read-only")
     os.mkdir(read_only, 0o555)
     for tmpdir in (read_only, "/nonexistent/x"):
         for args in (["--run", "random", "--export", "r.png"], ["/p", sandbox.document]):
             name = f"TMPDIR={tmpdir} {' '.join(args)}"
-            result = sandbox.run(*args, environment={"XDG_RUNTIME_DIR": None, "TMPDIR": tmpdir},
-                                 user=nobody.pw_uid, group=nobody.pw_gid, extra_groups=[])
+            result = sandbox.run(*args, program=program,
+                                 environment={"XDG_RUNTIME_DIR": None, "TMPDIR": tmpdir} | environment,
+                                 **(as_user | {"cwd": sandbox.work}))
             check(f"{name}: exit 0", result.returncode == 0, f"{result.returncode}: {result.stderr}")
             check(f"{name}: no note about a runtime folder", "runtime" not in result.stderr, result.stderr)
     sandbox.close()
@@ -739,6 +755,7 @@ ROWS = [
     unsaved_settings_are_reported,
     options_end_at_double_dash,
     unknown_switch_rows,
+    arguments_too_many_rows,
     long_option_rows,
     unwritable_output_rows,
     runtime_folder_rows,

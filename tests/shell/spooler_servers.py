@@ -169,9 +169,9 @@ def misbehaving_server_rows():
         with open(os.path.join(work, "doc.txt"), "w") as f:
             f.write("only opened\n")
         server = Server(behave, family, os.path.join(work, "cups.sock") if family == socket.AF_UNIX else None)
-        for args, said in ((["/p", "doc.txt"], "Dapplix: The print spooler at %s " % server.address),
+        for args, said in ((["/p", "doc.txt"], "dapplix: The print spooler at %s " % server.address),
                            (["/pt", "doc.txt", "PDF", "driver", "port"],
-                            "Dapplix: The printer PDF cannot be used: the print spooler at %s " % server.address)):
+                            "dapplix: The printer PDF cannot be used: the print spooler at %s " % server.address)):
             case = f"{name} ({where}), {args[0]}"
             result, took = dapplix(work, server.address, *args)
             check(f"{case}: ends in time", took < ENDS_WITHIN, f"{took:.1f} s")
@@ -204,7 +204,7 @@ def nothing_listens_rows():
         os.remove(os.path.join(folder, "doc.txt.pdf"))
         result, _ = dapplix(folder, server, "/pt", "doc.txt", "PDF", "d", "p")
         check(f"nobody at {server}: /pt names the address", result.returncode == 1 and result.stderr
-              == "Dapplix: The printer PDF cannot be used: no print spooler is running at %s.\n" % server,
+              == "dapplix: The printer PDF cannot be used: no print spooler is running at %s.\n" % server,
               result.stderr)
     unused.close()
     shutil.rmtree(folder)

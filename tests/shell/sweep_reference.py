@@ -7,7 +7,6 @@ import json
 import math
 import os
 import pty
-import pwd
 import resource
 import select
 import signal
@@ -316,26 +315,24 @@ def check_bar_fits_the_terminal():
 
 def check_threads_that_cannot_start():
     """Where the system starts no thread (a user at ulimit -u 1), a range runs on the one it has, with the
-    same output as on many."""
-    if os.geteuid() != 0:
-        print("SKIP threads that cannot start: the check runs as the user nobody, which only root can become")
-        return
-    nobody = pwd.getpwnam("nobody")
+    same output as on many. The limit counts the user's processes, so it holds for nobody (under root) as
+    for any other user."""
+    program, added, as_user = checks.unprivileged(DAPPLIX)
     one_process = lambda: resource.setrlimit(resource.RLIMIT_NPROC, (1, 1))
     # The leak check at exit needs a thread of its own, which the limit leaves no room for.
-    environment = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
+    environment = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0") | added
     for args in (["--summary"], ["--json", "--jobs", "8"], ["--summary", "--jobs", "400"]):
-        command = [DAPPLIX, "--run", "random", "--run", "lasvegas", "--seed", "0..500", *args]
-        expected = checks.run(command, capture_output=True, check=True).stdout
-        limited = checks.run(command, capture_output=True, env=environment, user=nobody.pw_uid,
-                             group=nobody.pw_gid, extra_groups=[], preexec_fn=one_process)
+        command = ["--run", "random", "--run", "lasvegas", "--seed", "0..500", *args]
+        expected = checks.run([DAPPLIX, *command], capture_output=True, check=True).stdout
+        limited = checks.run([program, *command], capture_output=True, env=environment, preexec_fn=one_process,
+                             **as_user)
         assert (limited.returncode, limited.stderr) == (0, b""), (args, limited.returncode, limited.stderr)
         assert limited.stdout == expected, args
     # A walk over the cycle, too.
-    command = [DAPPLIX, "--run", "random", "--run", "lasvegas", "--seed", "0..16777215", "--summary"]
-    expected = checks.run(command, capture_output=True, check=True).stdout
-    limited = checks.run(command, capture_output=True, env=environment, user=nobody.pw_uid,
-                             group=nobody.pw_gid, extra_groups=[], preexec_fn=one_process)
+    command = ["--run", "random", "--run", "lasvegas", "--seed", "0..16777215", "--summary"]
+    expected = checks.run([DAPPLIX, *command], capture_output=True, check=True).stdout
+    limited = checks.run([program, *command], capture_output=True, env=environment, preexec_fn=one_process,
+                         **as_user)
     assert (limited.returncode, limited.stderr, limited.stdout) == (0, b"", expected), limited.stderr
 
 

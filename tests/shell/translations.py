@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The window in the user's language, read over AT-SPI in a private X server with private buses:
 under zh_CN.UTF-8 the title, the program's and Qt's dialogs and the platform's messages are
-Chinese, with no Latin word but the few a Chinese desktop shows too; under C they read in English
-as before. With DAPPLIX_SCREENSHOTS set to a folder, a picture of the screen with each dialog open
+Chinese, with no Latin word but the few a Chinese desktop shows too; under C they read in English,
+whatever LANGUAGE says, and elsewhere LANGUAGE's first language comes before the locale's. With DAPPLIX_SCREENSHOTS set to a folder, a picture of the screen with each dialog open
 is kept there."""
 import os
 import re
@@ -150,13 +150,17 @@ def chinese(session, app, frame, pyatspi):
             close_dialog(session, app, dialog)
 
 
-def english(session, app, frame, pyatspi):
-    check("the title is English under C", frame.name == "Untitled - Dapplix", repr(frame.name))
+def chinese_title(session, app, frame, pyatspi):
+    check("LANGUAGE comes before the locale: the title is Chinese", frame.name == "无标题 - Dapplix", repr(frame.name))
+
+
+def english(session, app, frame, pyatspi, under="C"):
+    check(f"the title is English under {under}", frame.name == "Untitled - Dapplix", repr(frame.name))
     for menu_name, item_name, word in (("文件", "打印设置", "Paper:"), ("文件", "另存为", "Cancel")):
         dialog = open_dialog(session, app, frame, pyatspi, menu_name, item_name, word)
         screenshot(session, f"C-{item_name}")
         said = texts(dialog)
-        check(f"{item_name} reads in English under C", any(word in text for text in said), said)
+        check(f"{item_name} reads in English under {under}", any(word in text for text in said), said)
         close_dialog(session, app, dialog)
 
 
@@ -165,6 +169,10 @@ def main():
         os.environ.update(session.env)
         read_window(session, "zh_CN.UTF-8", zh_cn_locale(locales), chinese)
         read_window(session, "C", {}, english)
+        # Under C, LANGUAGE is not read, as by every program that speaks the C library's languages.
+        read_window(session, "C", {"LANGUAGE": "zh_CN:en"},
+                    lambda *reading: english(*reading, under="C with LANGUAGE=zh_CN:en"))
+        read_window(session, "en_US.UTF-8", {"LANGUAGE": "zh_CN:en"}, chinese_title)
 
 
 try:

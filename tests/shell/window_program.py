@@ -50,9 +50,8 @@ def answers_without_the_window_program():
     for args in ([], ["--run", "random", "--export", "x.png"]):
         result = dapplix(*args, program=alone, cwd=folder)
         check(f"alone {args}: one line naming both places looked, status 1", result.returncode == 1
-              and one_line(result.stderr) and "cannot start the window program" in result.stderr
-              and f"'{folder}/dapplix-window'" in result.stderr
-              and f"'{os.path.dirname(folder)}/libexec/dapplix/dapplix-window'" in result.stderr,
+              and result.stderr == f"dapplix: cannot start the window program: neither '{folder}/dapplix-window' "
+              f"nor '{os.path.dirname(folder)}/libexec/dapplix/dapplix-window' exists\n",
               f"{result.returncode}: {result.stderr}")
     check("alone: no picture", not os.path.exists(os.path.join(folder, "x.png")), os.listdir(folder))
     shutil.rmtree(folder)

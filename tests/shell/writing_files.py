@@ -11,11 +11,10 @@ import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
-from checks import check, finish, run, start
+from checks import IS_ROOT, check, finish, run, start, unprivileged
 
 DAPPLIX = sys.argv[1]
 NOBODY = 65534
-IS_ROOT = os.geteuid() == 0
 
 
 def skip(name, reason):
@@ -28,33 +27,13 @@ def environment(folder):
     return env
 
 
-def copy_for_the_user():
-    """The program (the command and the window program it starts from beside it) and the sanitizer's
-    suppressions copied where nobody can read them: the build folder may lie in root's home, which nobody
-    cannot enter. Gives the program's path and the environment to add."""
-    folder = tempfile.mkdtemp(prefix="dapplix-program-")
-    os.chmod(folder, 0o755)
-    program = shutil.copy2(DAPPLIX, folder)
-    shutil.copy2(os.path.join(os.path.dirname(DAPPLIX), "dapplix-window"), folder)
-    options = []
-    for option in os.environ.get("LSAN_OPTIONS", "").split(":"):
-        if option.startswith("suppressions="):
-            option = "suppressions=" + shutil.copy2(option.split("=", 1)[1], folder)
-        options.append(option)
-    return folder, program, {"LSAN_OPTIONS": ":".join(options)}
-
-
-USER_FOLDER, USER_DAPPLIX, USER_ENVIRONMENT = copy_for_the_user() if IS_ROOT else (None, DAPPLIX, {})
+USER_DAPPLIX, USER_ENVIRONMENT, AS_USER = unprivileged(DAPPLIX)
 
 
 def export(folder, name, *, user=False, **options):
-    if user and IS_ROOT:
-        command = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", USER_DAPPLIX]
-        env = environment(folder) | USER_ENVIRONMENT
-    else:
-        command, env = [DAPPLIX], environment(folder)
-    return run([*command, "--run", "random", "--export", name], cwd=folder, env=env,
-               capture_output=True, errors="backslashreplace", timeout=300, **options)
+    program, env = (USER_DAPPLIX, environment(folder) | USER_ENVIRONMENT) if user else (DAPPLIX, environment(folder))
+    return run([program, "--run", "random", "--export", name], env=env, capture_output=True,
+               errors="backslashreplace", timeout=300, **((AS_USER if user else {}) | {"cwd": folder} | options))
 
 
 def one_line(text):
@@ -231,11 +210,10 @@ def unwritable_home_row():
     os.mkdir(home, 0o555)
     with open(os.path.join(folder, "doc.txt"), "w") as f:
         f.write("only opened\n")
-    command = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", USER_DAPPLIX] if IS_ROOT \
-        else [DAPPLIX]
     env = environment(folder) | USER_ENVIRONMENT | {"HOME": home, "QT_QPA_PLATFORM": "offscreen"}
     env.pop("XDG_CONFIG_HOME")
-    result = run([*command, "/p", "doc.txt"], cwd=folder, env=env, capture_output=True, errors="backslashreplace")
+    result = run([USER_DAPPLIX, "/p", "doc.txt"], env=env, capture_output=True, errors="backslashreplace",
+                 **(AS_USER | {"cwd": folder}))
     lines = result.stderr.splitlines()
     check("unwritable home: printed", result.returncode == 0 and lines[:1] == [f"Printed to {folder}/doc.txt.pdf"],
           f"{result.returncode}: {result.stderr}")
@@ -252,7 +230,5 @@ unwritable_home_row()
 owner_and_acl_rows()
 signal_rows()
 size_limit_rows()
-if USER_FOLDER:
-    shutil.rmtree(USER_FOLDER)
 
 finish("writing_files")

@@ -42,6 +42,21 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
+    <name>PictureSizeOption</name>
+    <message>
+        <source>&amp;Actual pixels at the paper&apos;s corner</source>
+        <translation>原始像素，放在纸张左上角(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Fit to the printable area</source>
+        <translation>适合可打印区域(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>图片</translation>
+    </message>
+</context>
+<context>
     <name>PrintSetupDialog</name>
     <message>
         <source>&amp;Portrait</source>

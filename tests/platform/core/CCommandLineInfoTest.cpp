@@ -107,4 +107,26 @@ TEST(CommandLineSwitches, TheFirstUnknownSwitchIsKeptAsWritten)
     }
 }
 
+// What no command takes is kept, so that the program can refuse the line rather than drop it.
+TEST(CommandLineSwitches, TheFirstArgumentTooManyIsKept)
+{
+    const struct {
+        std::vector<CString> args;
+        const char16_t* extra;
+    } rows[] = {
+        { { u"/p", u"d.txt", u"extra", u"more" }, u"extra" },
+        { { u"first", u"second" }, u"second" },
+        { { u"/pt", u"a.txt", u"Laser", u"drv", u"lpt1", u"extra" }, u"extra" },
+        { { u"/pt", u"a.txt", u"Laser", u"", u"" }, u"" },
+        { { u"/p", u"--", u"-a", u"-b" }, u"-b" },
+        { { u"/p", u"d.txt", u"-x" }, u"" },
+        { { u"d.txt" }, u"" },
+    };
+    for (const auto& row : rows) {
+        CCommandLineInfo info;
+        info.ParseArguments(row.args);
+        EXPECT_EQ(info.m_strExtraArgument, CString(row.extra)) << testing::PrintToString(row.args);
+    }
+}
+
 } // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <grp.h>
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -208,21 +209,46 @@ TEST_F(WholeFile, AFileTheUserMayNotWriteIsRefusedAndStays)
     }
 }
 
-// In a folder with the sticky bit only a name's owner may replace it. A link passes every check
-// before the write (a link is replaced, never written through), so the rename is the first to
-// refuse: the write must fail, and the link and no temporary file remain.
+// Makes this process a mount namespace of its own, inside a user namespace of its own, which any
+// user may make: what it mounts is seen by it alone and goes with it.
+bool InMountNamespaceOfItsOwn()
+{
+    const std::string uid = std::to_string(geteuid());
+    const std::string gid = std::to_string(getegid());
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return false;
+    std::ofstream("/proc/self/setgroups") << "deny";
+    std::ofstream("/proc/self/uid_map") << uid << " " << uid << " 1";
+    std::ofstream("/proc/self/gid_map") << gid << " " << gid << " 1";
+    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// A name that something is mounted on passes every check before the write, so the rename is the
+// first to refuse: the write must fail, and the old file and no temporary file remain.
 TEST_F(WholeFile, ARenameRefusedAfterTheChecksLeavesTheOldNameAndNoTemporaryFile)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "a link of another user's needs the superuser to make it; CI runs this as root";
-    fs::permissions(folder, fs::perms::all | fs::perms::sticky_bit);
-    const fs::path link = folder / "shared.png";
-    fs::create_symlink("elsewhere.png", link);
-    ASSERT_EQ(InfoOf(link).st_uid, 0u);
-    EXPECT_EQ(AsUser([&] { return ErrorOrNone(WriteWholeFile(link, "replaced")); }), EPERM);
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(fs::read_symlink(link), "elsewhere.png");
-    EXPECT_EQ(Entries(folder), std::vector<std::string> { "shared.png" });
+    const fs::path target = folder / "shared.png";
+    const fs::path cover = folder / "cover";
+    Write(target, "kept");
+    Write(cover, "mounted");
+    for (const fs::path& path : { folder, target, cover })
+        ASSERT_EQ(chown(path.c_str(), User(), User()), 0) << path;
+    constexpr int NoNamespace = 254;
+    constexpr int NoMount = 253;
+    const int error = AsUser([&] {
+        if (!InMountNamespaceOfItsOwn())
+            return NoNamespace;
+        if (mount(cover.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            return NoMount;
+        return ErrorOrNone(WriteWholeFile(target, "replaced"));
+    });
+    if (error == NoNamespace)
+        GTEST_SKIP() << "this system lets no user make a user namespace (kernel.unprivileged_userns_clone or "
+                        "a container's rules), which the test needs to mount a file";
+    ASSERT_NE(error, NoMount) << "binding " << cover << " onto " << target << " in the test's own namespace";
+    EXPECT_EQ(error, EBUSY);
+    EXPECT_EQ(Bytes(target), "kept");
+    EXPECT_EQ(Entries(folder), (std::vector<std::string> { "cover", "shared.png" }));
 }
 
 TEST_F(WholeFile, AReplacedFileKeepsItsOwnerGroupModeAndAcl)
