@@ -16,7 +16,8 @@ std::string DistributionStatisticsJson(const CDapplixDoc& document)
 {
     const DistributionStatistics s = DistributionStatisticsOf(document.BucketCounts());
     return "{\"chiSquare\":" + JsonNumber(s.chiSquare) + ",\"degreesOfFreedom\":" + JsonNumber(s.degreesOfFreedom)
-        + ",\"pValue\":" + JsonNumber(s.pValue) + ",\"expectedPerBucket\":" + JsonNumber(s.expectedPerBucket) + "}";
+        + ",\"pValue\":" + JsonNumber(s.pValue) + ",\"expectedPerBucket\":" + JsonNumber(s.expectedPerBucket)
+        + ",\"periodShare\":" + JsonNumber(PeriodShare(kDistributionDraws)) + "}";
 }
 
 SummaryAddition KeepChiSquare(const CDapplixDoc& document)
@@ -39,10 +40,11 @@ std::string DistributionSummaryJson(const SweepSummary& summary)
 
 std::string ColouringStatisticsJson(const CDapplixDoc& document)
 {
-    const LasVegasStatistics s = LasVegasStatisticsOf(document.Colouring().total);
-    return "{\"averageAttempts\":" + JsonNumber(s.averageAttempts)
-        + ",\"expectedAttempts\":" + JsonNumber(s.expectedAttempts)
-        + ",\"standardError\":" + JsonNumber(s.standardError) + ",\"z\":" + JsonNumber(s.z) + "}";
+    const LasVegasOutcome colouring = document.Colouring();
+    const LasVegasStatistics s = LasVegasStatisticsOf(colouring.total);
+    return "{\"averageAttempts\":" + JsonNumber(s.averageAttempts) + ",\"expectedAttempts\":"
+        + JsonNumber(s.expectedAttempts) + ",\"standardError\":" + JsonNumber(s.standardError)
+        + ",\"z\":" + JsonNumber(s.z) + ",\"periodShare\":" + JsonNumber(PeriodShare(ColouringDraws(colouring))) + "}";
 }
 
 // The attempts alone: the cells play no part.

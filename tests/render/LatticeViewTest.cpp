@@ -177,9 +177,10 @@ TEST(LatticeView, ThePictureAndTheTipShowTheZoomedSquare)
         static_cast<unsigned long long>(zoomed.left + zoomed.side - 1));
     const CString tip = scene.view.GetTipText(scene.At(0.5, 0.5));
     EXPECT_TRUE(tip.str().find(from.str()) != std::u16string::npos) << testing::PrintToString(tip);
-    EXPECT_EQ(scene.view.GetTipText({ 5, 5 }), scene.doc.ResultOf<LatticeDemonstration>()->verdict);
+    const CString& verdict = scene.doc.ResultOf<LatticeDemonstration>()->verdict;
+    EXPECT_EQ(scene.view.GetTipText({ 5, 5 }), verdict + u"种子：0");
     EXPECT_EQ(scene.view.GetAccessibleName(), CString(u"随机序列的格子结构："));
-    EXPECT_EQ(scene.view.GetAccessibleDescription(), scene.doc.ResultOf<LatticeDemonstration>()->verdict);
+    EXPECT_EQ(scene.view.GetAccessibleDescription(), verdict + u"种子：0");
 }
 
 } // namespace
