@@ -112,9 +112,8 @@ TEST(DocumentJsonLine, TheLatticeGivesItsSeedGeneratorAndEveryDimensionsFigures)
             std::string digits;
             for (unsigned __int128 n = figures.nuSquared; digits.empty() || n != 0; n /= 10)
                 digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(n % 10)));
-            EXPECT_NE(
-                line.find("{\"t\":" + std::to_string(i + 2) + ",\"nuSquared\":" + digits + ","), std::string::npos)
-                << digits << " in " << line;
+            const std::string figure = "{\"t\":" + std::to_string(i + 2) + ",\"nuSquared\":" + digits + ",";
+            EXPECT_TRUE(line.find(figure) != std::string::npos) << figure << " in " << line;
         }
     }
 }
