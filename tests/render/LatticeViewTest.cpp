@@ -1,7 +1,12 @@
+#include "platform/core/CPrintInfo.h"
+#include "platform/gdi/PainterDC.h"
 #include "render/CDapplixView.h"
 #include "render/LatticePainter.h"
 #include "tests/support/PrintCString.h"
 #include "tests/support/ShownDocument.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +186,43 @@ TEST(LatticeView, ThePictureAndTheTipShowTheZoomedSquare)
     EXPECT_EQ(scene.view.GetTipText({ 5, 5 }), verdict + u"种子：0");
     EXPECT_EQ(scene.view.GetAccessibleName(), CString(u"随机序列的格子结构："));
     EXPECT_EQ(scene.view.GetAccessibleDescription(), verdict + u"种子：0");
+}
+
+// A print, fitted to the page or not, shows the square the window shows.
+TEST(LatticeView, APrintShowsTheWindowsSquare)
+{
+    for (const bool fitted : { false, true }) {
+        LatticeScene scene;
+        QImage defaultPage(800, 600, QImage::Format_RGB32), zoomedPage(800, 600, QImage::Format_RGB32);
+        const auto print = [&](QImage& page) {
+            QPainter painter(&page);
+            PainterDC printer(painter, 96);
+            CPrintInfo info;
+            info.m_bFitToPage = fitted;
+            info.m_rectDraw = CRect(0, 0, 800, 600);
+            scene.view.OnPrint(&printer, &info);
+        };
+        print(defaultPage);
+        scene.Key(VK_OEM_PLUS);
+        print(zoomedPage);
+
+        CDC shown;
+        CBitmap bitmap;
+        shown.CreateSurface(96);
+        bitmap.CreateCompatibleBitmap(&shown, 800, 600);
+        CBitmap* pOldBitmap = shown.SelectObject(&bitmap);
+        scene.view.DrawPicture(&shown, 800, 600);
+        int differing = 0, fromDefault = 0;
+        for (int y = scene.plot.top; y < scene.plot.bottom; ++y)
+            for (int x = scene.plot.left; x < scene.plot.right; ++x) {
+                const COLORREF c = shown.GetPixel(x, y);
+                differing += zoomedPage.pixelColor(x, y) != QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+                fromDefault += zoomedPage.pixel(x, y) != defaultPage.pixel(x, y);
+            }
+        shown.SelectObject(pOldBitmap);
+        EXPECT_EQ(differing, 0) << fitted;
+        EXPECT_GT(fromDefault, 0) << fitted;
+    }
 }
 
 } // namespace
