@@ -1,6 +1,7 @@
 #include "render/LatticePainter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -336,10 +337,14 @@ PlaneWindow PlaneWindowOf(const LatticeDemonstration& run, const CRect& plot, in
     for (const std::int64_t c : three->vector)
         (c < 0 ? low : high) += c;
     const __int128 spread = high - low + 1;
+    // As many planes as have room apart; where the triples read would find too few points on so
+    // few planes (a large modulus, millions of planes), enough planes to find them, though then
+    // they lie closer than the plot can show apart.
     const int room = std::max(1, plot.Width() / (kPlaneColumnDots * dotSize));
+    const __int128 seen = spread * kPlanePoints / (2 * (kPlaneSteps + static_cast<__int128>(run.values.size())));
     PlaneWindow window;
     window.total = three->planes;
-    window.count = static_cast<int>(std::min<__int128>(spread, room));
+    window.count = static_cast<int>(std::min<__int128>({ spread, std::max<__int128>(room, seen), INT_MAX }));
     window.first = low + (spread - window.count) / 2;
     return window;
 }
