@@ -64,10 +64,10 @@ public:
     LasVegasOutcome Colouring() const;
 
     // The result Show gave, if it is of that type; null otherwise.
-    template <typename Result>
-    const Result* ResultOf() const
+    template <typename Kept>
+    const Kept* ResultOf() const
     {
-        return dynamic_cast<const Result*>(m_result.get());
+        return dynamic_cast<const Kept*>(m_result.get());
     }
 
     // The verdict's parts, in MODE_VERDICT; none for a demonstration the range did not run.

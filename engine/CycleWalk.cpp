@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
+#include <new>
 
 namespace {
 
@@ -237,24 +240,89 @@ void CycleWalk::WalkLasVegas(std::uint32_t begin, std::uint32_t end, SweepSummar
     totals.ForEach([&](int total, std::uint64_t seeds) { summary.AddLasVegas(total, fewest, most, seeds); });
 }
 
+namespace {
+
+// The segments of a walk shared by its threads. A thread that runs out of memory gives its segment
+// back for another to walk; one that finds none to take waits while others still hold segments, as
+// one of them may yet give its back.
+class Segments {
+public:
+    explicit Segments(unsigned threads) { m_givenBack.reserve(threads); }
+
+    std::optional<std::uint32_t> Take(const std::atomic<bool>& stop)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(
+            lock, [&] { return stop || m_held == 0 || !m_givenBack.empty() || m_next < CycleWalk::kSegments; });
+        if (stop || (m_givenBack.empty() && m_next == CycleWalk::kSegments))
+            return std::nullopt;
+        ++m_held;
+        if (m_givenBack.empty())
+            return m_next++;
+        const std::uint32_t segment = m_givenBack.back();
+        m_givenBack.pop_back();
+        return segment;
+    }
+
+    // The share of the walk done, once the segment is.
+    double Done()
+    {
+        const std::lock_guard lock(m_mutex);
+        --m_held;
+        m_changed.notify_all();
+        return double(++m_done) / CycleWalk::kSegments;
+    }
+
+    void GiveBack(std::uint32_t segment)
+    {
+        const std::lock_guard lock(m_mutex);
+        --m_held;
+        m_givenBack.push_back(segment);
+        m_changed.notify_all();
+    }
+
+    bool AllDone() const { return m_done == CycleWalk::kSegments; }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::uint32_t m_next = 0;
+    std::uint32_t m_held = 0; // taken and neither done nor given back
+    std::uint32_t m_done = 0;
+    std::vector<std::uint32_t> m_givenBack;
+};
+
+} // namespace
+
 std::optional<SweepSummary> SummariseByWalk(const WalkedRange& range, unsigned threads,
     const std::function<void(double share)>& progress, const std::atomic<bool>& stop)
 {
     const CycleWalk walk(range);
     std::vector<SweepSummary> parts(CycleWalk::kSegments);
-    std::atomic<std::uint32_t> next = 0;
-    std::atomic<std::uint32_t> done = 0;
-    // Where the system starts fewer threads, the walk runs on those it has, down to this one.
-    RunOnThreads(std::min(threads, CycleWalk::kSegments), [&](unsigned index) {
-        for (std::uint32_t segment = next++; segment < CycleWalk::kSegments && !stop; segment = next++) {
-            parts[segment] = walk.WalkSegment(segment);
-            const std::uint32_t finished = ++done;
-            if (index == 0)
-                progress(double(finished) / CycleWalk::kSegments);
+    threads = std::min(threads, CycleWalk::kSegments);
+    Segments segments(threads);
+    std::mutex progressMutex;
+    const auto walkSegments = [&](unsigned) {
+        while (const std::optional<std::uint32_t> segment = segments.Take(stop)) {
+            try {
+                parts[*segment] = walk.WalkSegment(*segment);
+            } catch (const std::bad_alloc&) {
+                segments.GiveBack(*segment);
+                return;
+            }
+            const std::lock_guard lock(progressMutex);
+            progress(segments.Done());
         }
-    });
+    };
+    // Where the system starts fewer threads, or some find no memory, the walk runs on those it has,
+    // down to one; once they have ended, and their stacks are freed, this thread tries alone what is
+    // left.
+    RunOnThreads(threads, walkSegments);
+    walkSegments(0);
     if (stop)
         return std::nullopt;
+    if (!segments.AllDone())
+        throw std::bad_alloc(); // no thread had the memory for the segments left
     for (std::size_t i = 1; i < parts.size(); ++i)
         parts.front().Merge(parts[i]);
     return std::move(parts.front());

@@ -6,6 +6,7 @@
 // one more. So one walk, updating only what leaves and what enters each window, gives the run of
 // every state, each counted as often as its seeds occur in the range. Whatever the range, it costs
 // about as much as a few thousand seeds run one by one.
+#include "engine/Lcg24.h"
 #include "engine/SweepSummary.h"
 
 #include <atomic>
@@ -23,8 +24,8 @@ struct WalkedRange {
 
 class CycleWalk {
 public:
-    static constexpr std::uint32_t kPositions = 1u << 24; // position p holds the state p steps after 0
-    static constexpr std::uint32_t kSegments = 16;        // parts of the cycle walked one by one
+    static constexpr std::uint32_t kPositions = Lcg24::kPeriod; // position p holds the state p steps after 0
+    static constexpr std::uint32_t kSegments = 16;              // parts of the cycle walked one by one
 
     explicit CycleWalk(const WalkedRange& range);
 
@@ -45,8 +46,8 @@ private:
 };
 
 // The summary of the range by walking the cycle on `threads` threads, the calling one included (on
-// fewer where the system starts fewer).
-// `progress` hears, on the calling thread, the share of the walk done after each segment. Nothing
-// once `stop` is set: a part of the walk covers no whole part of the range.
+// fewer where the system starts fewer, or where some find no memory; std::bad_alloc where none has
+// it). `progress` hears, on one of those threads at a time, the share of the walk done after each
+// segment. Nothing once `stop` is set: a part of the walk covers no whole part of the range.
 std::optional<SweepSummary> SummariseByWalk(const WalkedRange& range, unsigned threads,
     const std::function<void(double share)>& progress, const std::atomic<bool>& stop);

@@ -9,7 +9,9 @@ inline constexpr int kBuckets = 200;
 class Lcg24 {
 public:
     static constexpr std::uint32_t kMultiplier = 2323621;
-    static constexpr std::uint32_t kMask = (1u << 24) - 1;
+    static constexpr int kStateBits = 24;
+    static constexpr std::uint32_t kPeriod = 1u << kStateBits; // the states, each once before the first again
+    static constexpr std::uint32_t kMask = kPeriod - 1;
 
     // k steps in one: x_{n+k} = (A_k x_n + C_k) mod 2^24. The low 24 bits of a 32-bit product depend
     // only on the low 24 bits of its factors, so A_k and C_k may wrap at 2^32 like the state does.
@@ -47,9 +49,9 @@ public:
 
     // Bucket 0..199 of a drawn value: the whole part of x * kBuckets / 2^24. The product exceeds 2^31,
     // so it must stay unsigned.
-    static std::uint32_t Bucket(std::uint32_t x) { return (x * std::uint32_t { kBuckets }) >> 24; }
+    static std::uint32_t Bucket(std::uint32_t x) { return (x * std::uint32_t { kBuckets }) >> kStateBits; }
     // Colour 0 or 1 of a drawn value: its top bit.
-    static std::uint32_t Colour(std::uint32_t x) { return (2u * x) >> 24; }
+    static std::uint32_t Colour(std::uint32_t x) { return (2u * x) >> kStateBits; }
 
 private:
     std::uint32_t m_state = 0;

@@ -181,7 +181,7 @@ double PelzGoodCdf(double d, double n)
 
 } // namespace
 
-double KolmogorovSmirnovUpperTail(double d, std::uint64_t n)
+double KolmogorovSmirnovUpperTail(double d, ValueCount n)
 {
     if (n == 0 || d <= 0.0)
         return 1.0;
@@ -193,7 +193,10 @@ double KolmogorovSmirnovUpperTail(double d, std::uint64_t n)
     if (s > 18)
         return 2 * std::exp(-(2.000071 + 0.331 / std::sqrt(nd) + 1.409 / nd) * s);
     const double k = std::floor(nd * d) + 1;
-    const double cdf = 2 * k - 1 <= kMaxExactOrder ? KolmogorovExactCdf(d, n, static_cast<int>(k)) : PelzGoodCdf(d, nd);
+    // The exact method raises its matrix to the power n, counted in 64 bits.
+    const bool exact = 2 * k - 1 <= kMaxExactOrder && n <= std::numeric_limits<std::uint64_t>::max();
+    const double cdf
+        = exact ? KolmogorovExactCdf(d, static_cast<std::uint64_t>(n), static_cast<int>(k)) : PelzGoodCdf(d, nd);
     return std::clamp(1.0 - cdf, 0.0, 1.0);
 }
 

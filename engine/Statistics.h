@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <span>
 
+// A number of values, up to 2^64 (every seed a range may hold), one more than 64 bits count.
+using ValueCount = unsigned __int128;
+
 // The regularized upper incomplete gamma function Q(a, x) = Γ(a, x) / Γ(a), for a > 0 and x >= 0.
 double RegularizedUpperGamma(double a, double x);
 
@@ -16,7 +19,7 @@ double ChiSquareUpperTail(double chiSquare, int degreesOfFreedom);
 // and their continuous law is at least d: the one-sample Kolmogorov-Smirnov test's p-value. Exact
 // where that is cheap (Marsaglia, Tsang and Wang 2003), else the Pelz-Good series (Simard and
 // L'Ecuyer 2011), and the tail formula of Marsaglia, Tsang and Wang for large n d^2.
-double KolmogorovSmirnovUpperTail(double d, std::uint64_t n);
+double KolmogorovSmirnovUpperTail(double d, ValueCount n);
 
 struct DistributionStatistics {
     double chiSquare;

@@ -4,8 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
+
+// A z-score beyond this, either way, is what a two-sided test at 5 % calls significant.
+constexpr double kSignificantZ = 1.96;
+constexpr double kOnePercent = 0.01;
+constexpr double kFivePercent = 0.05;
 
 double StandardNormalBelow(double z)
 {
@@ -57,6 +63,24 @@ void SweepSummary::AddLasVegas(int totalAttempts, int fewest, int most, std::uin
     m_lasVegasSeeds += seeds;
 }
 
+void SweepSummary::AddSeed(const SweepSummary& seed)
+{
+    // Each count's entry is made first, as making one may run out of memory; adding to it cannot.
+    // A seed has one value of each kind at most.
+    const auto [chiSquare, newChiSquare] = seed.m_chiSquares.empty()
+        ? std::pair(m_chiSquares.end(), false)
+        : m_chiSquares.try_emplace(seed.m_chiSquares.begin()->first);
+    try {
+        if (!seed.m_totalAttempts.empty())
+            m_totalAttempts.try_emplace(seed.m_totalAttempts.begin()->first);
+    } catch (const std::bad_alloc&) {
+        if (newChiSquare)
+            m_chiSquares.erase(chiSquare);
+        throw;
+    }
+    Merge(seed);
+}
+
 void SweepSummary::Merge(const SweepSummary& other)
 {
     for (const auto& [chiSquare, seeds] : other.m_chiSquares)
@@ -86,8 +110,8 @@ DistributionSummary SweepSummary::Distribution() const
         dMinus = std::max(dMinus, p - below / n);
         below += double(seeds);
         dPlus = std::max(dPlus, below / n - p);
-        below1Percent += p < 0.01 ? double(seeds) : 0;
-        below5Percent += p < 0.05 ? double(seeds) : 0;
+        below1Percent += p < kOnePercent ? double(seeds) : 0;
+        below5Percent += p < kFivePercent ? double(seeds) : 0;
         chiSquareSum += chiSquare * double(seeds);
         bins[std::min(static_cast<size_t>(p * kPValueBins), bins.size() - 1)] += double(seeds);
     }
@@ -106,9 +130,11 @@ LasVegasSummary SweepSummary::LasVegas() const
     for (const auto& [total, seeds] : m_totalAttempts) {
         const double z = LasVegasStatisticsOf(total).z;
         zSum += z * double(seeds);
-        beyond += std::fabs(z) > 1.96 ? double(seeds) : 0;
-        bins.shares[ZBinOf(bins, z)] += double(seeds) / n;
+        beyond += std::fabs(z) > kSignificantZ ? double(seeds) : 0;
+        bins.shares[ZBinOf(bins, z)] += double(seeds);
     }
+    for (double& share : bins.shares)
+        share /= n;
     const double meanZ = zSum / n;
     double squares = 0;
     for (const auto& [total, seeds] : m_totalAttempts) {

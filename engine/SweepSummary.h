@@ -3,6 +3,7 @@
 // value (a run has only so many chi-squares and attempt totals), so the summary is exact, small, and
 // the same whatever order the seeds were added in, and on however many threads.
 #include "engine/Demonstrations.h"
+#include "engine/Statistics.h"
 
 #include <array>
 #include <cstdint>
@@ -22,7 +23,7 @@ struct ZBins {
 };
 
 struct DistributionSummary {
-    std::uint64_t seeds;
+    ValueCount seeds;
     double ksStatistic; // the p-values' largest distance from the uniform law on [0, 1]
     double ksPValue;
     double shareBelow1Percent; // of p-values below 0.01
@@ -33,7 +34,7 @@ struct DistributionSummary {
 };
 
 struct LasVegasSummary {
-    std::uint64_t seeds;
+    ValueCount seeds;
     double meanZ;
     double standardDeviationZ; // of the seeds themselves: n in the denominator
     double shareAbsZOver196;   // of |z| > 1.96
@@ -49,11 +50,13 @@ public:
     void AddChiSquare(double chiSquare, std::uint64_t seeds);
     // `seeds` seeds with the same attempt total, whose colourings took from `fewest` to `most` attempts.
     void AddLasVegas(int totalAttempts, int fewest, int most, std::uint64_t seeds = 1);
+    // Takes in the summary of one seed alone: all of it, or nothing where memory runs out.
+    void AddSeed(const SweepSummary& seed);
     // Takes in the seeds another summary has seen.
     void Merge(const SweepSummary& other);
 
-    std::uint64_t DistributionSeeds() const { return m_distributionSeeds; }
-    std::uint64_t LasVegasSeeds() const { return m_lasVegasSeeds; }
+    ValueCount DistributionSeeds() const { return m_distributionSeeds; }
+    ValueCount LasVegasSeeds() const { return m_lasVegasSeeds; }
     // Only for a summary with at least one seed of that demonstration.
     DistributionSummary Distribution() const;
     LasVegasSummary LasVegas() const;
@@ -61,8 +64,8 @@ public:
 private:
     std::map<double, std::uint64_t> m_chiSquares; // each chi-square seen, and how many seeds gave it
     std::map<int, std::uint64_t> m_totalAttempts;
-    std::uint64_t m_distributionSeeds = 0;
-    std::uint64_t m_lasVegasSeeds = 0;
+    ValueCount m_distributionSeeds = 0;
+    ValueCount m_lasVegasSeeds = 0;
     int m_fewest = 0;
     int m_most = 0;
 };

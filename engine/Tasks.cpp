@@ -31,7 +31,7 @@ std::string DistributionSummaryJson(const SweepSummary& summary)
     if (summary.DistributionSeeds() == 0)
         return {};
     const DistributionSummary s = summary.Distribution();
-    return "\"distribution\":{\"seeds\":" + std::to_string(s.seeds) + ",\"ksStatistic\":" + JsonNumber(s.ksStatistic)
+    return "\"distribution\":{\"seeds\":" + JsonCount(s.seeds) + ",\"ksStatistic\":" + JsonNumber(s.ksStatistic)
         + ",\"ksPValue\":" + JsonNumber(s.ksPValue) + ",\"shareBelow1Percent\":" + JsonNumber(s.shareBelow1Percent)
         + ",\"shareBelow5Percent\":" + JsonNumber(s.shareBelow5Percent) + ",\"meanChiSquare\":"
         + JsonNumber(s.meanChiSquare) + ",\"expectedChiSquare\":" + JsonNumber(s.expectedChiSquare)
@@ -60,7 +60,7 @@ std::string ColouringSummaryJson(const SweepSummary& summary)
     if (summary.LasVegasSeeds() == 0)
         return {};
     const LasVegasSummary s = summary.LasVegas();
-    return "\"lasVegas\":{\"seeds\":" + std::to_string(s.seeds) + ",\"meanZ\":" + JsonNumber(s.meanZ)
+    return "\"lasVegas\":{\"seeds\":" + JsonCount(s.seeds) + ",\"meanZ\":" + JsonNumber(s.meanZ)
         + ",\"standardDeviationZ\":" + JsonNumber(s.standardDeviationZ) + ",\"shareAbsZOver196\":"
         + JsonNumber(s.shareAbsZOver196) + ",\"fewestAttempts\":" + std::to_string(s.fewestAttempts)
         + ",\"mostAttempts\":" + std::to_string(s.mostAttempts) + ",\"zBins\":{\"edges\":" + JsonNumbers(s.zBins.edges)

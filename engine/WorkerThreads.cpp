@@ -20,6 +20,7 @@ void RunOnThreads(unsigned count, const std::function<void(unsigned index)>& wor
 {
     std::vector<std::jthread> helpers;
     try {
+        helpers.reserve(count - 1);
         for (unsigned i = 1; i < count; ++i)
             helpers.emplace_back(work, i);
     } catch (const std::system_error&) {

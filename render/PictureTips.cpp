@@ -125,7 +125,7 @@ CString VerdictDescription(const CDapplixDoc& doc)
     return sentence + u"。";
 }
 
-CString HistogramTipAt(const CDapplixDoc& doc, CPoint point, int width, int height)
+CString HistogramTipAt(const CDapplixDoc& doc, CPoint point, int width, int height, int)
 {
     const int bucket = HistogramBarAt(doc, point, width, height);
     return bucket >= 0 ? HistogramTip(doc, bucket) : CString();
@@ -140,7 +140,7 @@ CString DistributionDescription(const CDapplixDoc& doc)
     return sentence + PeriodRead(kDistributionDraws);
 }
 
-CString GridTipAt(const CDapplixDoc& doc, CPoint point, int width, int height)
+CString GridTipAt(const CDapplixDoc& doc, CPoint point, int width, int height, int)
 {
     const int cell = GridCircleAt(doc, point, width, height);
     return cell >= 0 ? GridTip(doc, cell) : CString();
@@ -156,9 +156,9 @@ CString ColouringDescription(const CDapplixDoc& doc)
     return sentence + PeriodRead(ColouringDraws(colouring));
 }
 
-CString VerdictTipAt(const CDapplixDoc& doc, CPoint point, int width, int height)
+CString VerdictTipAt(const CDapplixDoc& doc, CPoint point, int width, int height, int logPixelsY)
 {
-    const auto [panel, bin] = VerdictBinAt(doc, point, width, height);
+    const auto [panel, bin] = VerdictBinAt(doc, point, width, height, logPixelsY);
     if (bin < 0)
         return {};
     const bool pValues = panel == 0 && doc.VerdictDistribution();
@@ -177,11 +177,11 @@ CString PictureDescription(const CDapplixDoc& doc)
     return sentence;
 }
 
-CString PictureTipAt(const CDapplixDoc& doc, CPoint point, int width, int height)
+CString PictureTipAt(const CDapplixDoc& doc, CPoint point, int width, int height, int logPixelsY)
 {
     const Picture* picture = PictureOf(doc.Mode());
     if (!picture)
         return {};
-    const CString tip = picture->tipAt ? picture->tipAt(doc, point, width, height) : CString();
+    const CString tip = picture->tipAt ? picture->tipAt(doc, point, width, height, logPixelsY) : CString();
     return tip.IsEmpty() ? PictureDescription(doc) : tip;
 }

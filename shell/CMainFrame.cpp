@@ -12,6 +12,7 @@ IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_WM_CREATE()
     ON_COMMAND(ID_TASK_WHOLE_PERIOD, &CMainFrame::OnTaskWholePeriod)
+    ON_UPDATE_COMMAND_UI(ID_TASK_WHOLE_PERIOD, &CMainFrame::OnUpdateTaskWholePeriod)
     ON_COMMAND(ID_TASK_SEED, &CMainFrame::OnTaskSeed)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_SEED, &CMainFrame::OnUpdateSeedIndicator)
 END_MESSAGE_MAP()
@@ -51,14 +52,21 @@ BOOL CMainFrame::OnClose()
     return CFrameWnd::OnClose();
 }
 
-// A second choice while the first still runs changes nothing.
 void CMainFrame::OnTaskWholePeriod()
 {
     auto* document = dynamic_cast<CDapplixDoc*>(GetActiveDocument());
-    if (!document || (m_wholePeriod && m_wholePeriod->IsRunning()))
+    if (!document)
         return;
     m_wholePeriod.reset();
-    m_wholePeriod = std::make_unique<WholePeriodTask>(*this, *document);
+    m_wholePeriod = std::make_unique<WholePeriodTask>(*this, m_wndStatusBar, *document);
+}
+
+// While the whole period is tested its item is checked, and cannot be chosen again.
+void CMainFrame::OnUpdateTaskWholePeriod(CCmdUI* pCmdUI)
+{
+    const bool running = m_wholePeriod && m_wholePeriod->IsRunning();
+    pCmdUI->Enable(!running);
+    pCmdUI->SetCheck(running);
 }
 
 // The choice lasts as long as the document, which the window keeps for the whole session.

@@ -20,6 +20,7 @@ public:
 protected:
     int OnCreate(CREATESTRUCT* lpCreateStruct);
     void OnTaskWholePeriod();
+    void OnUpdateTaskWholePeriod(CCmdUI* pCmdUI);
     void OnTaskSeed();
     void OnUpdateSeedIndicator(CCmdUI* pCmdUI);
 

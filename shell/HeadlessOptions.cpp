@@ -232,10 +232,8 @@ HeadlessParse ParseHeadlessOptions(const std::vector<std::string>& args)
         if (!option->repeatable && given.contains(option->name))
             return fail("option " + std::string(option->name) + " is given twice");
         given.insert(option->name);
-        if (const Check read = ReadValue(*option, value, options); !read.Succeeded())
-            return fail(read.Error());
+        TRY(ReadValue(*option, value, options));
     }
-    if (const Check together = CheckTogether(options, given); !together.Succeeded())
-        return fail(together.Error());
+    TRY(CheckTogether(options, given));
     return options;
 }

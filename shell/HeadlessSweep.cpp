@@ -72,18 +72,24 @@ long& WriteErrorOf(std::ostream& out)
     return out.iword(index);
 }
 
+// Whether the seeds' runs draw: a summary's picture is drawn once, after them.
+bool SeedsDraw(const HeadlessOptions& options)
+{
+    return !DrawsNothing(options) && !options.summary;
+}
+
 // As many seeds as make handing a block to a thread cost little, and few enough that a stop comes
 // soon after it is asked for. A picture can take seconds: a stop then waits for one, not for a
 // block of them.
 std::uint64_t LargestBlock(const HeadlessOptions& options)
 {
-    return !DrawsNothing(options) ? 1 : 256;
+    return SeedsDraw(options) ? 1 : 256;
 }
 
 unsigned ThreadsFor(const HeadlessOptions& options)
 {
     // Pictures are drawn on one thread: the font engine is not shared.
-    if (!DrawsNothing(options))
+    if (SeedsDraw(options))
         return 1;
     const std::uint64_t jobs = options.jobs.value_or(UsableCores());
     return static_cast<unsigned>(std::min(jobs - 1, *options.lastSeed - *options.seed) + 1);
@@ -105,21 +111,20 @@ int RunOnce(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::os
 struct alignas(64) ThreadSummary : SweepSummary {};
 
 // One work per thread, each with a run of its own; a summary's results go to the thread's summary.
+// A summary's runs have nothing to draw, and no picture of their own, which is made for one thread.
 std::vector<SeedWork> MakeWorks(const HeadlessOptions& options, const SeedRunMaker& makeRun,
     std::vector<std::unique_ptr<SeedRun>>& runs, std::vector<ThreadSummary>& summaries)
 {
     std::vector<SeedWork> works;
     for (SweepSummary& summary : summaries) {
-        SeedRun& run = *runs.emplace_back(makeRun());
-        works.push_back([&options, &run, &summary](std::uint64_t seed, std::string& text) {
-            Result<void, RunFailure> ran = run.Run(seed);
-            if (!ran.Succeeded())
-                return ran;
+        SeedRun& run = *runs.emplace_back(options.summary ? std::make_unique<SeedRun>(options) : makeRun());
+        works.push_back([&options, &run, &summary](std::uint64_t seed, std::string& text) -> Result<void, RunFailure> {
+            TRY(run.Run(seed));
             if (options.summary)
                 run.AddTo(summary);
             else if (options.json)
                 text += run.JsonLine();
-            return ran;
+            return {};
         });
     }
     return works;
@@ -147,8 +152,7 @@ std::size_t Runs(const HeadlessOptions& options, UINT command)
 // running each seed: the costs are the task table's.
 bool WalkIsCheaper(const HeadlessOptions& options)
 {
-    // All 2^64 seeds are one more than a summary counts.
-    if (!options.summary || *options.lastSeed - *options.seed == std::numeric_limits<std::uint64_t>::max())
+    if (!options.summary)
         return false;
     double runs = 0;
     double walk = 0;
@@ -179,6 +183,16 @@ int FinishSummary(const HeadlessOptions& options, const SeedRunMaker& makeRun, c
     return 0;
 }
 
+// The seeds of first..last that `share` of a walk stands for. All 2^64 seeds are one more than 64 bits
+// count: at the end the bar shows one less.
+std::uint64_t SeedsDoneAt(double share, std::uint64_t first, std::uint64_t last)
+{
+    const std::uint64_t span = last - first;
+    if (share < 1)
+        return static_cast<std::uint64_t>(share * (double(span) + 1));
+    return span == std::numeric_limits<std::uint64_t>::max() ? span : span + 1;
+}
+
 // A walk covers no seed until it is done: a stop leaves no summary.
 int WalkRange(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::ostream& out, std::ostream& err)
 {
@@ -186,14 +200,12 @@ int WalkRange(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::
     for (const Task& task : Tasks())
         if (Runs(options, task.command) != 0)
             range.*task.summary->walk = true;
-    const std::uint64_t seeds = range.last - range.first + 1;
     std::atomic<std::uint64_t> seedsDone = 0;
     std::optional<ProgressBar> bar;
     if (ShowsBar(options, out, err))
         bar.emplace(STDERR_FILENO, range.first, range.last, seedsDone);
-    const auto progress = [&seedsDone, seeds](double share) {
-        seedsDone = share == 1 ? seeds : static_cast<std::uint64_t>(share * double(seeds));
-    };
+    const auto progress
+        = [&seedsDone, &range](double share) { seedsDone = SeedsDoneAt(share, range.first, range.last); };
     std::optional<SweepSummary> summary;
     {
         const StopSignals catcher;
@@ -231,9 +243,9 @@ int RunRange(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::o
     }
     bar.reset();
     WriteErrorOf(out) = end.writeError;
-    if (end.failure) {
-        err << "dapplix: " << end.failure->message << "\n";
-        return end.failure->status;
+    if (!end.ran.Succeeded()) {
+        err << "dapplix: " << end.ran.Error().message << "\n";
+        return end.ran.Error().status;
     }
     if (options.summary && end.last) {
         for (size_t i = 1; i < summaries.size(); ++i)

@@ -46,9 +46,7 @@ Result<void, RunFailure> SeedRun::Run(std::optional<std::uint64_t> seed)
             // A summary's picture is the whole range's, drawn once it is done.
             if (m_options.summary)
                 continue;
-            if (Ran exported = Export(seed ? ExportPathForSeed(step.exportPath, *seed) : step.exportPath);
-                !exported.Succeeded())
-                return exported;
+            TRY(Export(seed ? ExportPathForSeed(step.exportPath, *seed) : step.exportPath));
             continue;
         }
         if (!m_document.OnCmdMsg(step.command, CN_COMMAND, nullptr, nullptr))
@@ -65,8 +63,7 @@ Result<void, RunFailure> SeedRun::ExportVerdict(const SweepSummary& summary, std
     m_document.ShowVerdict(summary, first, last);
     for (const HeadlessStep& step : m_options.steps)
         if (step.IsExport())
-            if (Result<void, RunFailure> exported = Export(step.exportPath); !exported.Succeeded())
-                return exported;
+            TRY(Export(step.exportPath));
     return {};
 }
 
@@ -98,6 +95,9 @@ std::string SeedRun::JsonLine() const
 
 void SeedRun::AddTo(SweepSummary& summary) const
 {
+    // The seed's own summary first, which may need memory; the range's then takes it whole.
+    SweepSummary seed;
     for (const auto& [command, addition] : m_kept)
-        addition(summary);
+        addition(seed);
+    summary.AddSeed(seed);
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
-#include <map>
 #include <mutex>
 #include <new>
 #include <ostream>
@@ -16,10 +15,14 @@ namespace {
 // pauses holds back the output, not the other threads.
 constexpr std::uint64_t kBlocksAheadPerThread = 16;
 
-struct FinishedBlock {
+const RunFailure kOutOfMemory { 2, "not enough memory to go on" };
+
+struct Block {
+    std::uint64_t index = 0;
+    std::uint64_t next = 0; // the first seed not yet run
     std::string text;
     std::optional<std::uint64_t> last; // the last seed done
-    std::optional<RunFailure> failure;
+    Result<void, RunFailure> ran;      // the failure that ended the block early, if one did
 };
 
 class OrderedSweep {
@@ -31,73 +34,114 @@ public:
         m_blockSize(std::clamp<std::uint64_t>((range.last - range.first) / (threads * 64) + 1, 1, range.largestBlock)),
         m_blocks((m_last - m_first) / m_blockSize + 1),
         m_window(threads * kBlocksAheadPerThread),
+        m_finished(m_window),
         m_out(out),
         m_seedsRun(seedsRun),
         m_stop(stop)
     {
+        // Every thread gives back at most one block, and the sweep needs no memory after this.
+        m_givenBack.reserve(threads);
     }
 
+    // A thread that runs out of memory gives its block back, for a thread that still has memory to
+    // finish, and takes no more.
     void Work(const SeedWork& work)
     {
-        for (std::optional<std::uint64_t> block = Claim(); block; block = Claim()) {
-            const std::uint64_t start = m_first + *block * m_blockSize;
-            const std::uint64_t end = start + std::min(m_blockSize - 1, m_last - start);
-            FinishedBlock finished;
-            for (std::uint64_t seed = start;; ++seed) {
-                const Result<void, RunFailure> ran = RunOne(work, seed, finished.text);
-                if (!ran.Succeeded()) {
-                    finished.failure = ran.Error();
-                    break;
-                }
-                finished.last = seed;
-                if (seed == end)
-                    break;
+        for (std::optional<Block> block = Claim(); block; block = Claim()) {
+            if (!RunSeeds(work, *block)) {
+                GiveBack(std::move(*block));
+                return;
             }
-            if (finished.last)
-                m_seedsRun += *finished.last - start + 1;
-            Hand(*block, std::move(finished));
+            Hand(std::move(*block));
         }
     }
 
-    SweepEnd End() { return { m_lastWritten, std::move(m_failure), m_writeError }; }
+    SweepEnd End()
+    {
+        if (!m_ended && !m_stop && m_turn < m_blocks)
+            OutOfMemoryEverywhere();
+        return { m_lastWritten, std::move(m_ran), m_writeError };
+    }
 
 private:
-    static Result<void, RunFailure> RunOne(const SeedWork& work, std::uint64_t seed, std::string& text)
+    // Runs the block's seeds from its next one: false when memory ran out on this thread, with the
+    // block as it was before the seed that needed it.
+    bool RunSeeds(const SeedWork& work, Block& block)
     {
-        try {
-            return work(seed, text);
-        } catch (const std::bad_alloc&) {
-            return Result<void, RunFailure>::Failure({ 2, "not enough memory to go on" });
+        const std::uint64_t end = LastSeedOf(block.index);
+        std::uint64_t done = 0;
+        bool hadMemory = true;
+        for (;; ++block.next) {
+            try {
+                block.ran = work(block.next, block.text);
+                if (!block.ran.Succeeded())
+                    break;
+            } catch (const std::bad_alloc&) {
+                hadMemory = false;
+                break;
+            }
+            block.last = block.next;
+            ++done;
+            if (block.next == end)
+                break;
         }
+        m_seedsRun += done;
+        return hadMemory;
     }
 
-    // The next block to run, once it is within the window; none when the sweep is over.
-    std::optional<std::uint64_t> Claim()
+    std::uint64_t LastSeedOf(std::uint64_t index) const
+    {
+        const std::uint64_t start = m_first + index * m_blockSize;
+        return start + std::min(m_blockSize - 1, m_last - start);
+    }
+
+    // The next block to run: one given back, or a new one once it is within the window; none when
+    // the sweep is over. While other threads still hold blocks, one of them may yet give its back.
+    std::optional<Block> Claim()
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_nextBlock < m_turn + m_window || Over(); });
+        m_changed.wait(lock, [&] {
+            return Over() || !m_givenBack.empty() || (m_nextBlock < m_blocks && m_nextBlock < m_turn + m_window);
+        });
         if (Over())
             return std::nullopt;
-        return m_nextBlock++;
+        if (!m_givenBack.empty()) {
+            Block block = std::move(m_givenBack.back());
+            m_givenBack.pop_back();
+            return block;
+        }
+        const std::uint64_t index = m_nextBlock++;
+        Block block;
+        block.index = index;
+        block.next = m_first + index * m_blockSize;
+        return block;
     }
 
-    bool Over() const { return m_stop || m_ended || m_nextBlock >= m_blocks; }
+    bool Over() const { return m_stop || m_ended || m_turn >= m_blocks; }
+
+    void GiveBack(Block block)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_givenBack.push_back(std::move(block));
+        m_changed.notify_all();
+    }
 
     // Writes the block if its turn has come, with the finished blocks after it. Each block goes out
     // at once: a run that ends before the sweep does leaves whole lines.
-    void Hand(std::uint64_t block, FinishedBlock finished)
+    void Hand(Block block)
     {
         const std::lock_guard lock(m_mutex);
-        m_finished.emplace(block, std::move(finished));
-        for (auto next = m_finished.find(m_turn); next != m_finished.end(); next = m_finished.find(++m_turn)) {
+        m_finished[block.index % m_window] = std::move(block);
+        for (std::optional<Block>* next = &m_finished[m_turn % m_window]; *next && (*next)->index == m_turn;
+             next = &m_finished[++m_turn % m_window]) {
             if (!m_ended)
-                Write(next->second);
-            m_finished.erase(next);
+                Write(**next);
+            next->reset();
         }
         m_changed.notify_all();
     }
 
-    void Write(const FinishedBlock& block)
+    void Write(Block& block)
     {
         errno = 0;
         m_out.write(block.text.data(), static_cast<std::streamsize>(block.text.size()));
@@ -109,8 +153,21 @@ private:
         }
         if (block.last)
             m_lastWritten = block.last;
-        m_failure = block.failure;
-        m_ended = m_failure.has_value();
+        m_ran = std::move(block.ran);
+        m_ended = !m_ran.Succeeded();
+    }
+
+    // Every thread gave its block back: the seeds of the first one that were done are written, and
+    // the sweep ends there.
+    void OutOfMemoryEverywhere()
+    {
+        const auto first = std::ranges::find(m_givenBack, m_turn, &Block::index);
+        if (first == m_givenBack.end()) {
+            m_ran = Result<void, RunFailure>::Failure(kOutOfMemory);
+            return;
+        }
+        first->ran = Result<void, RunFailure>::Failure(kOutOfMemory);
+        Write(*first);
     }
 
     const std::uint64_t m_first;
@@ -118,6 +175,8 @@ private:
     const std::uint64_t m_blockSize;
     const std::uint64_t m_blocks;
     const std::uint64_t m_window;
+    std::vector<std::optional<Block>> m_finished; // block i waits for its turn at i % m_window
+    std::vector<Block> m_givenBack;
     std::ostream& m_out;
     std::atomic<std::uint64_t>& m_seedsRun;
     const std::atomic<bool>& m_stop;
@@ -126,10 +185,9 @@ private:
     std::condition_variable m_changed;
     std::uint64_t m_nextBlock = 0;
     std::uint64_t m_turn = 0; // the first block not yet written
-    std::map<std::uint64_t, FinishedBlock> m_finished;
     bool m_ended = false;
     std::optional<std::uint64_t> m_lastWritten;
-    std::optional<RunFailure> m_failure;
+    Result<void, RunFailure> m_ran;
     int m_writeError = 0;
 };
 
@@ -140,7 +198,9 @@ SweepEnd RunSeedSweep(const SweepRange& range, std::vector<SeedWork>& works, std
 {
     OrderedSweep sweep(range, works.size(), out, seedsRun, stop);
     // Where the system starts no more threads (a limit on threads or on memory), those started share
-    // the work.
+    // the work; once they have ended, and the stacks of those that found no memory are freed, the
+    // calling thread tries alone what is left.
     RunOnThreads(static_cast<unsigned>(works.size()), [&](unsigned index) { sweep.Work(works[index]); });
+    sweep.Work(works.front());
     return sweep.End();
 }

@@ -23,14 +23,16 @@ struct SweepRange {
 
 struct SweepEnd {
     std::optional<std::uint64_t> last; // the last seed written, every one from the first on; none if none
-    std::optional<RunFailure> failure;
-    int writeError = 0; // errno of the write that `out` could not take; 0 when none failed
+    Result<void, RunFailure> ran;      // the failure that stopped the sweep, if one did
+    int writeError = 0;                // errno of the write that `out` could not take; 0 when none failed
 };
 
 // Runs the seeds first to last with one work per thread (the calling thread is one of them; where
 // the system starts fewer threads, fewer works run, down to that one), adding to `seedsRun` the
-// seeds of every block a thread finishes. Once `stop` is set, a work fails or runs out of memory, no
-// block starts, and those already started are finished and written whole, so the output ends after
-// a seed. A sweep stops early, too, when `out` can take no more.
+// seeds each thread runs. A work that runs out of memory (std::bad_alloc) leaves its thread's seeds
+// to the threads that still have memory, as if its thread had not started; a work must then have
+// changed nothing for the seed it could not run. Once `stop` is set, a work fails or every thread has
+// run out of memory, no block starts, and those already started are finished and written whole, so
+// the output ends after a seed. A sweep stops early, too, when `out` can take no more.
 SweepEnd RunSeedSweep(const SweepRange& range, std::vector<SeedWork>& works, std::ostream& out,
     std::atomic<std::uint64_t>& seedsRun, const std::atomic<bool>& stop);

@@ -3,6 +3,7 @@
 // loads no window libraries and so starts in a millisecond or two. The window program is started in
 // its place only to open a window, print or draw: with the options already read, or with the
 // arguments as given when there are no long options.
+#include "platform/core/Result.h"
 #include "platform/core/TerminalName.h"
 #include "shell/CommandLine.h"
 #include "shell/HeadlessSweep.h"
@@ -19,7 +20,6 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +28,9 @@ namespace {
 // The file this process runs: as the system names it, or else the path it was started by made
 // absolute (the current folder is still the one it started in) with its links followed. Never a
 // guess: without /proc, an empty folder would make the current folder's programs this one's.
-std::optional<std::filesystem::path> ThisProgram(std::string& why)
+Result<std::filesystem::path, std::string> ThisProgram()
 {
+    using Found = Result<std::filesystem::path, std::string>;
     std::error_code error;
     std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error)
@@ -38,11 +39,9 @@ std::optional<std::filesystem::path> ThisProgram(std::string& why)
     if (startedAs && *startedAs)
         program = std::filesystem::canonical(startedAs, error);
     struct stat file {};
-    if (!startedAs || !*startedAs || error || stat(program.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) {
-        why = "this program's own file cannot be found (no /proc/self/exe, and "
-            + (startedAs ? QuotedArgument(startedAs) : std::string("the path it was started by")) + " names no file)";
-        return std::nullopt;
-    }
+    if (!startedAs || !*startedAs || error || stat(program.c_str(), &file) != 0 || !S_ISREG(file.st_mode))
+        return Found::Failure(std::string("this program's own file cannot be found (no /proc/self/exe, and ")
+            + (startedAs ? QuotedArgument(startedAs) : std::string("the path it was started by")) + " names no file)");
     return program;
 }
 
@@ -50,11 +49,10 @@ std::optional<std::filesystem::path> ThisProgram(std::string& why)
 // folder under libexec once installed. Returns only when neither can be started, with the reason.
 std::string StartWindowProgram(const std::vector<std::string>& args)
 {
-    std::string why;
-    const std::optional<std::filesystem::path> program = ThisProgram(why);
-    if (!program)
-        return why;
-    const std::filesystem::path folder = program->parent_path();
+    const Result<std::filesystem::path, std::string> program = ThisProgram();
+    if (!program.Succeeded())
+        return program.Error();
+    const std::filesystem::path folder = program.Value().parent_path();
     const std::filesystem::path places[] = { folder / "dapplix-window",
         (folder / DAPPLIX_LIBEXEC_FROM_BIN / "dapplix" / "dapplix-window").lexically_normal() };
     std::vector<char*> argv;

@@ -65,6 +65,7 @@ CDocument::~CDocument()
 
 BOOL CDocument::OnNewDocument()
 {
+    ++m_nChanges;
     DeleteContents();
     m_strPathName.Empty();
     m_strOpenedFrom.Empty();
@@ -88,6 +89,7 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
     // The archive reads the very file that was checked, through its descriptor.
     __gnu_cxx::stdio_filebuf<char> buffer(fd, std::ios::in | std::ios::binary);
     std::iostream file(&buffer);
+    ++m_nChanges;
     DeleteContents();
     CArchive ar(file, CArchive::load);
     Serialize(ar);
@@ -202,6 +204,7 @@ void CDocument::RemoveView(CView* pView)
 
 void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint)
 {
+    ++m_nChanges;
     for (CView* view : m_viewList)
         if (view != pSender)
             view->OnUpdate(pSender, lHint, pHint);

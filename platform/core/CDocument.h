@@ -5,6 +5,7 @@
 #include "platform/core/CString.h"
 #include "platform/core/WholeFile.h"
 
+#include <cstdint>
 #include <vector>
 
 class CArchive;
@@ -43,6 +44,9 @@ public:
     const std::vector<CView*>& GetViews() const { return m_viewList; }
     // Tells every view but pSender that the document changed.
     void UpdateAllViews(CView* pSender, LPARAM lHint = 0, CObject* pHint = nullptr);
+    // How often the contents changed: each File › New, each file opened and each UpdateAllViews.
+    // Work that reads the document compares two counts to know whether it changed meanwhile.
+    std::uint64_t ChangeCount() const { return m_nChanges; }
 
     const CString& GetTitle() const { return m_strTitle; }
     virtual void SetTitle(const CString& title) { m_strTitle = title; }
@@ -68,6 +72,7 @@ private:
     BOOL IsChangedSinceSeen(const CString& pathName) const;
 
     CDocumentHost* m_pHost = nullptr;
+    std::uint64_t m_nChanges = 0;
     // The file the document was last opened from, until the program writes it.
     CString m_strOpenedFrom;
     // The file the program last opened or wrote, and how it was then.

@@ -32,3 +32,12 @@ std::string JsonNumber(double value)
     std::array<char, 32> text;
     return { text.data(), std::to_chars(text.data(), text.data() + text.size(), value).ptr };
 }
+
+std::string JsonCount(unsigned __int128 count)
+{
+    std::string digits;
+    do
+        digits.insert(digits.begin(), static_cast<char>('0' + count % 10));
+    while ((count /= 10) != 0);
+    return digits;
+}

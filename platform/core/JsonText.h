@@ -8,6 +8,8 @@
 
 std::string JsonString(const CString& text);
 std::string JsonNumber(double value);
+// A count too large for 64 bits, too, which std::to_string takes none of.
+std::string JsonCount(unsigned __int128 count);
 
 template <typename Range>
 std::string JsonIntegers(const Range& values)

@@ -5,6 +5,14 @@
 // the helper says otherwise, or a message for the user. Ask Succeeded() before reading: the value
 // of a failure or the error of a success is no answer, and reading one ends the program with a
 // message, so that such a read fails loudly in the tests.
+//
+// An error goes up one way: TRY(helper(...)) gives the helper's value, or returns its error from
+// the function it is written in, whatever that function's own value is:
+//     Result<FileStamp> Fill(int fd, std::string_view bytes)
+//     {
+//         TRY(WriteAll(fd, bytes));
+//         return StampOf(fd);
+//     }
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -21,10 +29,18 @@ namespace result {
 
 } // namespace result
 
+// An error on its way up: it becomes the failure of any Result with that type of error.
+template <class E>
+struct [[nodiscard]] Failed {
+    explicit Failed(E why) : error(std::move(why)) {}
+    E error;
+};
+
 template <class T, class E = int>
 class [[nodiscard]] Result {
 public:
     Result(T value) : m_held(std::in_place_index<0>, std::move(value)) {}
+    Result(Failed<E> failed) : m_held(std::in_place_index<1>, std::move(failed.error)) {}
     static Result Failure(E error) { return Result(std::in_place_index<1>, std::move(error)); }
 
     bool Succeeded() const { return m_held.index() == 0; }
@@ -40,6 +56,8 @@ public:
             result::WrongRead("the error of a success");
         return std::get<1>(m_held);
     }
+    // The value, moved out: only for TRY, which has asked.
+    T TakeValue() { return std::move(std::get<0>(m_held)); }
 
 private:
     template <std::size_t Index, class V>
@@ -55,6 +73,7 @@ template <class E>
 class [[nodiscard]] Result<void, E> {
 public:
     Result() = default;
+    Result(Failed<E> failed) : m_error(std::move(failed.error)) {}
     static Result Failure(E error)
     {
         Result result;
@@ -69,7 +88,18 @@ public:
             result::WrongRead("the error of a success");
         return *m_error;
     }
+    void TakeValue() {}
 
 private:
     std::optional<E> m_error;
 };
+
+// The value of `expression`, a Result; or, when it failed, returns its error from the function.
+// (A statement expression, as GCC and Clang give them: the value is the last statement's.)
+#define TRY(expression)                       \
+    ({                                        \
+        auto tried_ = (expression);           \
+        if (!tried_.Succeeded())              \
+            return Failed { tried_.Error() }; \
+        tried_.TakeValue();                   \
+    })

@@ -147,10 +147,7 @@ Result<Existing> Examine(int folder, const std::string& name, WholeFileReplace r
         return existing;
     if (faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0)
         return Examined::Failure(errno);
-    const Result<std::vector<char>> acl = ReadAcl(folder, name);
-    if (!acl.Succeeded())
-        return Examined::Failure(acl.Error());
-    existing.acl = acl.Value();
+    existing.acl = TRY(ReadAcl(folder, name));
     return existing;
 }
 
@@ -227,10 +224,8 @@ Done WriteAll(int fd, std::string_view bytes)
 
 Result<FileStamp> Fill(int fd, std::string_view bytes, const Existing& existing)
 {
-    if (const Done taken = TakeOver(fd, existing); !taken.Succeeded())
-        return Result<FileStamp>::Failure(taken.Error());
-    if (const Done written = WriteAll(fd, bytes); !written.Succeeded())
-        return Result<FileStamp>::Failure(written.Error());
+    TRY(TakeOver(fd, existing));
+    TRY(WriteAll(fd, bytes));
     if (fsync(fd) != 0)
         return Result<FileStamp>::Failure(errno);
     return StampOf(fd);
@@ -333,15 +328,13 @@ Result<FileStamp> WriteWholeFile(const fs::path& target, std::string_view bytes,
     const FileDescriptor folder(open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0)
         return Written::Failure(errno);
-    const Result<Existing> existing = Examine(folder.get(), name, replace);
-    if (!existing.Succeeded())
-        return Written::Failure(existing.Error());
+    const Existing existing = TRY(Examine(folder.get(), name, replace));
     const CleanUpOnSignals cleanUp;
     std::string temporary;
     FileDescriptor file(CreateTemporary(folder.get(), temporary));
     if (file.get() < 0)
         return Written::Failure(errno == ENOENT ? WhyNoFileIn(folder.get()) : errno);
-    Written filled = Fill(file.get(), bytes, existing.Value());
+    Written filled = Fill(file.get(), bytes, existing);
     if (close(file.release()) != 0 && filled.Succeeded())
         filled = Written::Failure(errno);
     return Finish(folder.get(), temporary, name, replace, std::move(filled));

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -28,14 +29,19 @@ namespace {
 constexpr const char* kNoSession = "the window needs a graphical session and none can be reached (DISPLAY or "
                                    "WAYLAND_DISPLAY)";
 
+// The connection that found the X server answering, kept open until Qt has its own: a server
+// resets when its last client leaves, and Qt's connection could fall into that reset.
+std::unique_ptr<Display, int (*)(Display*)>& AnsweringDisplay()
+{
+    static std::unique_ptr<Display, int (*)(Display*)> display(nullptr, XCloseDisplay);
+    return display;
+}
+
 // Qt ends the process when the X server does not answer: ask it first.
 bool XServerAnswers(const std::optional<std::string>& name)
 {
-    Display* display = XOpenDisplay(name ? name->c_str() : nullptr);
-    if (!display)
-        return false;
-    XCloseDisplay(display);
-    return true;
+    AnsweringDisplay().reset(XOpenDisplay(name ? name->c_str() : nullptr));
+    return AnsweringDisplay() != nullptr;
 }
 
 char** OptionsEnd(int argc, char* argv[])
@@ -170,19 +176,16 @@ bool NobodyCanAnswer()
 Result<void, std::string> WindowCanBeShown(int argc, char* argv[])
 {
     using Shown = Result<void, std::string>;
-    const Result<std::optional<QString>, std::string> chosen = ChosenPlatform(argc, argv);
-    if (!chosen.Succeeded())
-        return Shown::Failure(chosen.Error());
-    const std::optional<QString>& platform = chosen.Value();
+    const std::optional<QString> platform = TRY(ChosenPlatform(argc, argv));
     if (platform == "offscreen" || platform == "minimal")
         return Shown::Failure(
             "the window needs a graphical session and Qt's platform " + platform->toStdString() + " shows none");
-    const std::optional<std::string> display = QtOption(argc, argv, "display");
-    if (display && !XServerAnswers(display))
-        return Shown::Failure(
-            "the window needs a graphical session and the X display " + QuotedArgument(*display) + " does not answer");
-    if (platform == "xcb" || display)
-        return XServerAnswers(display) ? Shown() : Shown::Failure(kNoSession);
+    if (const std::optional<std::string> display = QtOption(argc, argv, "display"))
+        return XServerAnswers(display) ? Shown()
+                                       : Shown::Failure("the window needs a graphical session and the X display "
+                                           + QuotedArgument(*display) + " does not answer");
+    if (platform == "xcb")
+        return XServerAnswers(std::nullopt) ? Shown() : Shown::Failure(kNoSession);
     if (platform && !platform->startsWith("wayland"))
         return {};
     if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || XServerAnswers(std::nullopt))
@@ -240,6 +243,7 @@ int AfxWinMain(int argc, char* argv[])
     int qtArgc = static_cast<int>(optionsEnd - argv);
     SettleTheRuntimeFolder();
     QApplication application(qtArgc, argv);
+    AnsweringDisplay().reset();
     Translations::Install(application);
     if (NobodyCanAnswer())
         ReportToStandardError(TRUE);

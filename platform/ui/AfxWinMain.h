@@ -9,7 +9,8 @@
 // Whether a window can be shown, or why not in one line for the user. The Qt platform is
 // the one -platform or QT_QPA_PLATFORM names (Qt's default without), and it must be installed;
 // offscreen and minimal show no window; X needs a server that answers at the display -display or
-// DISPLAY names; Wayland needs WAYLAND_DISPLAY.
+// DISPLAY names; Wayland needs WAYLAND_DISPLAY. The connection to an X server that answered stays
+// open until AfxWinMain's Qt has its own, so that the server does not reset between the two.
 Result<void, std::string> WindowCanBeShown(int argc, char* argv[]);
 
 // The arguments the program reads itself, after its name: Qt's own options and their values

@@ -51,10 +51,10 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMake
     std::unique_ptr<CFrameWnd> frame(CreateNewFrame(document.get()));
     if (!frame) {
         // A frame is made from the resource script, so a script that could not be read says why.
-        const Result<void, QString>& script = ResourceScript::Get().Loaded();
+        const Result<void, std::string>& script = ResourceScript::Get().Loaded();
         const CString message = script.Succeeded()
             ? FromQString(QCoreApplication::translate("CSingleDocTemplate", "Failed to create empty document."))
-            : FromQString(script.Error());
+            : FromUtf8(script.Error());
         AfxMessageBox(message);
         return nullptr;
     }

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QProgressBar>
 #include <QSizeGrip>
 
 IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
@@ -82,9 +83,7 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
     for (Pane& pane : m_panes)
         delete pane.label;
     m_panes = std::move(panes);
-    // Chinese is set in a fallback font whose lines are taller than the bar font's own: every pane is
-    // as tall as a line holding both, so the bar keeps one height whatever its messages say.
-    const int lineHeight = QLabel(QStringLiteral(u"就绪 Ready"), m_pBar).sizeHint().height();
+    const int lineHeight = LineHeight();
     for (Pane& pane : m_panes) {
         pane.label->setMinimumHeight(lineHeight);
         if (pane.nID == ID_SEPARATOR) {
@@ -100,6 +99,13 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
     return TRUE;
 }
 
+// Chinese is set in a fallback font whose lines are taller than the bar font's own: every pane is as
+// tall as a line holding both, so the bar keeps one height whatever its messages say.
+int CStatusBar::LineHeight() const
+{
+    return QLabel(QStringLiteral(u"就绪 Ready"), m_pBar).sizeHint().height();
+}
+
 QString CStatusBar::GetPaneText(int nIndex) const
 {
     return m_panes.at(nIndex).label->text();
@@ -113,6 +119,26 @@ void CStatusBar::SetPaneText(int nIndex, const QString& text)
 void CStatusBar::EnablePane(int nIndex, bool bOn)
 {
     m_panes.at(nIndex).label->setEnabled(bOn);
+}
+
+void CStatusBar::ShowProgress(const QString& name, int percent)
+{
+    if (!m_pBar)
+        return;
+    if (!m_pProgress) {
+        m_pProgress = new QProgressBar(m_pBar);
+        m_pProgress->setRange(0, 100);
+        // Wide enough for the bar to show how far the work is, narrow enough to leave the message its room.
+        m_pProgress->setFixedSize(m_pProgress->fontMetrics().averageCharWidth() * 12, LineHeight());
+        m_pBar->addWidget(m_pProgress);
+    }
+    m_pProgress->setAccessibleName(name);
+    m_pProgress->setValue(percent);
+}
+
+void CStatusBar::HideProgress()
+{
+    delete m_pProgress;
 }
 
 UINT CStatusBar::GetItemID(int nIndex) const

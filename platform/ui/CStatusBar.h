@@ -10,6 +10,7 @@
 #include <vector>
 
 class QLabel;
+class QProgressBar;
 
 class CStatusBar : public CControlBar {
     DECLARE_DYNAMIC(CStatusBar)
@@ -24,12 +25,18 @@ public:
     // An indicator pane is enabled while its indicator is on.
     void EnablePane(int nIndex, bool bOn);
     UINT GetItemID(int nIndex) const;
+    // A progress indicator after the message pane at percent of 100, named for the work it
+    // measures: a screen reader reads it as progress, with its value. HideProgress takes it away.
+    void ShowProgress(const QString& name, int percent);
+    void HideProgress();
     int GetCount() const { return static_cast<int>(m_panes.size()); }
 
     QStatusBar* GetWidget() const override { return m_pBar; }
     void OnUpdateCmdUI(CCmdTarget* pTarget, BOOL bDisableIfNoHandler) override;
 
 private:
+    int LineHeight() const;
+
     struct Pane {
         UINT nID;
         QString text;
@@ -38,4 +45,5 @@ private:
 
     QPointer<QStatusBar> m_pBar;
     std::vector<Pane> m_panes;
+    QPointer<QProgressBar> m_pProgress;
 };

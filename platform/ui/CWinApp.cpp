@@ -159,10 +159,10 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
                 "CWinApp", "The printer name is empty: /pt needs a file and the name of a printer.")));
         } else if (rCmdInfo.m_strFileName.IsEmpty()) {
             AfxMessageBox(FromQString(QCoreApplication::translate("CWinApp", "There is no file to print.")));
-        } else if (const Result<void, CString> selected
-                   = bPrintTo ? PrinterSetup::SelectPrinter(rCmdInfo.m_strPrinterName) : Result<void, CString>();
+        } else if (const Result<void, std::string> selected
+                   = bPrintTo ? PrinterSetup::SelectPrinter(rCmdInfo.m_strPrinterName) : Result<void, std::string>();
                    !selected.Succeeded()) {
-            AfxMessageBox(selected.Error());
+            AfxMessageBox(FromUtf8(selected.Error()));
         } else if (OpenDocumentFile(rCmdInfo.m_strFileName, FALSE) && m_pMainWnd) {
             PrinterSetup::SetNameAsGiven(rCmdInfo.m_strFileName);
             CView* view = m_pMainWnd->GetActiveView();
@@ -207,9 +207,11 @@ BOOL CWinApp::DoPromptFileName(CString& fileName, BOOL bOpenFileDialog)
     dialog.setNameFilter(QCoreApplication::translate("CWinApp", "All Files (*.*)") + QStringLiteral(" (*)"));
     if (!fileName.IsEmpty())
         dialog.selectFile(ToQString(fileName));
-    // Wide and tall enough for the size, type and date columns to read whole beside the names.
+    // Wide and tall enough for the size, type and date columns to read whole beside the names, in
+    // digits' widths: a Chinese font's average character is a wide one, twice a digit.
     const QFontMetrics metrics = dialog.fontMetrics();
-    dialog.resize(dialog.sizeHint().expandedTo(QSize(metrics.averageCharWidth() * 120, metrics.height() * 30)));
+    dialog.resize(
+        dialog.sizeHint().expandedTo(QSize(metrics.horizontalAdvance(QLatin1Char('0')) * 120, metrics.height() * 30)));
     if (auto* details = dialog.findChild<QTreeView*>()) {
         details->header()->setStretchLastSection(false);
         details->header()->setSectionResizeMode(QHeaderView::ResizeToContents);

@@ -146,25 +146,25 @@ BOOL PrinterSetup::DoPrintDialog(QPrintDialog& dialog)
     return TRUE;
 }
 
-Result<void, CString> PrinterSetup::SelectPrinter(const CString& printerName)
+Result<void, std::string> PrinterSetup::SelectPrinter(const CString& printerName)
 {
-    using Selected = Result<void, CString>;
+    using Selected = Result<void, std::string>;
     const PrintSpooler::Queues& queues = Connect();
     const QString name = ToQString(printerName);
     if (queues.reach != PrintSpooler::Reach::Answers) {
         const std::string why = queues.reach == PrintSpooler::Reach::Absent
             ? "no print spooler is running at " + PrintSpooler::Server()
             : "the print spooler at " + PrintSpooler::Server() + " " + queues.problem;
-        return Selected::Failure(
-            FromQString(QCoreApplication::translate("PrinterSetup", "The printer %1 cannot be used: %2.")
-                            .arg(name, QString::fromStdString(why))));
+        return Selected::Failure(QCoreApplication::translate("PrinterSetup", "The printer %1 cannot be used: %2.")
+                                     .arg(name, QString::fromStdString(why))
+                                     .toStdString());
     }
     const auto known = std::ranges::find_if(queues.names, [&](const std::string& queue) {
         return QString::fromStdString(queue).compare(name, Qt::CaseInsensitive) == 0;
     });
     if (known == queues.names.end()) {
         return Selected::Failure(
-            FromQString(QCoreApplication::translate("PrinterSetup", "The printer %1 is not installed.").arg(name)));
+            QCoreApplication::translate("PrinterSetup", "The printer %1 is not installed.").arg(name).toStdString());
     }
     QPrinter& printer = GetPrinter();
     printer.setPrinterName(QString::fromStdString(*known));
@@ -172,7 +172,7 @@ Result<void, CString> PrinterSetup::SelectPrinter(const CString& printerName)
     return {};
 }
 
-Result<void, CString> PrinterSetup::PrepareOutput(const CString& pdfPath)
+Result<void, std::string> PrinterSetup::PrepareOutput(const CString& pdfPath)
 {
     QPrinter& printer = GetPrinter();
     // A printer chosen before the spooler went away is gone with it: the print goes where it goes
@@ -181,8 +181,9 @@ Result<void, CString> PrinterSetup::PrepareOutput(const CString& pdfPath)
     if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty() && !bSpoolerGone)
         return {};
     if (KnownQueues() && !KnownQueues()->names.empty())
-        return Result<void, CString>::Failure(FromQString(QCoreApplication::translate(
-            "PrinterSetup", "No printer is the default: name one with /pt, or choose one in the print dialog.")));
+        return Result<void, std::string>::Failure(QCoreApplication::translate(
+            "PrinterSetup", "No printer is the default: name one with /pt, or choose one in the print dialog.")
+                                                      .toStdString());
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(ToQString(pdfPath));
     return {};

@@ -7,6 +7,8 @@
 #include "platform/core/Result.h"
 #include "platform/ui/PrintSpooler.h"
 
+#include <string>
+
 class QPageLayout;
 class QPrintDialog;
 class QPrinter;
@@ -24,10 +26,10 @@ public:
     static BOOL DoPrintSetup(QWidget* pParent);
     // Prints on the named printer (in any case, as the spooler takes names) from now on. Fails,
     // with the message for the user, when there is no such printer or no spooler to ask.
-    static Result<void, CString> SelectPrinter(const CString& printerName);
+    static Result<void, std::string> SelectPrinter(const CString& printerName);
     // Sends the next print to the file pdfPath when no printer is installed. Fails, with the
     // message for the user, when there are printers but none is the default.
-    static Result<void, CString> PrepareOutput(const CString& pdfPath);
+    static Result<void, std::string> PrepareOutput(const CString& pdfPath);
     // Shows the platform's print dialog on the printer; FALSE when cancelled. The paper and
     // orientation hold unless they were chosen in the dialog's printer properties; another
     // printer chosen there brings its own.

@@ -144,21 +144,22 @@ std::optional<UINT> ResourceScript::IdOf(const QString& name)
 
 ResourceScript::ResourceScript(const QString& path)
 {
+    using Loaded = Result<void, std::string>;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        m_loaded = Result<void, QString>::Failure(QString("%1: %2").arg(path, file.errorString()));
+        m_loaded = Loaded::Failure(QString("%1: %2").arg(path, file.errorString()).toStdString());
         return;
     }
     QJsonParseError parse;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parse);
     if (parse.error != QJsonParseError::NoError) {
-        m_loaded = Result<void, QString>::Failure(
-            QString("%1: at offset %2: %3").arg(path).arg(parse.offset).arg(parse.errorString()));
+        m_loaded = Loaded::Failure(
+            QString("%1: at offset %2: %3").arg(path).arg(parse.offset).arg(parse.errorString()).toStdString());
         return;
     }
     for (const QString& id : IdsWritten(document.object())) {
         if (!IdOf(id)) {
-            m_loaded = Result<void, QString>::Failure(QString("%1: '%2' is not the name of an id").arg(path, id));
+            m_loaded = Loaded::Failure(QString("%1: '%2' is not the name of an id").arg(path, id).toStdString());
             return;
         }
     }

@@ -17,6 +17,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 struct MenuItemResource {
@@ -80,7 +81,7 @@ public:
     // Whether the script was read, or why it holds no resources: the file cannot be read, its
     // syntax is broken (with the offset and the parser's message), or it writes an id that has no
     // name.
-    const Result<void, QString>& Loaded() const { return m_loaded; }
+    const Result<void, std::string>& Loaded() const { return m_loaded; }
 
     std::optional<QString> String(UINT nID) const;
     // Field `index` of string nID, whose fields are separated by "\n"; empty when there is none.
@@ -97,5 +98,5 @@ private:
     QString UnnamedId() const;
 
     QJsonObject m_script;
-    Result<void, QString> m_loaded;
+    Result<void, std::string> m_loaded;
 };

@@ -103,9 +103,9 @@ BOOL ViewPrinter::DoPreparePrinting(CPrintInfo* pInfo)
     }
     QPrinter& printer = PrinterSetup::GetPrinter();
     printer.setDocName(ToQString(Title()));
-    if (const Result<void, CString> prepared = PrinterSetup::PrepareOutput(StringFromPath(PdfFile()));
+    if (const Result<void, std::string> prepared = PrinterSetup::PrepareOutput(StringFromPath(PdfFile()));
         !prepared.Succeeded()) {
-        Complain(prepared.Error(), pInfo->m_bDirect);
+        Complain(FromUtf8(prepared.Error()), pInfo->m_bDirect);
         return FALSE;
     }
     if (pInfo->m_bDirect)
@@ -131,17 +131,17 @@ BOOL ViewPrinter::Print(CPrintInfo* pInfo)
     }
     const BOOL bDirect = pInfo->m_bDirect;
     if (printer.outputFormat() == QPrinter::PdfFormat) {
-        const Result<std::filesystem::path, CString> written = WritePdfFile(printer, *pdf, bDirect);
+        const Result<std::filesystem::path, std::string> written = WritePdfFile(printer, *pdf, bDirect);
         if (!written.Succeeded()) {
-            Complain(written.Error(), bDirect);
+            Complain(FromUtf8(written.Error()), bDirect);
             return FALSE;
         }
         TellWritten(written.Value(), bDirect);
         return TRUE;
     }
-    const Result<PrintSpooler::Job, CString> sent = SendToSpooler(printer, *pdf);
+    const Result<PrintSpooler::Job, std::string> sent = SendToSpooler(printer, *pdf);
     if (!sent.Succeeded()) {
-        Complain(sent.Error(), bDirect);
+        Complain(FromUtf8(sent.Error()), bDirect);
         return FALSE;
     }
     TellSent(printer, sent.Value(), bDirect);
@@ -163,7 +163,7 @@ std::optional<QByteArray> ViewPrinter::MakePdf(const QPrinter& printer, CPrintIn
     return pdf.data();
 }
 
-Result<PrintSpooler::Job, CString> ViewPrinter::SendToSpooler(const QPrinter& printer, const QByteArray& pdf) const
+Result<PrintSpooler::Job, std::string> ViewPrinter::SendToSpooler(const QPrinter& printer, const QByteArray& pdf) const
 {
     const std::string queue = printer.printerName().toStdString();
     const Result<PrintSpooler::Job, std::string> submitted
@@ -173,9 +173,10 @@ Result<PrintSpooler::Job, CString> ViewPrinter::SendToSpooler(const QPrinter& pr
         return submitted.Value();
     const std::string& reason = submitted.Error();
     const char* stop = reason.ends_with('.') ? "" : "."; // the spooler's reason may end a sentence
-    return Result<PrintSpooler::Job, CString>::Failure(
-        FromQString(QCoreApplication::translate("ViewPrinter", "The printer %1 did not take the job: %2")
-                        .arg(QString::fromStdString(queue), QString::fromStdString(reason + stop))));
+    return Result<PrintSpooler::Job, std::string>::Failure(
+        QCoreApplication::translate("ViewPrinter", "The printer %1 did not take the job: %2")
+            .arg(QString::fromStdString(queue), QString::fromStdString(reason + stop))
+            .toStdString());
 }
 
 // A job that waits in a stopped printer's queue is said in a box too: the user may want it now.
@@ -199,7 +200,7 @@ void ViewPrinter::TellSent(const QPrinter& printer, const PrintSpooler::Job& job
 
 // The page is made in memory and the file written whole, so that a full disk or a link at the
 // file's name can neither leave half a PDF nor change another file.
-Result<std::filesystem::path, CString> ViewPrinter::WritePdfFile(
+Result<std::filesystem::path, std::string> ViewPrinter::WritePdfFile(
     const QPrinter& printer, const QByteArray& pdf, BOOL bDirect) const
 {
     std::filesystem::path file = PdfFileOf(printer);
@@ -209,8 +210,8 @@ Result<std::filesystem::path, CString> ViewPrinter::WritePdfFile(
     // From the command line a file is named in its folder's own name.
     const std::filesystem::path named = bDirect ? Shown(file) : file;
     if (!written.Succeeded())
-        return Result<std::filesystem::path, CString>::Failure(
-            FileErrorMessage(StringFromPath(named), written.Error()));
+        return Result<std::filesystem::path, std::string>::Failure(
+            ToQString(FileErrorMessage(StringFromPath(named), written.Error())).toStdString());
     return named;
 }
 

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 class CView;
 class QPagedPaintDevice;
@@ -44,9 +45,9 @@ private:
     // pixels stored without loss. None when the drawing failed.
     std::optional<QByteArray> MakePdf(const QPrinter& printer, CPrintInfo* pInfo);
     // The job the spooler took, or why it did not.
-    Result<PrintSpooler::Job, CString> SendToSpooler(const QPrinter& printer, const QByteArray& pdf) const;
+    Result<PrintSpooler::Job, std::string> SendToSpooler(const QPrinter& printer, const QByteArray& pdf) const;
     // The file written, as a message names it, or why it was not.
-    Result<std::filesystem::path, CString> WritePdfFile(
+    Result<std::filesystem::path, std::string> WritePdfFile(
         const QPrinter& printer, const QByteArray& pdf, BOOL bDirect) const;
     // A print from the command line never replaces a file: beside the document's name as given,
     // it takes the first free name of "doc.pdf", "doc (2).pdf", ..., the name shortened where

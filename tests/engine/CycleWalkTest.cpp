@@ -1,11 +1,14 @@
 #include "engine/CycleWalk.h"
 
 #include "engine/Demonstrations.h"
+#include "engine/Statistics.h"
 #include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -51,6 +54,7 @@ void ExpectSame(const SweepSummary& walked, const SweepSummary& expected)
         EXPECT_EQ(a.shareBelow1Percent, b.shareBelow1Percent);
         EXPECT_EQ(a.shareBelow5Percent, b.shareBelow5Percent);
         EXPECT_EQ(a.meanChiSquare, b.meanChiSquare);
+        EXPECT_EQ(a.pValueShares, b.pValueShares);
     }
     if (expected.LasVegasSeeds() != 0) {
         const LasVegasSummary a = walked.LasVegas(), b = expected.LasVegas();
@@ -59,6 +63,9 @@ void ExpectSame(const SweepSummary& walked, const SweepSummary& expected)
         EXPECT_EQ(a.shareAbsZOver196, b.shareAbsZOver196);
         EXPECT_EQ(a.fewestAttempts, b.fewestAttempts);
         EXPECT_EQ(a.mostAttempts, b.mostAttempts);
+        EXPECT_EQ(a.zBins.edges, b.zBins.edges);
+        EXPECT_EQ(a.zBins.shares, b.zBins.shares);
+        EXPECT_EQ(a.zBins.normalShares, b.zBins.normalShares);
     }
 }
 
@@ -66,6 +73,11 @@ struct RangeCase {
     std::string name;
     std::uint64_t first;
     std::uint64_t last;
+
+    friend void PrintTo(const RangeCase& c, std::ostream* out)
+    {
+        *out << c.name << ": seeds " << c.first << ".." << c.last;
+    }
 };
 
 class CycleWalkRange : public testing::TestWithParam<RangeCase> {};
@@ -103,6 +115,31 @@ TEST(CycleWalk, WholePeriodGivesTheFiguresOfEverySeedRun)
     EXPECT_EQ(v.shareAbsZOver196, 0.03681290149688721);
     EXPECT_EQ(v.fewestAttempts, 1);
     EXPECT_EQ(v.mostAttempts, 4);
+}
+
+// Every seed there is: each state has 2^40 of them, so every share is the whole period's, to the bit.
+// The count, 2^64, is one more than 64 bits hold.
+TEST(CycleWalk, EverySeedThereIsGivesTheWholePeriodsShares)
+{
+    const ValueCount kAllSeeds = ValueCount { 1 } << 64;
+    const SweepSummary all = Walked({ 0, std::numeric_limits<std::uint64_t>::max(), true, true });
+    const SweepSummary period = Walked({ 0, kPeriod - 1, true, true });
+    const DistributionSummary a = all.Distribution(), b = period.Distribution();
+    EXPECT_TRUE(a.seeds == kAllSeeds) << "seeds: " << double(a.seeds);
+    EXPECT_EQ(a.ksStatistic, b.ksStatistic);
+    EXPECT_EQ(a.ksPValue, KolmogorovSmirnovUpperTail(a.ksStatistic, kAllSeeds));
+    EXPECT_EQ(a.shareBelow1Percent, b.shareBelow1Percent);
+    EXPECT_EQ(a.shareBelow5Percent, b.shareBelow5Percent);
+    EXPECT_EQ(a.meanChiSquare, b.meanChiSquare);
+    EXPECT_EQ(a.pValueShares, b.pValueShares);
+    const LasVegasSummary c = all.LasVegas(), d = period.LasVegas();
+    EXPECT_TRUE(c.seeds == kAllSeeds) << "seeds: " << double(c.seeds);
+    EXPECT_EQ(c.meanZ, d.meanZ);
+    EXPECT_EQ(c.standardDeviationZ, d.standardDeviationZ);
+    EXPECT_EQ(c.shareAbsZOver196, d.shareAbsZOver196);
+    EXPECT_EQ(c.fewestAttempts, d.fewestAttempts);
+    EXPECT_EQ(c.mostAttempts, d.mostAttempts);
+    EXPECT_EQ(c.zBins.shares, d.zBins.shares);
 }
 
 // Past a period every state has one seed more; those of the overhang are the range's first ones.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iomanip>
 
 namespace {
 
@@ -67,6 +68,22 @@ TEST(SweepSummary, LasVegasOfKnownTotals)
     EXPECT_DOUBLE_EQ(s.shareAbsZOver196, 1.0 / 3);
     EXPECT_EQ(s.fewestAttempts, 1);
     EXPECT_EQ(s.mostAttempts, 4);
+}
+
+// A bin's share is its seeds over all the seeds, as a reader works it out: 3 of 10 is 0.3, where
+// adding 0.1 three times gives 0.30000000000000004. Ten totals in a row fill bins of four totals each.
+TEST(SweepSummary, EachBinsShareIsOneDivision)
+{
+    constexpr int kSeeds = 10;
+    SweepSummary summary;
+    for (int i = 0; i < kSeeds; ++i) {
+        summary.AddDistribution(Counts(i, 1));
+        summary.AddLasVegas(10190 + i, 1, 2);
+    }
+    const auto expectOneDivision
+        = [](double share) { EXPECT_EQ(share, std::round(share * kSeeds) / kSeeds) << std::setprecision(17) << share; };
+    std::ranges::for_each(summary.Distribution().pValueShares, expectOneDivision);
+    std::ranges::for_each(summary.LasVegas().zBins.shares, expectOneDivision);
 }
 
 // Threads each summarise part of a range; however it is split, the whole is the same to the bit.

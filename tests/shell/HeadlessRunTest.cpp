@@ -278,11 +278,13 @@ TEST_F(Exports, AFailedExportStopsTheRangeAfterWholeSeeds)
     EXPECT_TRUE(QFile::exists(QString::fromStdString(Path("4/r.png"))));
 }
 
-// A summary's export draws the range's verdict, once, after the seeds: the picture of a document
-// showing the summary of those seeds, at the size and scale asked; the JSON stays as it is.
+// A summary's export draws the range's verdict, once, after the seeds, which keep their threads: the
+// picture of a document showing the summary of those seeds, at the size and scale asked; the JSON
+// stays as it is.
 TEST_F(Exports, ASummaryDrawsItsVerdict)
 {
-    const std::vector<std::string> range = { "--run", "random", "--run", "lasvegas", "--seed", "0..99", "--summary" };
+    const std::vector<std::string> range
+        = { "--run", "random", "--run", "lasvegas", "--seed", "0..99", "--summary", "--jobs", "8" };
     std::vector<std::string> args = range;
     args.insert(args.end(), { "--export", Path("verdict.png"), "--export", Path("verdict.pdf"), "--size", "400x300" });
     const Outcome o = RunDapplix(args);

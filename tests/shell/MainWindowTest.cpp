@@ -2,6 +2,7 @@
 // frame's title and failure path, and a demonstration from the menu to the screen.
 #include "engine/CDapplixDoc.h"
 #include "engine/Tasks.h"
+#include "platform/text/QtString.h"
 #include "platform/ui/LockKeys.h"
 #include "platform/ui/ResourceScript.h"
 #include "render/Painters.h"
@@ -35,7 +36,9 @@
 #include <QMessageBox>
 #include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -649,9 +652,28 @@ TEST_F(MainWindowTest, WholePeriodShowsItsProgressThenTheVerdict)
     ASSERT_NE(item, nullptr);
     CloseMenus();
     item->trigger();
-    EXPECT_TRUE(MessagePane().startsWith(u"正在测试整个周期："_s)) << MessagePane().toStdString();
+    EXPECT_EQ(MessagePane(), u"正在测试整个周期（按Esc键取消）"_s);
     EXPECT_EQ(Document()->Mode(), MODE_NONE);
+    // While it runs its item is checked and cannot be chosen again, and a screen reader reads how
+    // far it is as progress.
+    frame->OnIdleUpdateCmdUI();
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_FALSE(item->isEnabled());
+    auto* progress = window->statusBar()->findChild<QProgressBar*>();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->isVisibleTo(window));
+    QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(progress);
+    ASSERT_NE(reading, nullptr);
+    EXPECT_EQ(reading->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(reading->text(QAccessible::Name), u"测试整个周期"_s);
+    ASSERT_NE(reading->valueInterface(), nullptr);
+    EXPECT_EQ(reading->valueInterface()->maximumValue().toInt(), 100);
+    EXPECT_EQ(reading->valueInterface()->currentValue().toInt(), progress->value());
     ASSERT_TRUE(QTest::qWaitFor([this] { return Document()->Mode() == MODE_VERDICT; }, 60000));
+    EXPECT_EQ(window->statusBar()->findChild<QProgressBar*>(), nullptr);
+    frame->OnIdleUpdateCmdUI();
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_TRUE(item->isEnabled());
     EXPECT_EQ(Document()->Caption().str(), u"种子0至16777215的整体检验结果：");
     ASSERT_TRUE(Document()->VerdictDistribution() && Document()->VerdictLasVegas());
     EXPECT_EQ(Document()->VerdictDistribution()->seeds, 16777216u);
@@ -662,7 +684,8 @@ TEST_F(MainWindowTest, WholePeriodShowsItsProgressThenTheVerdict)
     // The tool tip of a bin, and the description a screen reader reads.
     auto* view = qobject_cast<QFrame*>(ViewWidget());
     const QRect client = view->contentsRect();
-    const std::vector<VerdictPanel> panels = VerdictPanelsOf(*Document(), client.width(), client.height());
+    const std::vector<VerdictPanel> panels
+        = VerdictPanelsOf(*Document(), client.width(), client.height(), int(window->logicalDpiY()));
     ASSERT_EQ(panels.size(), 2u);
     const CRect bin = VerdictBar(panels[0].layout, 19, kPValueBins, panels[0].shares[19]);
     const QPoint pos = client.topLeft() + QPoint(bin.left, bin.bottom - 1);
@@ -687,6 +710,75 @@ TEST_F(MainWindowTest, EscStopsTheWholePeriodAndKeepsThePicture)
     EXPECT_EQ(MessagePane(), u"已取消测试整个周期"_s);
     EXPECT_EQ(Document()->Mode(), MODE_DISTRIBUTION);
     EXPECT_EQ(ViewWidget()->grab().toImage(), histogram);
+}
+
+// A command that changes the document while the whole period is tested stops the test: its verdict
+// never replaces the picture chosen since, and the status bar no longer shows its progress.
+TEST_F(MainWindowTest, AChangeOfTheDocumentStopsTheWholePeriod)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(u"文档.dpx"_s);
+    QFile(file).open(QIODevice::WriteOnly);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        DemonstrationMode shown;
+    } cases[] = {
+        { "the distribution test", [this] { frame->OnCommand(ID_TASK_RANDOM_TEST); }, MODE_DISTRIBUTION },
+        { "the colouring", [this] { frame->OnCommand(ID_TASK_LASVEGAS); }, MODE_COLORING },
+        { "File › New", [this] { frame->OnCommand(ID_FILE_NEW); }, MODE_NONE },
+        { "a file opened", [&] { theApp.OpenDocumentFile(FromQString(file)); }, MODE_NONE },
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(frame->OnCommand(ID_FILE_NEW)) << c.name;
+        ASSERT_TRUE(frame->OnCommand(ID_TASK_WHOLE_PERIOD)) << c.name;
+        c.change();
+        const QImage chosen = ViewWidget()->grab().toImage();
+        const WholePeriodTask* task = frame->GetWholePeriodTask();
+        ASSERT_TRUE(QTest::qWaitFor([task] { return task->IsOver(); }, 60000)) << c.name;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Document()->Mode(), c.shown) << c.name;
+        EXPECT_EQ(ViewWidget()->grab().toImage(), chosen) << c.name;
+        EXPECT_EQ(MessagePane(), u"测试整个周期已停止：文档已更改"_s) << c.name;
+        EXPECT_EQ(window->statusBar()->findChild<QProgressBar*>(), nullptr) << c.name;
+        frame->OnIdleUpdateCmdUI();
+        EXPECT_TRUE(frame->GetCommandAction(ID_TASK_WHOLE_PERIOD)->isEnabled()) << c.name;
+    }
+}
+
+// A preview opened while the whole period is tested keeps the picture it opened with, whatever
+// its zoom; the verdict comes once the preview is closed.
+TEST_F(MainWindowTest, APreviewKeepsItsPictureWhileTheWholePeriodEnds)
+{
+    ASSERT_TRUE(frame->OnCommand(ID_TASK_RANDOM_TEST));
+    ASSERT_TRUE(frame->OnCommand(ID_TASK_WHOLE_PERIOD));
+    QImage opened, afterTheEnd;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* pages = modal->findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(pages, nullptr);
+        // The page's top left corner, where the picture is; a page shown at another zoom is made
+        // again once the paint is over.
+        const auto shown = [pages] {
+            pages->grab();
+            QCoreApplication::processEvents();
+            for (QScrollBar* bar : pages->findChildren<QScrollBar*>())
+                bar->setValue(bar->minimum());
+            return pages->grab().toImage();
+        };
+        pages->setZoomFactor(1);
+        opened = shown();
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return MessagePane() == u"测试整个周期已完成：关闭对话框后显示结果"_s; }, 60000));
+        pages->setZoomFactor(2);
+        shown();
+        pages->setZoomFactor(1);
+        afterTheEnd = shown();
+        modal->close();
+    });
+    frame->OnCommand(ID_FILE_PRINT_PREVIEW);
+    ASSERT_FALSE(opened.isNull());
+    EXPECT_EQ(afterTheEnd, opened);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Document()->Mode() == MODE_VERDICT; }, 60000));
 }
 
 class AboutBoxTest : public MainWindowTest, public ::testing::WithParamInterface<const char*> {};
@@ -812,6 +904,25 @@ TEST_F(MainWindowTest, AChosenSeedMakesTheCommandLinesPicture)
     EXPECT_EQ(PaneText(ID_INDICATOR_SEED), QString("种子：%1").arg(*read));
 }
 
+// A dialog of fixed content has neither a minimise nor a maximise button, and one size.
+TEST_F(MainWindowTest, DialogsOfFixedContentKeepOneSizeWithoutMinimiseOrMaximise)
+{
+    for (const UINT command : { ID_APP_ABOUT, ID_FILE_PRINT_SETUP, ID_TASK_SEED }) {
+        bool shown = false;
+        WhenModalOpens([&](QWidget* modal) {
+            shown = true;
+            const Qt::WindowFlags flags = modal->windowFlags();
+            EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << command;
+            EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint)) << command;
+            EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint)) << command;
+            EXPECT_EQ(modal->minimumSize(), modal->maximumSize()) << command;
+            modal->close();
+        });
+        frame->OnCommand(command);
+        EXPECT_TRUE(shown) << command;
+    }
+}
+
 TEST_F(MainWindowTest, AboutBoxMeasures235By55DialogUnits)
 {
     WhenModalOpens([](QWidget* modal) {
@@ -891,7 +1002,7 @@ TEST_F(MainWindowTest, ExitWhileTheWholePeriodRunsStopsIt)
 TEST_F(MainWindowTest, EveryIdInTheResourceScriptHasANameAndEveryCommandAHandler)
 {
     const ResourceScript script(ResourceScript::kDefaultPath);
-    EXPECT_EQ(ErrorOrNone(script.Loaded()).toStdString(), "");
+    EXPECT_EQ(ErrorOrNone(script.Loaded()), "");
 
     const auto menu = script.Menu(IDR_MAINFRAME);
     const auto accelerators = script.Accelerators(IDR_MAINFRAME);

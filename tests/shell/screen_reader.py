@@ -20,7 +20,9 @@ def main():
         import pyatspi  # reads the session bus from the environment when it is imported
 
         session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-        program = session.start([DAPPLIX])
+        # On one core the whole period's walk takes long enough for its progress to be read.
+        core = min(os.sched_getaffinity(0))
+        program = session.start([DAPPLIX], preexec_fn=lambda: os.sched_setaffinity(0, {core}))
         desktop = pyatspi.Registry.getDesktop(0)
         app = wait_until(lambda: accessible_program(desktop, program.pid), "the program on the accessibility bus")
         check("application name", app.name == "Dapplix", repr(app.name))
@@ -110,6 +112,21 @@ def main():
             wait_until(lambda: sentence in picture.description, f"the picture after {item_name}")
             check(f"picture name after {item_name}", caption in picture.name, repr(picture.name))
         check("the picture can take the focus", states(picture).contains(pyatspi.STATE_FOCUSABLE), "not focusable")
+
+        # While the whole period is tested its item is checked and cannot be chosen again, and the
+        # status bar holds its progress as a progress bar with a value.
+        whole_period = find(tasks, pyatspi.ROLE_MENU_ITEM, "测试整个周期")
+        whole_period.queryAction().doAction(0)
+        progress = wait_until(lambda: find(status_bar, pyatspi.ROLE_PROGRESS_BAR), "the whole period's progress")
+        check("the progress is named", progress.name == "测试整个周期", repr(progress.name))
+        value = progress.queryValue()
+        check("the progress has a value out of 100", value.maximumValue == 100
+              and 0 <= value.currentValue <= 100, f"{value.currentValue} of {value.maximumValue}")
+        running = states(whole_period)
+        check("the running item is checked and disabled", running.contains(pyatspi.STATE_CHECKED)
+              and not running.contains(pyatspi.STATE_ENABLED), [pyatspi.stateToString(s) for s in running.getStates()])
+        wait_until(lambda: "p值" in picture.description, "the verdict")
+        check("no progress once the verdict is shown", find(status_bar, pyatspi.ROLE_PROGRESS_BAR) is None)
 
         # A command that opens a dialog answers at once; the dialog then comes up.
         about = find(find(menu_bar, pyatspi.ROLE_POPUP_MENU, "帮助"), pyatspi.ROLE_MENU_ITEM, "关于 Dapplix")

@@ -186,8 +186,8 @@ def set_columns(terminal, columns):
 
 
 def check_range_edges():
-    """Every range within the limits the help names runs, its ends too: a short one to its end, and one
-    too long to finish shows the exact number of its seeds and stops whole at Ctrl+C."""
+    """Every range within the limits the help names runs, its ends too: a short one or a summary to its
+    end, and one too long to finish shows the exact number of its seeds and stops whole at Ctrl+C."""
     for first, last, args in [
         (0, 0, ["--json"]),
         (0, 1, ["--summary", "--jobs", "2"]),
@@ -203,8 +203,8 @@ def check_range_edges():
         name = f"{first}..{last} {' '.join(args)}"
         command = [DAPPLIX, "--run", "random", "--seed", f"{first}..{last}", *args]
         count = last - first + 1
-        # A summary of fewer than 2^64 seeds is walked over the cycle: it finishes at once, whole.
-        if count < 1000 or ("--summary" in args and count < 1 << 64):
+        # A long summary is walked over the cycle, all 2^64 seeds too: it finishes at once, whole.
+        if count < 1000 or "--summary" in args:
             done = checks.run(command, capture_output=True)
             assert done.returncode == 0 and done.stderr == b"", (name, done.returncode, done.stderr)
             out, end = done.stdout, last
@@ -234,12 +234,11 @@ def check_stop_signals():
     for signals, args, options in [
         ([signal.SIGTERM], ["--json"], {}),
         ([signal.SIGHUP], ["--json", "--jobs", "3"], {}),
-        ([signal.SIGTERM], ["--summary", "--jobs", "2"], {}),
-        ([signal.SIGINT, signal.SIGTERM], ["--summary"], {"preexec_fn": ignore_sigint}),
+        ([signal.SIGINT, signal.SIGTERM], ["--json", "--jobs", "2"], {"preexec_fn": ignore_sigint}),
     ]:
         name = f"{[s.name for s in signals]} {' '.join(args)}"
-        # A shorter summary is walked over the cycle and done before a signal could come.
-        first, last = (0, MAX_SEED) if "--summary" in args else (1000, 99999999)
+        # A long summary is walked over the cycle and done before a signal could come.
+        first, last = 1000, 99999999
         process, controller = start_on_terminal([DAPPLIX, "--run", "random", "--seed", f"{first}..{last}", *args],
                                                 **options)
         shown = wait_for(process, controller, b"left", 60)
@@ -249,12 +248,9 @@ def check_stop_signals():
         shown += read_rest(controller)
         os.close(controller)
         assert process.returncode == 128 + signals[-1], (name, process.returncode)
-        if "--summary" in args:
-            end = json.loads(out)["last"]
-        else:
-            assert out.endswith(b"\n"), (name, out[-100:])
-            end = first - 1 + out.count(b"\n")
-            assert seeds_of(out) == list(range(first, end + 1)), name
+        assert out.endswith(b"\n"), (name, out[-100:])
+        end = first - 1 + out.count(b"\n")
+        assert seeds_of(out) == list(range(first, end + 1)), name
         assert shown.endswith(stopped_note(first, end, signals[-1])), (name, shown[-200:])
 
 
@@ -299,7 +295,7 @@ def bar_draws(shown):
 def check_bar_fits_the_terminal():
     """The bar fits the terminal's width, and after a resize (SIGWINCH) the new width."""
     process, controller = start_on_terminal(
-        [DAPPLIX, "--run", "random", "--seed", f"0..{MAX_SEED}", "--summary"], 40)
+        [DAPPLIX, "--run", "random", "--seed", f"0..{MAX_SEED}", "--json"], 40)
     narrow = wait_for(process, controller, b"seeds", 60)
     narrow += wait_for(process, controller, b"never shown", 0.5)
     set_columns(controller, 120)

@@ -142,8 +142,10 @@ TEST_F(DocumentFiles, OpenReadsNothingAndLeavesTheFileAlone)
         const fs::path file = folder / "测试 data.bin";
         Write(file, bytes);
         const int loadsBefore = document.loads;
+        const std::uint64_t changesBefore = document.ChangeCount();
         ASSERT_TRUE(document.OnOpenDocument(Text(file)));
         EXPECT_EQ(document.loads, loadsBefore + 1);
+        EXPECT_NE(document.ChangeCount(), changesBefore);
         EXPECT_FALSE(document.IsModified());
         EXPECT_EQ(Bytes(file), bytes);
         document.SetPathName(Text(file));
@@ -167,6 +169,7 @@ TEST_F(DocumentFiles, OpenOfAFileThatCannotBeReadChangesNothing)
         { "/dev/null", u"/dev/null is not a regular file." },
     };
     ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0); // opening it to read would wait for a writer
+    const std::uint64_t changes = document.ChangeCount();
     for (const auto& c : cases) {
         host.errors.clear();
         EXPECT_FALSE(document.OnOpenDocument(Text(c.path)));
@@ -175,6 +178,7 @@ TEST_F(DocumentFiles, OpenOfAFileThatCannotBeReadChangesNothing)
     }
     EXPECT_EQ(document.deletes, 1); // the reset of File › New only
     EXPECT_EQ(document.loads, 0);
+    EXPECT_EQ(document.ChangeCount(), changes);
     EXPECT_EQ(document.GetTitle(), CString(u"Untitled"));
     EXPECT_TRUE(document.GetPathName().IsEmpty());
 }
@@ -182,7 +186,9 @@ TEST_F(DocumentFiles, OpenOfAFileThatCannotBeReadChangesNothing)
 TEST_F(DocumentFiles, SaveOfAnUntitledDocumentAsksAndWritesAnEmptyFile)
 {
     host.answer = folder / "saved.dpx";
+    const std::uint64_t changes = document.ChangeCount();
     EXPECT_TRUE(document.OnCmdMsg(ID_FILE_SAVE, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(document.ChangeCount(), changes); // the contents stay what they were
     ASSERT_EQ(host.prompts.size(), 1u);
     EXPECT_EQ(host.prompts[0], CString(u"Untitled"));
     ASSERT_TRUE(fs::exists(*host.answer));

@@ -21,7 +21,9 @@ TEST(CDocument, NewDocumentClearsPathAndModifiedFlag)
     ResettingDocument document;
     document.SetPathName(u"/tmp/some file");
     document.SetModifiedFlag();
+    const std::uint64_t changes = document.ChangeCount();
     EXPECT_TRUE(document.OnNewDocument());
+    EXPECT_NE(document.ChangeCount(), changes);
     EXPECT_EQ(document.deletes, 1);
     EXPECT_TRUE(document.GetPathName().IsEmpty());
     EXPECT_FALSE(document.IsModified());
@@ -34,7 +36,9 @@ TEST(CDocument, UpdateAllViewsTellsEveryViewButTheSender)
     CountingView second;
     document.AddView(&first);
     document.AddView(&second);
+    const std::uint64_t changes = document.ChangeCount();
     document.UpdateAllViews(nullptr, 0, nullptr);
+    EXPECT_NE(document.ChangeCount(), changes);
     EXPECT_EQ(first.updates, 1);
     EXPECT_EQ(second.updates, 1);
     EXPECT_EQ(first.lastHint, 0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 namespace {
@@ -25,6 +26,62 @@ TEST(Result, HoldsTheValueOrTheErrorItWasMadeWith)
     const auto nothingMade = Result<void, std::string>::Failure("why");
     ASSERT_FALSE(nothingMade.Succeeded());
     EXPECT_EQ(nothingMade.Error(), "why");
+}
+
+// Helpers that pass an error up with TRY: each counts its calls, so a test sees where a failure stopped.
+int halvings = 0;
+
+Result<int> Half(int n)
+{
+    ++halvings;
+    if (n % 2 != 0)
+        return Result<int>::Failure(EINVAL);
+    return n / 2;
+}
+
+Result<std::string> Quarter(int n)
+{
+    const int half = TRY(Half(n));
+    return std::to_string(TRY(Half(half)));
+}
+
+Result<void> Even(int n)
+{
+    TRY(Half(n));
+    return {};
+}
+
+Result<int> EvenOrError(int n)
+{
+    TRY(Even(n));
+    return n;
+}
+
+// TRY gives the value and goes on, or returns the error at once from a function whose own value is
+// of any type, void included.
+TEST(Result, TryGivesTheValueOrReturnsTheErrorAtOnce)
+{
+    const struct {
+        int n;
+        const char* quarter; // null: fails with EINVAL
+        int halvings;
+    } cases[] = {
+        { 8, "2", 2 },
+        { 6, nullptr, 2 },
+        { 3, nullptr, 1 },
+    };
+    for (const auto& c : cases) {
+        halvings = 0;
+        const Result<std::string> quarter = Quarter(c.n);
+        EXPECT_EQ(halvings, c.halvings) << c.n;
+        ASSERT_EQ(quarter.Succeeded(), c.quarter != nullptr) << c.n;
+        if (c.quarter)
+            EXPECT_EQ(quarter.Value(), c.quarter);
+        else
+            EXPECT_EQ(quarter.Error(), EINVAL) << c.n;
+    }
+    EXPECT_EQ(EvenOrError(4).Value(), 4);
+    EXPECT_EQ(EvenOrError(5).Error(), EINVAL);
 }
 
 TEST(ResultDeathTest, ReadingWhatItDoesNotHoldEndsTheProgramSayingSo)

@@ -44,7 +44,7 @@ TEST_F(ResourceScriptTest, ReadsEveryIdByItsName)
  "dialogs": { "IDR_OWN": { "controls": [ { "kind": "icon", "id": "IDC_STATIC", "icon": "IDR_OWN" },
                                          { "kind": "defpushbutton", "id": "IDOK", "text": "OK" } ] } }
 })json")));
-    EXPECT_EQ(ErrorOrNone(script.Loaded()).toStdString(), "");
+    EXPECT_EQ(ErrorOrNone(script.Loaded()), "");
     EXPECT_EQ(script.String(ID_FILE_NEW), "New");
     EXPECT_EQ(script.String(kOwnResource), "Own");
     EXPECT_EQ(script.Menu(kOwnResource).value().at(0).items.at(0).nID, ID_FILE_NEW);
@@ -68,7 +68,7 @@ TEST_F(ResourceScriptTest, MenuItemsTheProgramGivesStandWhereTheScriptInsertsThe
  "menus": { "IDR_OWN": [ { "text": "File", "items": [ { "id": "ID_FILE_NEW", "text": "New" }, { "insert": "own items" },
                                                       { "insert": "nobody's" }, { "id": "ID_APP_EXIT", "text": "Exit" } ] } ] }
 })json")));
-    ASSERT_EQ(ErrorOrNone(script.Loaded()).toStdString(), "");
+    ASSERT_EQ(ErrorOrNone(script.Loaded()), "");
     const std::vector<MenuItemResource> items = script.Menu(kOwnResource).value().at(0).items;
     std::vector<std::pair<UINT, QString>> seen;
     for (const MenuItemResource& item : items)
@@ -95,7 +95,7 @@ TEST_P(BrokenScriptTest, SaysWhyAndHoldsNoResources)
 {
     const std::string path = Write(GetParam().contents);
     const ResourceScript script(QString::fromStdString(path));
-    EXPECT_EQ(ErrorOrNone(script.Loaded()).toStdString(), path + ": " + GetParam().error);
+    EXPECT_EQ(ErrorOrNone(script.Loaded()), path + ": " + GetParam().error);
     EXPECT_FALSE(script.Menu(kOwnResource));
 }
 
@@ -112,8 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, BrokenScriptTest,
 TEST_F(ResourceScriptTest, MissingFileSaysSo)
 {
     const std::string path = folder.filePath("none.json").toStdString();
-    EXPECT_EQ(ErrorOrNone(ResourceScript(QString::fromStdString(path)).Loaded()).toStdString(),
-        path + ": No such file or directory");
+    EXPECT_EQ(ErrorOrNone(ResourceScript(QString::fromStdString(path)).Loaded()), path + ": No such file or directory");
 }
 
 } // namespace

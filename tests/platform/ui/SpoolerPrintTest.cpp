@@ -130,7 +130,7 @@ TEST_F(SpoolerPrinting, ADirectPrintIsOneLosslessJobOnThePrintersOwnPaperAtItsOw
         PrinterSetup::Reset();
         const size_t jobsBefore = spooler.Jobs().size();
         if (c.printer) {
-            ASSERT_EQ(ErrorOrNone(PrinterSetup::SelectPrinter(FromQString(c.printer))), CString());
+            ASSERT_EQ(ErrorOrNone(PrinterSetup::SelectPrinter(FromQString(c.printer))), "");
         }
         const auto [made, said] = PrintDocument(TRUE);
         EXPECT_TRUE(made) << said;
@@ -196,9 +196,9 @@ TEST_F(SpoolerPrinting, AStoppedPrinterKeepsTheJobAndSaysItWaits)
 TEST_F(SpoolerPrinting, WithTheSchedulerStoppedAPrinterIsNotCalledMissing)
 {
     spooler.Stop();
-    const Result<void, CString> selected = PrinterSetup::SelectPrinter(u"PDF");
+    const Result<void, std::string> selected = PrinterSetup::SelectPrinter(u"PDF");
     ASSERT_FALSE(selected.Succeeded());
-    const std::string said = ToQString(selected.Error()).toStdString();
+    const std::string& said = selected.Error();
     EXPECT_NE(said.find("The printer PDF cannot be used: no print spooler is running at "), std::string::npos) << said;
     EXPECT_EQ(said.find("not installed"), std::string::npos) << said;
 }
