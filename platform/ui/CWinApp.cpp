@@ -150,6 +150,8 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
     case CCommandLineInfo::FilePrintTo:
     case CCommandLineInfo::FilePrint: {
         const BOOL bPrintTo = rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo;
+        // The whole print is one question to the spooler, with one deadline.
+        const PrintSpooler::Question question;
         // Only a file that was printed counts as used: a failed print leaves the list as it was.
         const std::optional<CRecentFileList> recentBefore
             = m_pRecentFileList ? std::optional(*m_pRecentFileList) : std::nullopt;
