@@ -116,25 +116,28 @@ TEST(LatticeView, ADraggedRectangleBecomesTheSquareAndAClickZoomsNothing)
     EXPECT_EQ(scene.Shown(), quarter);
 }
 
+// From the default square at the range's corner, so that the keys also meet its edges.
 TEST(LatticeView, TheKeysMoveAndZoomAndHomeGoesBack)
 {
     LatticeScene scene;
-    const PeriodSquare s = scene.initial;
-    const std::uint64_t q = s.side / 4;
+    const std::uint64_t side = scene.initial.side, q = side / 4;
+    ASSERT_EQ(Square(scene.initial), Square(0, 0, side));
     const struct {
         UINT key;
         Square expected; // after the keys before it too
     } steps[] = {
-        { VK_RIGHT, { s.left + q, s.bottom, s.side } },
-        { VK_UP, { s.left + q, s.bottom + q, s.side } },
-        { VK_LEFT, { s.left, s.bottom + q, s.side } },
-        { VK_DOWN, { s.left, s.bottom, s.side } },
-        { VK_OEM_PLUS, { s.left + s.side / 4, s.bottom + s.side / 4, s.side / 2 } },
-        { VK_SUBTRACT, { s.left, s.bottom, s.side } },
-        { VK_NEXT, { s.left - s.side / 2, s.bottom - s.side / 2, s.side * 2 } },
-        { VK_PRIOR, { s.left, s.bottom, s.side } },
-        { VK_RIGHT, { s.left + q, s.bottom, s.side } },
-        { VK_HOME, { s.left, s.bottom, s.side } },
+        { VK_RIGHT, { q, 0, side } },
+        { VK_UP, { q, q, side } },
+        { VK_LEFT, { 0, q, side } },
+        { VK_DOWN, { 0, 0, side } },
+        { VK_DOWN, { 0, 0, side } }, // the range's edge
+        { VK_OEM_PLUS, { side / 4, side / 4, side / 2 } },
+        { VK_SUBTRACT, { 0, 0, side } },
+        { VK_NEXT, { 0, 0, 2 * side } }, // about the middle, then back inside the range
+        { VK_PRIOR, { side / 2, side / 2, side } },
+        { VK_ADD, { 3 * side / 4, 3 * side / 4, side / 2 } },
+        { VK_OEM_MINUS, { side / 2, side / 2, side } },
+        { VK_HOME, { 0, 0, side } },
     };
     for (const auto& step : steps) {
         scene.Key(step.key);
