@@ -14,10 +14,10 @@ const COLORREF kPlaneColour = RGB(255, 255, 255); // the triples on their planes
 
 // The points the edge-on plot needs to show its planes, and the most steps past the run's values
 // it takes to find them.
-constexpr int kPlanePoints = 5000;
-constexpr int kPlaneSteps = 1 << 16;
+constexpr int kPlanePoints = 3000;
+constexpr int kPlaneSteps = 1 << 15;
 // The narrowest a plane's column may be, in dots, so that neighbouring planes stay apart.
-constexpr int kPlaneColumnDots = 4;
+constexpr int kPlaneColumnDots = 6;
 
 // The plots' shapes, as the device pixels per pixel of the picture's screen make them.
 int DotSize(CDC& dc)
@@ -85,27 +85,28 @@ bool BreaksAfter(const std::u16string& text, size_t i)
 }
 
 // The text in lines of at most `width` pixels, broken where Chinese or a space allows; none when a
-// part that cannot be broken is wider.
+// part that cannot be broken is wider. Each line is the longest that fits, found by halving.
 std::vector<CString> WrapText(CDC& dc, const CString& text, int width)
 {
     const std::u16string& s = text.str();
+    std::vector<size_t> breaks; // the ends a line may have
+    for (size_t i = 0; i < s.size(); ++i)
+        if (BreaksAfter(s, i))
+            breaks.push_back(i + 1);
     std::vector<CString> lines;
     size_t start = 0;
+    auto from = breaks.begin();
     while (start < s.size()) {
-        size_t end = start; // the longest line that fits ends here
-        for (size_t i = start; i < s.size(); ++i) {
-            if (!BreaksAfter(s, i))
-                continue;
-            if (TextWidth(dc, CString(s.substr(start, i + 1 - start))) > width)
-                break;
-            end = i + 1;
-        }
-        if (end == start)
+        const auto fits = [&](size_t end) { return TextWidth(dc, CString(s.substr(start, end - start))) <= width; };
+        // The first break past the longest line that fits; the line ends at the one before it.
+        const auto past = std::partition_point(from, breaks.end(), fits);
+        if (past == from)
             return {};
+        const size_t end = *(past - 1);
         lines.emplace_back(s.substr(start, end - start));
-        start = end;
-        while (start < s.size() && s[start] == u' ')
+        for (start = end; start < s.size() && s[start] == u' ';)
             ++start;
+        from = std::upper_bound(past - 1, breaks.end(), start);
     }
     return lines;
 }
@@ -231,10 +232,15 @@ void DrawTable(CDC& dc, const LatticeDemonstration& run, const CRect& table, int
 
     // The columns that fit across, left to right; every column but the vector's is right-aligned.
     const size_t columns = rows.front().size();
+    std::vector<std::vector<int>> cellWidths;
     std::vector<int> widths(columns, 0);
-    for (const auto& row : rows)
-        for (size_t c = 0; c < columns; ++c)
-            widths[c] = std::max(widths[c], TextWidth(dc, row[c]));
+    for (const auto& row : rows) {
+        cellWidths.emplace_back();
+        for (size_t c = 0; c < columns; ++c) {
+            cellWidths.back().push_back(TextWidth(dc, row[c]));
+            widths[c] = std::max(widths[c], cellWidths.back().back());
+        }
+    }
     std::vector<int> lefts;
     for (int x = table.left, c = 0; c < static_cast<int>(columns);
          x += widths[static_cast<size_t>(c)] + lineHeight, ++c) {
@@ -247,7 +253,7 @@ void DrawTable(CDC& dc, const LatticeDemonstration& run, const CRect& table, int
     for (size_t r = 0; r < place.rows; ++r, y += lineHeight) {
         for (size_t c = 0; c < lefts.size(); ++c) {
             const bool last = c + 1 == columns;
-            dc.TextOut(last ? lefts[c] : lefts[c] + widths[c] - TextWidth(dc, rows[r][c]), y, rows[r][c]);
+            dc.TextOut(last ? lefts[c] : lefts[c] + widths[c] - cellWidths[r][c], y, rows[r][c]);
         }
     }
     y += lineHeight / 2;
@@ -295,10 +301,14 @@ LatticeLayout LatticeLayoutOf(int width, int height, int lineHeight)
 namespace {
 
 // The dot's top-left corner for offsets of `range` across the plot, y upwards, the dot inside.
+// A range of 32 bits takes 64-bit arithmetic, many times quicker than 128-bit division.
 CPoint DotCorner(const CRect& plot, int dot, unsigned __int128 range, std::uint64_t x, std::uint64_t y)
 {
     const auto across = [&](std::uint64_t offset, int pixels) {
-        return static_cast<int>(offset * static_cast<unsigned __int128>(std::max(1, pixels - dot + 1)) / range);
+        const auto positions = static_cast<unsigned>(std::max(1, pixels - dot + 1));
+        if (range <= UINT32_MAX)
+            return static_cast<int>(offset * positions / static_cast<std::uint64_t>(range));
+        return static_cast<int>(offset * static_cast<unsigned __int128>(positions) / range);
     };
     return { plot.left + across(x, plot.Width()), plot.bottom - dot - across(y, plot.Height()) };
 }
@@ -323,6 +333,11 @@ __int128 PlaneOf(const LatticeDemonstration& run, std::uint64_t x, std::uint64_t
     const std::vector<std::int64_t>& v = DimensionOf(run, 3)->vector;
     const __int128 dot = __int128 { v[0] } * x + __int128 { v[1] } * y + __int128 { v[2] } * z;
     const auto m = static_cast<__int128>(run.lcg.modulus);
+    // Floor division, in 64 bits where the numbers fit (a modulus of 32 bits and its short vector).
+    if (dot >= INT64_MIN && dot <= INT64_MAX && m <= INT64_MAX) {
+        const auto d = static_cast<std::int64_t>(dot), n = static_cast<std::int64_t>(m);
+        return d >= 0 ? d / n : -((-d + n - 1) / n);
+    }
     return dot >= 0 ? dot / m : -((-dot + m - 1) / m);
 }
 
