@@ -1,6 +1,7 @@
 #include "platform/gdi/TextRenderer.h"
 
 #include "platform/gdi/CGdiObject.h"
+#include "platform/gdi/ChineseFonts.h"
 #include "platform/text/QtString.h"
 
 #include <QFont>
@@ -20,17 +21,25 @@ QColor ToQColor(COLORREF c)
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
+QFont::StyleHint StyleHintOf(BYTE pitchAndFamily)
+{
+    switch (pitchAndFamily & 0xF0) {
+    case FF_ROMAN: return QFont::Serif;
+    case FF_SWISS: return QFont::SansSerif;
+    case FF_MODERN: return QFont::TypeWriter;
+    case FF_SCRIPT: return QFont::Cursive;
+    case FF_DECORATIVE: return QFont::Decorative;
+    default: return QFont::AnyStyle;
+    }
+}
+
 QFont MakeQFont(const LOGFONT& lf)
 {
-    QFont font(QString::fromUtf16(lf.lfFaceName.data(), static_cast<qsizetype>(lf.lfFaceName.size())));
-    switch (lf.lfPitchAndFamily & 0xF0) {
-    case FF_ROMAN: font.setStyleHint(QFont::Serif); break;
-    case FF_SWISS: font.setStyleHint(QFont::SansSerif); break;
-    case FF_MODERN: font.setStyleHint(QFont::TypeWriter); break;
-    case FF_SCRIPT: font.setStyleHint(QFont::Cursive); break;
-    case FF_DECORATIVE: font.setStyleHint(QFont::Decorative); break;
-    default: break;
-    }
+    const QString face = QString::fromUtf16(lf.lfFaceName.data(), static_cast<qsizetype>(lf.lfFaceName.size()));
+    QFont font(face);
+    if (const QFont::StyleHint hint = StyleHintOf(lf.lfPitchAndFamily); hint != QFont::AnyStyle)
+        font.setStyleHint(hint);
+    font = InSimplifiedChinese(font);
     if ((lf.lfPitchAndFamily & 0x03) == FIXED_PITCH)
         font.setFixedPitch(true);
     if (lf.lfWeight > 0)

@@ -14,7 +14,7 @@ import threading
 import time
 from concurrent.futures import ThreadPoolExecutor
 
-from checks import check, finish, run
+from checks import check, finish, run, run_each
 
 DAPPLIX = sys.argv[1]
 WAIT_MS = 1500
@@ -331,8 +331,5 @@ def whole_print_in_time_rows():
     shutil.rmtree(folder)
 
 
-misbehaving_server_rows()
-nothing_listens_rows()
-long_printer_list()
-whole_print_in_time_rows()
+run_each([misbehaving_server_rows, nothing_listens_rows, long_printer_list, whole_print_in_time_rows])
 finish("spooler servers")

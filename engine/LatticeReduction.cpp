@@ -1,0 +1,170 @@
+#include "LatticeReduction.h"
+
+#include <fplll.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using IntMatrix = fplll::ZZ_mat<mpz_t>;
+using Float = fplll::FP_NR<double>;
+
+IntMatrix ToMatrix(const BigRows& rows)
+{
+    IntMatrix matrix(static_cast<int>(rows.size()), static_cast<int>(rows.front().size()));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (std::size_t j = 0; j < rows[i].size(); ++j)
+            mpz_set(matrix[static_cast<int>(i)][static_cast<int>(j)].get_data(), rows[i][j].get_mpz_t());
+    return matrix;
+}
+
+BigRows FromMatrix(IntMatrix& matrix)
+{
+    BigRows rows(static_cast<std::size_t>(matrix.get_rows()), BigVector(static_cast<std::size_t>(matrix.get_cols())));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (std::size_t j = 0; j < rows[i].size(); ++j)
+            rows[i][j] = mpz_class(matrix[static_cast<int>(i)][static_cast<int>(j)].get_data());
+    return rows;
+}
+
+// The lattice vector with these coordinates in the basis.
+BigVector Combination(const BigRows& basis, const std::vector<mpz_class>& coordinates)
+{
+    BigVector vector(basis.front().size(), 0);
+    for (std::size_t i = 0; i < basis.size(); ++i)
+        for (std::size_t j = 0; j < vector.size(); ++j)
+            vector[j] += coordinates[i] * basis[i][j];
+    return vector;
+}
+
+mpz_class Rounded(const Float& coordinate)
+{
+    return mpz_class(static_cast<long>(std::llround(coordinate.get_d())));
+}
+
+} // namespace
+
+mpz_class BigFrom(unsigned __int128 value)
+{
+    mpz_class result(static_cast<unsigned long>(value >> 64));
+    result <<= 64;
+    return result + static_cast<unsigned long>(value);
+}
+
+mpz_class BigFrom(__int128 value)
+{
+    return value < 0 ? mpz_class(-BigFrom(static_cast<unsigned __int128>(-value)))
+                     : BigFrom(static_cast<unsigned __int128>(value));
+}
+
+__int128 Int128From(const mpz_class& value)
+{
+    const mpz_class magnitude = abs(value);
+    const mpz_class high = magnitude >> 64;
+    const mpz_class low = magnitude - (high << 64);
+    const auto result = static_cast<__int128>((static_cast<unsigned __int128>(high.get_ui()) << 64) | low.get_ui());
+    return value < 0 ? -result : result;
+}
+
+mpz_class Dot(const BigVector& a, const BigVector& b)
+{
+    mpz_class sum = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        sum += a[i] * b[i];
+    return sum;
+}
+
+BigRows LllReduced(const BigRows& rows)
+{
+    IntMatrix matrix = ToMatrix(rows);
+    fplll::lll_reduction(matrix);
+    return FromMatrix(matrix);
+}
+
+BigVector ShortestVector(const BigRows& reduced)
+{
+    IntMatrix matrix = ToMatrix(reduced);
+    std::vector<fplll::Z_NR<mpz_t>> coordinates;
+    fplll::shortest_vector(matrix, coordinates, fplll::SVPM_PROVED);
+    std::vector<mpz_class> big;
+    for (const auto& coordinate : coordinates)
+        big.emplace_back(coordinate.get_data());
+    return Combination(reduced, big);
+}
+
+// Hands each vector the enumeration finds within the radius to `visit`, until it answers true.
+class Visitor : public fplll::Evaluator<Float> {
+public:
+    Visitor(const BigRows& basis, const mpz_class& squaredRadius, const std::function<bool(const BigVector&)>& visit) :
+        m_basis(basis),
+        m_squaredRadius(squaredRadius),
+        m_visit(visit)
+    {
+    }
+
+    void eval_sol(const std::vector<Float>& coordinates, const fplll::enumf&, fplll::enumf& maxDistance) override
+    {
+        std::vector<mpz_class> rounded;
+        for (const Float& coordinate : coordinates)
+            rounded.push_back(Rounded(coordinate));
+        const BigVector vector = Combination(m_basis, rounded);
+        if (Dot(vector, vector) <= m_squaredRadius && m_visit(vector)) {
+            m_stopped = true;
+            maxDistance = 0;
+        }
+    }
+    void eval_sub_sol(int, const std::vector<Float>&, const fplll::enumf&) override {}
+
+    bool Stopped() const { return m_stopped; }
+
+private:
+    const BigRows& m_basis;
+    const mpz_class& m_squaredRadius;
+    const std::function<bool(const BigVector&)>& m_visit;
+    bool m_stopped = false;
+};
+
+bool AnyVectorWithin(
+    const BigRows& reduced, const mpz_class& squaredRadius, const std::function<bool(const BigVector&)>& wanted)
+{
+    IntMatrix matrix = ToMatrix(reduced);
+    IntMatrix unused;
+    IntMatrix unusedInverse;
+    fplll::MatGSO<fplll::Z_NR<mpz_t>, Float> gso(matrix, unused, unusedInverse, fplll::GSO_DEFAULT);
+    gso.update_gso();
+    Visitor visitor(reduced, squaredRadius, wanted);
+    fplll::Enumeration<fplll::Z_NR<mpz_t>, Float> enumeration(gso, visitor);
+    // A little beyond the radius, so that no vector on it is lost to rounding; the visitor tests exactly.
+    Float bound;
+    bound = squaredRadius.get_d() * (1 + 1e-9) + 1;
+    enumeration.enumerate(0, static_cast<int>(reduced.size()), bound, 0);
+    return visitor.Stopped();
+}
+
+BigRows VectorsWithin(const BigRows& reduced, const mpz_class& squaredRadius)
+{
+    BigRows vectors;
+    AnyVectorWithin(reduced, squaredRadius, [&](const BigVector& vector) {
+        vectors.push_back(vector);
+        return false;
+    });
+    return vectors;
+}
+
+mpz_class CoveringRadiusBound(const BigRows& reduced)
+{
+    IntMatrix matrix = ToMatrix(reduced);
+    IntMatrix unused;
+    IntMatrix unusedInverse;
+    fplll::MatGSO<fplll::Z_NR<mpz_t>, Float> gso(matrix, unused, unusedInverse, fplll::GSO_DEFAULT);
+    gso.update_gso();
+    double sum = 0;
+    for (int i = 0; i < matrix.get_rows(); ++i) {
+        Float r;
+        gso.get_r(r, i, i);
+        sum += r.get_d();
+    }
+    // Half the root of the sum of the squared lengths, rounded up with room for the rounding.
+    return mpz_class(std::ceil(std::sqrt(sum) / 2 * (1 + 1e-9))) + 1;
+}

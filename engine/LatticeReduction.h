@@ -1,0 +1,31 @@
+#pragma once
+// The lattice computations the spectral test and the pairs' squares need, done by fplll: LLL
+// reduction, the exact shortest vector, and every vector within a radius. Rows are integer vectors.
+#include <gmpxx.h>
+
+#include <functional>
+#include <vector>
+
+using BigVector = std::vector<mpz_class>;
+using BigRows = std::vector<BigVector>;
+
+mpz_class BigFrom(unsigned __int128 value);
+mpz_class BigFrom(__int128 value);
+// The value, which must fit.
+__int128 Int128From(const mpz_class& value);
+
+// An LLL-reduced basis of the lattice the rows span.
+BigRows LllReduced(const BigRows& rows);
+// A shortest nonzero vector of the lattice of a reduced basis, exact.
+BigVector ShortestVector(const BigRows& reduced);
+// Every nonzero vector v with |v|^2 <= squaredRadius of the lattice of a reduced basis, one of each
+// pair v, -v.
+BigRows VectorsWithin(const BigRows& reduced, const mpz_class& squaredRadius);
+// Whether `wanted` holds for one of those vectors; the search ends at the first.
+bool AnyVectorWithin(
+    const BigRows& reduced, const mpz_class& squaredRadius, const std::function<bool(const BigVector&)>& wanted);
+// An upper bound of the lattice's covering radius, from the Gram-Schmidt lengths of a reduced basis:
+// every ball of that radius in the lattice's span holds a lattice point.
+mpz_class CoveringRadiusBound(const BigRows& reduced);
+
+mpz_class Dot(const BigVector& a, const BigVector& b);
