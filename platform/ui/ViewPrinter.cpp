@@ -27,6 +27,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cerrno>
@@ -74,6 +75,16 @@ QAction* PreviewAction(QPrintPreviewDialog& dialog, const char* text)
         if (action->text() == translated)
             return action;
     return nullptr;
+}
+
+// The preview's tool buttons take the focus from Tab like its zoom box and page number, and Print
+// has the key it has in the window.
+void ReachByKeys(QPrintPreviewDialog& dialog, QAction* print)
+{
+    for (QToolButton* button : dialog.findChildren<QToolButton*>())
+        button->setFocusPolicy(Qt::TabFocus);
+    if (print)
+        print->setShortcut(QKeySequence::Print);
 }
 
 // The part of the paper the printer can print on, in its pixels from the paper's corner: inside
@@ -320,7 +331,8 @@ void ViewPrinter::PrintPreview(UINT& nNumPreviewPages)
     // The print dialog opens over the preview, which closes only once the dialog is accepted.
     CPrintInfo printInfo;
     bool bPrint = false;
-    if (QAction* print = PreviewAction(dialog, "Print")) {
+    QAction* print = PreviewAction(dialog, "Print");
+    if (print) {
         QObject::disconnect(print, &QAction::triggered, nullptr, nullptr);
         QObject::connect(print, &QAction::triggered, &dialog, [&] {
             bPrint = m_view.OnPreparePrinting(&printInfo);
@@ -328,6 +340,7 @@ void ViewPrinter::PrintPreview(UINT& nNumPreviewPages)
                 dialog.accept();
         });
     }
+    ReachByKeys(dialog, print);
     // Through the preview's own button, so that the button shown pressed is the page choice.
     if (QAction* mode = PreviewAction(dialog, nNumPreviewPages == 2 ? "Show facing pages" : "Show single page"))
         mode->trigger();

@@ -35,6 +35,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QProgressBar>
@@ -1091,6 +1092,30 @@ TEST_F(MainWindowTest, PreviewOpensWithTheSavedPageChoicePressed)
         EXPECT_TRUE(buttons[c.pressed]) << c.saved;
         EXPECT_FALSE(buttons[c.released]) << c.saved;
     }
+}
+
+// Tab goes through the preview's buttons too, Print among them, and Print has the window's key.
+TEST_F(MainWindowTest, ThePreviewsButtonsAreReachedByKeys)
+{
+    const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    std::set<QString> reached;
+    QList<QKeySequence> printKeys;
+    WhenModalOpens([&](QWidget* modal) {
+        for (QWidget* next = modal->nextInFocusChain(); next != modal; next = next->nextInFocusChain()) {
+            auto* button = qobject_cast<QToolButton*>(next);
+            if (button && button->defaultAction() && button->isVisibleTo(modal) && button->isEnabled()
+                && (button->focusPolicy() & Qt::TabFocus)) {
+                reached.insert(button->defaultAction()->text());
+                if (button->defaultAction()->text() == printText)
+                    printKeys = button->defaultAction()->shortcuts();
+            }
+        }
+        modal->close();
+    });
+    frame->OnCommand(ID_FILE_PRINT_PREVIEW);
+    EXPECT_TRUE(reached.contains(printText)) << reached.size() << " buttons reached";
+    EXPECT_GE(reached.size(), 10u);
+    EXPECT_TRUE(printKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_P)));
 }
 
 TEST_F(MainWindowTest, ExitClosesTheMainWindow)
