@@ -96,15 +96,34 @@ BigVector ShortestVector(const BigRows& reduced)
 // Hands each vector the enumeration finds within the radius to `visit`, until it answers true.
 class Visitor : public fplll::Evaluator<Float> {
 public:
-    Visitor(const BigRows& basis, const mpz_class& squaredRadius, const std::function<bool(const BigVector&)>& visit) :
+    Visitor(const BigRows& basis, const mpz_class& squaredRadius,
+        const std::function<bool(const RoughVector&)>& plausible, const std::function<bool(const BigVector&)>& visit) :
         m_basis(basis),
         m_squaredRadius(squaredRadius),
+        m_plausible(plausible),
         m_visit(visit)
     {
+        for (const BigVector& row : basis) {
+            m_roughBasis.emplace_back();
+            for (const mpz_class& entry : row)
+                m_roughBasis.back().push_back(entry.get_d());
+        }
     }
 
     void eval_sol(const std::vector<Float>& coordinates, const fplll::enumf&, fplll::enumf& maxDistance) override
     {
+        const std::size_t size = m_roughBasis.front().size();
+        RoughVector rough { std::vector<double>(size), std::vector<double>(size) };
+        for (std::size_t i = 0; i < coordinates.size(); ++i)
+            for (std::size_t j = 0; j < size; ++j) {
+                const double term = coordinates[i].get_d() * m_roughBasis[i][j];
+                rough.entries[j] += term;
+                rough.errors[j] += std::abs(term);
+            }
+        for (double& error : rough.errors)
+            error = error * 1e-12 + 1;
+        if (!m_plausible(rough))
+            return;
         std::vector<mpz_class> rounded;
         for (const Float& coordinate : coordinates)
             rounded.push_back(Rounded(coordinate));
@@ -121,19 +140,21 @@ public:
 private:
     const BigRows& m_basis;
     const mpz_class& m_squaredRadius;
+    const std::function<bool(const RoughVector&)>& m_plausible;
     const std::function<bool(const BigVector&)>& m_visit;
+    std::vector<std::vector<double>> m_roughBasis;
     bool m_stopped = false;
 };
 
-bool AnyVectorWithin(
-    const BigRows& reduced, const mpz_class& squaredRadius, const std::function<bool(const BigVector&)>& wanted)
+bool AnyVectorWithin(const BigRows& reduced, const mpz_class& squaredRadius,
+    const std::function<bool(const RoughVector&)>& plausible, const std::function<bool(const BigVector&)>& wanted)
 {
     IntMatrix matrix = ToMatrix(reduced);
     IntMatrix unused;
     IntMatrix unusedInverse;
     fplll::MatGSO<fplll::Z_NR<mpz_t>, Float> gso(matrix, unused, unusedInverse, fplll::GSO_DEFAULT);
     gso.update_gso();
-    Visitor visitor(reduced, squaredRadius, wanted);
+    Visitor visitor(reduced, squaredRadius, plausible, wanted);
     fplll::Enumeration<fplll::Z_NR<mpz_t>, Float> enumeration(gso, visitor);
     // A little beyond the radius, so that no vector on it is lost to rounding; the visitor tests exactly.
     Float bound;
@@ -142,10 +163,11 @@ bool AnyVectorWithin(
     return visitor.Stopped();
 }
 
-BigRows VectorsWithin(const BigRows& reduced, const mpz_class& squaredRadius)
+BigRows VectorsWithin(
+    const BigRows& reduced, const mpz_class& squaredRadius, const std::function<bool(const RoughVector&)>& plausible)
 {
     BigRows vectors;
-    AnyVectorWithin(reduced, squaredRadius, [&](const BigVector& vector) {
+    AnyVectorWithin(reduced, squaredRadius, plausible, [&](const BigVector& vector) {
         vectors.push_back(vector);
         return false;
     });

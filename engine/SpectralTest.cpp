@@ -157,7 +157,22 @@ bool HoldsTupleWithin(const Tuples& tuples, const BigVector& u, const mpz_class&
     shifted[t + 1] = lift;
     rows.push_back(shifted);
 
-    return AnyVectorWithin(LllReduced(rows), squaredRadius + lift * lift, [&](BigVector point) {
+    const double roughLift = lift.get_d();
+    const double roughDepth = depth.get_d();
+    const double roughLast = last.get_d();
+    const auto plausible = [&](const RoughVector& point) {
+        const double sign = point.entries[t + 1] > 0 ? 1 : -1;
+        if (std::abs(sign * point.entries[t + 1] - roughLift) > roughLift / 2)
+            return false; // a point of the lattice itself, or of twice the shift
+        for (std::size_t i = 0; i < t; ++i) {
+            const double scaled = sign * point.entries[i] + roughDepth;
+            const double weight = static_cast<double>(k) * std::abs(u[i].get_d());
+            if (scaled < -point.errors[i] || scaled > weight * roughLast + point.errors[i])
+                return false;
+        }
+        return true;
+    };
+    return AnyVectorWithin(LllReduced(rows), squaredRadius + lift * lift, plausible, [&](BigVector point) {
         if (point[t + 1] == -lift)
             std::ranges::for_each(point, [](mpz_class& entry) { entry = -entry; });
         if (point[t + 1] != lift || point[t] != 0)
@@ -257,10 +272,19 @@ mpz_class FewestPlanes(const Lcg& lcg, const BigRows& dual, const BigVector& sho
     const auto slack = 2 * static_cast<long>(shortest.size());
     mpz_class fewest = held(shortest);
     const mpz_class reach = fewest + slack;
-    BigRows candidates = VectorsWithin(dual, reach * reach);
-    std::ranges::sort(candidates, {}, L1Norm);
-    for (const BigVector& u : candidates) {
-        if (L1Norm(u) >= fewest + slack)
+    const double roughReach = reach.get_d();
+    BigRows candidates = VectorsWithin(dual, reach * reach, [&](const RoughVector& u) {
+        double norm = 0;
+        for (std::size_t i = 0; i < u.entries.size(); ++i)
+            norm += std::abs(u.entries[i]) - u.errors[i];
+        return norm < roughReach;
+    });
+    std::vector<std::pair<mpz_class, BigVector>> byNorm;
+    for (BigVector& u : candidates)
+        byNorm.emplace_back(L1Norm(u), std::move(u));
+    std::ranges::sort(byNorm, {}, &std::pair<mpz_class, BigVector>::first);
+    for (const auto& [norm, u] : byNorm) {
+        if (norm >= fewest + slack)
             break;
         const Sloped sloped = WithoutFlatAxes(lcg, u);
         const CertainRange certain = CertainPlanes(sloped.tuples, sloped.u);
