@@ -28,9 +28,7 @@ void CDapplixView::MakeFontFor(int logPixelsY)
     if (logPixelsY == m_fontLogPixelsY)
         return;
     m_font.DeleteObject();
-    const BOOL made = m_font.CreateFont(MulDiv(14, -logPixelsY, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET,
-        OUT_STROKE_PRECIS, CLIP_STROKE_PRECIS, DRAFT_QUALITY, VARIABLE_PITCH | FF_SWISS, u"Verdana");
-    m_fontLogPixelsY = made ? logPixelsY : 0;
+    m_fontLogPixelsY = CreatePictureFont(m_font, logPixelsY) ? logPixelsY : 0;
 }
 
 CDapplixView::~CDapplixView()
@@ -127,7 +125,7 @@ CString CDapplixView::GetTipText(CPoint point) const
         return {};
     CRect rect;
     GetClientRect(&rect);
-    return PictureTipAt(*pDoc, point, rect.Width(), rect.Height());
+    return PictureTipAt(*pDoc, point, rect.Width(), rect.Height(), static_cast<int>(GetDpiForWindow()));
 }
 
 CString CDapplixView::GetAccessibleName() const

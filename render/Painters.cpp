@@ -43,6 +43,12 @@ void DrawBackground(CDC& dc, int width, int height)
     }
 }
 
+BOOL CreatePictureFont(CFont& font, int logPixelsY)
+{
+    return font.CreateFont(MulDiv(14, -logPixelsY, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_STROKE_PRECIS,
+        CLIP_STROKE_PRECIS, DRAFT_QUALITY, VARIABLE_PITCH | FF_SWISS, u"Verdana");
+}
+
 void DrawCaption(CDC& dc, const CDapplixDoc& doc, CFont& font, int width, int height)
 {
     if (width <= 0 || height <= 0)

@@ -7,6 +7,9 @@
 
 class CDapplixDoc;
 
+// The font of the picture's texts (its caption, the statistics): 14 points at logPixelsY pixels per
+// inch. FALSE when it cannot be made.
+BOOL CreatePictureFont(CFont& font, int logPixelsY);
 // 100 horizontal bands from dark blue at the top to light blue at the bottom.
 void DrawBackground(CDC& dc, int width, int height);
 // The document's caption in white at (2, 2), in the font given.

@@ -116,7 +116,7 @@ CString VerdictDescription(const CDapplixDoc& doc)
     return sentence + u"。";
 }
 
-CString HistogramTipAt(const CDapplixDoc& doc, CPoint point, int width, int height)
+CString HistogramTipAt(const CDapplixDoc& doc, CPoint point, int width, int height, int)
 {
     const int bucket = HistogramBarAt(doc, point, width, height);
     return bucket >= 0 ? HistogramTip(doc, bucket) : CString();
@@ -131,7 +131,7 @@ CString DistributionDescription(const CDapplixDoc& doc)
     return sentence;
 }
 
-CString GridTipAt(const CDapplixDoc& doc, CPoint point, int width, int height)
+CString GridTipAt(const CDapplixDoc& doc, CPoint point, int width, int height, int)
 {
     const int cell = GridCircleAt(doc, point, width, height);
     return cell >= 0 ? GridTip(doc, cell) : CString();
@@ -147,9 +147,9 @@ CString ColouringDescription(const CDapplixDoc& doc)
     return sentence;
 }
 
-CString VerdictTipAt(const CDapplixDoc& doc, CPoint point, int width, int height)
+CString VerdictTipAt(const CDapplixDoc& doc, CPoint point, int width, int height, int logPixelsY)
 {
-    const auto [panel, bin] = VerdictBinAt(doc, point, width, height);
+    const auto [panel, bin] = VerdictBinAt(doc, point, width, height, logPixelsY);
     if (bin < 0)
         return {};
     const bool pValues = panel == 0 && doc.VerdictDistribution();
@@ -168,11 +168,11 @@ CString PictureDescription(const CDapplixDoc& doc)
     return sentence;
 }
 
-CString PictureTipAt(const CDapplixDoc& doc, CPoint point, int width, int height)
+CString PictureTipAt(const CDapplixDoc& doc, CPoint point, int width, int height, int logPixelsY)
 {
     const Picture* picture = PictureOf(doc.Mode());
     if (!picture)
         return {};
-    const CString tip = picture->tipAt(doc, point, width, height);
+    const CString tip = picture->tipAt(doc, point, width, height, logPixelsY);
     return tip.IsEmpty() ? PictureDescription(doc) : tip;
 }

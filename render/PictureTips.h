@@ -14,12 +14,13 @@ int GridCircleAt(const CDapplixDoc& doc, CPoint point, int width, int height);
 // The statistics of the demonstration shown, in a sentence, by its picture's row; empty when none is shown.
 CString PictureDescription(const CDapplixDoc& doc);
 // The part of the picture under point (a bar, a circle, a verdict's bin), else the description.
-CString PictureTipAt(const CDapplixDoc& doc, CPoint point, int width, int height);
+CString PictureTipAt(
+    const CDapplixDoc& doc, CPoint point, int width, int height, int logPixelsY = USER_DEFAULT_SCREEN_DPI);
 
 // The rows' tips and descriptions, for render/Pictures.cpp: each for its own mode.
-CString HistogramTipAt(const CDapplixDoc& doc, CPoint point, int width, int height);
+CString HistogramTipAt(const CDapplixDoc& doc, CPoint point, int width, int height, int logPixelsY);
 CString DistributionDescription(const CDapplixDoc& doc);
-CString GridTipAt(const CDapplixDoc& doc, CPoint point, int width, int height);
+CString GridTipAt(const CDapplixDoc& doc, CPoint point, int width, int height, int logPixelsY);
 CString ColouringDescription(const CDapplixDoc& doc);
-CString VerdictTipAt(const CDapplixDoc& doc, CPoint point, int width, int height);
+CString VerdictTipAt(const CDapplixDoc& doc, CPoint point, int width, int height, int logPixelsY);
 CString VerdictDescription(const CDapplixDoc& doc);

@@ -1,10 +1,12 @@
 #include "render/VerdictPainter.h"
 
 #include "engine/CDapplixDoc.h"
+#include "render/Painters.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -26,11 +28,135 @@ CString Percent(double share)
     return text + u"%";
 }
 
-void DrawDistributionPanel(CDC& dc, const DistributionSummary& s, const VerdictPanelLayout& layout)
+// The caption's and the texts' distance from the picture's edges.
+constexpr int kEdge = 2;
+// Between the axis and the labels under it.
+constexpr int kLabelDrop = 2;
+
+// The texts' sizes in the font selected into the measuring surface, and the space kept between
+// two texts, or a text and the plot.
+class TextRoom {
+public:
+    explicit TextRoom(const CDC& measure) :
+        line(std::max(1, measure.GetTextExtent(u"0", 1).cy)),
+        gap(std::max(2, line / 10)),
+        m_measure(measure)
+    {
+    }
+    int Width(const CString& text) const { return m_measure.GetTextExtent(text, text.GetLength()).cx; }
+
+    const int line;
+    const int gap;
+
+private:
+    const CDC& m_measure;
+};
+
+// A line of text starts under the plot's left edge where it fits there, else at the picture's
+// edge; none where it does not fit at all.
+std::optional<int> LineX(int textWidth, int plotLeft, int width)
 {
-    dc.TextOut(layout.plotLeft, layout.titleY, u"各种子p值的分布（每格0.05，虚线为公平生成器的水平）：");
+    if (plotLeft + textWidth <= width - kEdge)
+        return plotLeft;
+    if (kEdge + textWidth <= width - kEdge)
+        return kEdge;
+    return std::nullopt;
+}
+
+// What a panel says: its title, its figures and its axis labels, each with the share of the plot's
+// width from the left at which its value lies.
+struct PanelWords {
+    CString title;
+    CString figures;
+    std::vector<std::pair<CString, double>> labels;
+};
+
+PanelWords DistributionWords(const DistributionSummary& s)
+{
+    CString ks;
+    ks.Format(u"，KS距离：%.4f", s.ksStatistic);
+    return { u"各种子p值的分布（每格0.05，虚线为公平生成器的水平）：",
+        CString(u"p值低于0.01：") + Percent(s.shareBelow1Percent) + u"，低于0.05：" + Percent(s.shareBelow5Percent)
+            + ks,
+        { { u"0", 0.0 }, { u"0.5", 0.5 }, { u"1", 1.0 } } };
+}
+
+PanelWords LasVegasWords(const LasVegasSummary& s)
+{
+    CString figures;
+    figures.Format(u"z值的均值：%.3f，标准差：%.3f，|z|>1.96：", s.meanZ, s.standardDeviationZ);
+    PanelWords words { u"各种子z值的分布（曲线为标准正态分布）：", figures + Percent(s.shareAbsZOver196), {} };
+    const double low = s.zBins.edges.front(), high = s.zBins.edges.back();
+    for (int z = -3; z <= 3; ++z) {
+        CString label;
+        label.Format(u"%d", z);
+        words.labels.emplace_back(label, (z - low) / (high - low));
+    }
+    return words;
+}
+
+// Each label centred under its value, moved inside the picture where it would stick out; a label
+// that would touch the one before it is left out.
+void PlaceLabels(const PanelWords& words, const TextRoom& room, const VerdictPanelLayout& layout, int width,
+    std::vector<VerdictText>& texts)
+{
+    std::optional<int> previousRight;
+    for (const auto& [label, at] : words.labels) {
+        const int w = room.Width(label);
+        if (w > width)
+            continue;
+        const int centre = layout.plotLeft + Round(at * (layout.plotRight - layout.plotLeft));
+        const int left = std::clamp(centre - w / 2, 0, width - w);
+        if (previousRight && left < *previousRight + room.gap)
+            continue;
+        texts.push_back({ left, layout.axisY + kLabelDrop, label });
+        previousRight = left + w;
+    }
+}
+
+// A panel from panelTop to panelBottom: the title at its top, the figures at its bottom and the
+// labels above them, each where the picture's proportions put it unless its text needs more room;
+// where the plot would be lower than a line, the title goes, then the labels, then the figures.
+VerdictPanel LayOutPanel(bool pValues, std::span<const double> shares, double largestShare, const PanelWords& words,
+    const TextRoom& room, int width, int height, int panelTop, int panelBottom)
+{
+    VerdictPanel panel { pValues, {}, shares, {} };
+    VerdictPanelLayout& layout = panel.layout;
+    layout.plotLeft = Round(width * 0.1);
+    layout.plotRight = Round(width * 0.9);
+    const std::optional<int> titleX = LineX(room.Width(words.title), layout.plotLeft, width);
+    const std::optional<int> figuresX = LineX(room.Width(words.figures), layout.plotLeft, width);
+    bool title = titleX.has_value(), labels = !words.labels.empty(), figures = figuresX.has_value();
+    const int bottom = panelBottom - room.gap;
+    const auto figuresY = [&] { return std::min(Round(panelBottom - height * 0.055), bottom - room.line); };
+    const auto plotTop
+        = [&] { return title ? std::max(Round(panelTop + height * 0.07), panelTop + room.line + room.gap) : panelTop; };
+    const auto axisY = [&] {
+        const int below = figures ? figuresY() - room.gap : bottom;
+        return std::min(Round(panelBottom - height * 0.1), below - (labels ? room.line + kLabelDrop : 0));
+    };
+    for (bool* part : { &title, &labels, &figures })
+        if (axisY() - plotTop() < room.line)
+            *part = false;
+    layout.plotTop = plotTop();
+    layout.axisY = axisY();
+    layout.shareScale = largestShare > 0 && layout.axisY > layout.plotTop
+        ? (layout.axisY - layout.plotTop) / (largestShare * 1.1)
+        : 0;
+    if (title)
+        panel.texts.push_back({ *titleX, panelTop, words.title });
+    if (labels)
+        PlaceLabels(words, room, layout, width, panel.texts);
+    if (figures)
+        panel.texts.push_back({ *figuresX, figuresY(), words.figures });
+    return panel;
+}
+
+void DrawDistributionPanel(CDC& dc, const VerdictPanel& panel)
+{
+    const VerdictPanelLayout& layout = panel.layout;
     for (int i = 0; i < kPValueBins; ++i)
-        dc.FillSolidRect(VerdictBar(layout, i, kPValueBins, s.pValueShares[static_cast<size_t>(i)]), kPValueColour);
+        dc.FillSolidRect(VerdictBar(layout, i, kPValueBins, panel.shares[static_cast<size_t>(i)]), kPValueColour);
 
     CPen fairPen(PS_DASHDOT, 1, kWhite);
     CPen* pOldPen = dc.SelectObject(&fairPen);
@@ -39,20 +165,12 @@ void DrawDistributionPanel(CDC& dc, const DistributionSummary& s, const VerdictP
     dc.LineTo(layout.plotRight, fairY);
     dc.SelectObject(pOldPen);
     fairPen.DeleteObject();
-
-    for (const auto& [text, at] : { std::pair { u"0", 0.0 }, { u"0.5", 0.5 }, { u"1", 1.0 } })
-        dc.TextOut(layout.plotLeft + Round(at * (layout.plotRight - layout.plotLeft)), layout.axisY + 2, text);
-    CString figures;
-    figures.Format(u"，KS距离：%.4f", s.ksStatistic);
-    dc.TextOut(layout.plotLeft, layout.figuresY,
-        CString(u"p值低于0.01：") + Percent(s.shareBelow1Percent) + u"，低于0.05：" + Percent(s.shareBelow5Percent)
-            + figures);
 }
 
-void DrawLasVegasPanel(CDC& dc, const LasVegasSummary& s, const VerdictPanelLayout& layout)
+void DrawLasVegasPanel(CDC& dc, const LasVegasSummary& s, const VerdictPanel& panel)
 {
+    const VerdictPanelLayout& layout = panel.layout;
     const ZBins& bins = s.zBins;
-    dc.TextOut(layout.plotLeft, layout.titleY, u"各种子z值的分布（曲线为标准正态分布）：");
     for (int i = 0; i < kZBins; ++i)
         dc.FillSolidRect(VerdictBar(layout, i, kZBins, bins.shares[static_cast<size_t>(i)]), kZColour);
 
@@ -74,36 +192,9 @@ void DrawLasVegasPanel(CDC& dc, const LasVegasSummary& s, const VerdictPanelLayo
     }
     dc.SelectObject(pOldPen);
     curvePen.DeleteObject();
-
-    CString label;
-    for (int z = -3; z <= 3; ++z) {
-        label.Format(u"%d", z);
-        dc.TextOut(layout.plotLeft + Round((z - low) / (high - low) * plotWidth), layout.axisY + 2, label);
-    }
-    CString figures;
-    figures.Format(u"z值的均值：%.3f，标准差：%.3f，|z|>1.96：", s.meanZ, s.standardDeviationZ);
-    dc.TextOut(layout.plotLeft, layout.figuresY, figures + Percent(s.shareAbsZOver196));
 }
 
 } // namespace
-
-VerdictPanelLayout VerdictPanelLayoutOf(int width, int height, int index, int panels, double largestShare)
-{
-    // Below the caption, the panels share the height; each gives its plot all but room for three
-    // lines of text.
-    const double top = height * 0.08;
-    const double panelHeight = (height - top) / panels;
-    const double panelTop = top + panelHeight * index;
-    VerdictPanelLayout layout;
-    layout.titleY = Round(panelTop);
-    layout.plotLeft = Round(width * 0.1);
-    layout.plotRight = Round(width * 0.9);
-    layout.plotTop = Round(panelTop + height * 0.07);
-    layout.axisY = Round(panelTop + panelHeight - height * 0.1);
-    layout.figuresY = Round(panelTop + panelHeight - height * 0.055);
-    layout.shareScale = largestShare > 0 ? (layout.axisY - layout.plotTop) / (largestShare * 1.1) : 0;
-    return layout;
-}
 
 CRect VerdictBar(const VerdictPanelLayout& layout, int i, int bins, double share)
 {
@@ -113,31 +204,51 @@ CRect VerdictBar(const VerdictPanelLayout& layout, int i, int bins, double share
     return CRect(left, layout.axisY - Round(share * layout.shareScale), right, layout.axisY);
 }
 
-std::vector<VerdictPanel> VerdictPanelsOf(const CDapplixDoc& doc, int width, int height)
+// Below the caption the panels share the height.
+std::vector<VerdictPanel> VerdictPanelsOf(const CDapplixDoc& doc, const CDC& measure, int width, int height)
 {
-    if (doc.Mode() != MODE_VERDICT)
+    if (doc.Mode() != MODE_VERDICT || width <= 0 || height <= 0)
         return {};
     const std::optional<DistributionSummary>& distribution = doc.VerdictDistribution();
     const std::optional<LasVegasSummary>& lasVegas = doc.VerdictLasVegas();
     const int panels = (distribution ? 1 : 0) + (lasVegas ? 1 : 0);
+    const TextRoom room(measure);
+    const int top = std::max(Round(height * 0.08), kEdge + room.line + room.gap);
+    const double panelHeight = double(height - top) / std::max(1, panels);
+    const auto panelTop = [&](int index) { return top + Round(panelHeight * index); };
     std::vector<VerdictPanel> result;
     if (distribution) {
         const double largest = std::max(kFairShare, std::ranges::max(distribution->pValueShares));
-        result.push_back({ true, VerdictPanelLayoutOf(width, height, 0, panels, largest), distribution->pValueShares });
+        result.push_back(LayOutPanel(true, distribution->pValueShares, largest, DistributionWords(*distribution), room,
+            width, height, panelTop(0), panelTop(1)));
     }
     if (lasVegas) {
         const ZBins& bins = lasVegas->zBins;
         const double largest = std::max(std::ranges::max(bins.shares), std::ranges::max(bins.normalShares));
-        result.push_back({ false, VerdictPanelLayoutOf(width, height, panels - 1, panels, largest), bins.shares });
+        result.push_back(LayOutPanel(false, bins.shares, largest, LasVegasWords(*lasVegas), room, width, height,
+            panelTop(panels - 1), panelTop(panels)));
     }
     return result;
 }
 
-std::pair<int, int> VerdictBinAt(const CDapplixDoc& doc, CPoint point, int width, int height)
+std::vector<VerdictPanel> VerdictPanelsOf(const CDapplixDoc& doc, int width, int height, int logPixelsY)
 {
-    if (width <= 0 || height <= 0)
+    CDC measure;
+    CFont font;
+    if (!measure.CreateSurface(logPixelsY) || !CreatePictureFont(font, logPixelsY))
+        return {};
+    CFont* pOldFont = measure.SelectObject(&font);
+    std::vector<VerdictPanel> panels = VerdictPanelsOf(doc, measure, width, height);
+    measure.SelectObject(pOldFont);
+    font.DeleteObject();
+    return panels;
+}
+
+std::pair<int, int> VerdictBinAt(const CDapplixDoc& doc, CPoint point, int width, int height, int logPixelsY)
+{
+    if (doc.Mode() != MODE_VERDICT || width <= 0 || height <= 0)
         return { -1, -1 };
-    const std::vector<VerdictPanel> panels = VerdictPanelsOf(doc, width, height);
+    const std::vector<VerdictPanel> panels = VerdictPanelsOf(doc, width, height, logPixelsY);
     for (size_t p = 0; p < panels.size(); ++p) {
         const VerdictPanelLayout& layout = panels[p].layout;
         const int bins = static_cast<int>(panels[p].shares.size());
@@ -157,11 +268,13 @@ void DrawVerdict(CDC& dc, const CDapplixDoc& doc, CFont& font, int width, int he
     CFont* pOldFont = dc.SelectObject(&font);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(kWhite);
-    for (const VerdictPanel& panel : VerdictPanelsOf(doc, width, height)) {
+    for (const VerdictPanel& panel : VerdictPanelsOf(doc, dc, width, height)) {
         if (panel.pValues)
-            DrawDistributionPanel(dc, *doc.VerdictDistribution(), panel.layout);
+            DrawDistributionPanel(dc, panel);
         else
-            DrawLasVegasPanel(dc, *doc.VerdictLasVegas(), panel.layout);
+            DrawLasVegasPanel(dc, *doc.VerdictLasVegas(), panel);
+        for (const VerdictText& text : panel.texts)
+            dc.TextOut(text.x, text.y, text.text);
     }
     dc.SelectObject(pOldFont);
 }

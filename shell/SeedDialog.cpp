@@ -23,7 +23,7 @@ std::optional<std::uint64_t> SeedFromText(const QString& text)
 }
 
 SeedDialog::SeedDialog(std::optional<std::uint64_t> seed, QWidget* pParent) :
-    QDialog(pParent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
     m_clock(new QRadioButton(QStringLiteral(u"每次读取时钟(&C)"))),
     m_number(new QRadioButton(QStringLiteral(u"使用这个种子(&N)："))),
     m_text(new QLineEdit),

@@ -150,6 +150,8 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
     case CCommandLineInfo::FilePrintTo:
     case CCommandLineInfo::FilePrint: {
         const BOOL bPrintTo = rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo;
+        // The whole print is one question to the spooler, with one deadline.
+        const PrintSpooler::Question question;
         // Only a file that was printed counts as used: a failed print leaves the list as it was.
         const std::optional<CRecentFileList> recentBefore
             = m_pRecentFileList ? std::optional(*m_pRecentFileList) : std::nullopt;
@@ -207,9 +209,11 @@ BOOL CWinApp::DoPromptFileName(CString& fileName, BOOL bOpenFileDialog)
     dialog.setNameFilter(QCoreApplication::translate("CWinApp", "All Files (*.*)") + QStringLiteral(" (*)"));
     if (!fileName.IsEmpty())
         dialog.selectFile(ToQString(fileName));
-    // Wide and tall enough for the size, type and date columns to read whole beside the names.
+    // Wide and tall enough for the size, type and date columns to read whole beside the names, in
+    // digits' widths: a Chinese font's average character is a wide one, twice a digit.
     const QFontMetrics metrics = dialog.fontMetrics();
-    dialog.resize(dialog.sizeHint().expandedTo(QSize(metrics.averageCharWidth() * 120, metrics.height() * 30)));
+    dialog.resize(
+        dialog.sizeHint().expandedTo(QSize(metrics.horizontalAdvance(QLatin1Char('0')) * 120, metrics.height() * 30)));
     if (auto* details = dialog.findChild<QTreeView*>()) {
         details->header()->setStretchLastSection(false);
         details->header()->setSectionResizeMode(QHeaderView::ResizeToContents);

@@ -4,6 +4,9 @@
 #include <QDialog>
 #include <QEvent>
 #include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
 
 void DialogsOnScreen::Install()
 {
@@ -13,7 +16,9 @@ void DialogsOnScreen::Install()
     }();
 }
 
-// Only the size: the dialog, once shown, places itself over its parent and inside the screen.
+// A dialog larger than the screen's free area is made smaller at once; one that sticks out of it,
+// as it was placed or once it has grown, is moved back inside when the event is over, after the
+// dialog has placed itself.
 void DialogsOnScreen::Fit(QWidget& dialog)
 {
     const QScreen* screen = dialog.screen();
@@ -21,13 +26,32 @@ void DialogsOnScreen::Fit(QWidget& dialog)
         return;
     // The window manager's frame, once the dialog has one, must fit too.
     const QSize frame = dialog.frameGeometry().size() - dialog.size();
-    dialog.resize(dialog.size().boundedTo(screen->availableGeometry().size() - frame));
+    const QSize fitted = dialog.size().boundedTo(screen->availableGeometry().size() - frame);
+    if (fitted != dialog.size())
+        dialog.resize(fitted);
+    QTimer::singleShot(0, &dialog, [&dialog] { KeepInside(dialog); });
 }
 
+void DialogsOnScreen::KeepInside(QWidget& dialog)
+{
+    const QScreen* screen = dialog.screen();
+    if (!screen || !dialog.isVisible())
+        return;
+    const QRect room = screen->availableGeometry();
+    const QRect placed = dialog.frameGeometry();
+    const QPoint inside(
+        std::clamp(placed.left(), room.left(), std::max(room.left(), room.right() + 1 - placed.width())),
+        std::clamp(placed.top(), room.top(), std::max(room.top(), room.bottom() + 1 - placed.height())));
+    if (inside != placed.topLeft())
+        dialog.move(inside);
+}
+
+// Shown, and each time it grows or shrinks while shown.
 bool DialogsOnScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Show)
-        if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow())
+    if (event->type() == QEvent::Show || event->type() == QEvent::Resize)
+        if (auto* dialog = qobject_cast<QDialog*>(watched);
+            dialog && dialog->isWindow() && (event->type() == QEvent::Show || dialog->isVisible()))
             Fit(*dialog);
     return QObject::eventFilter(watched, event);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Every dialog the program shows, its own and the platform's (open and save, print, preview, print
-// setup, message boxes), fits on the screen it opens on: no larger than the screen's free area,
-// so that its buttons can always be reached.
+// setup, message boxes), fits on the screen it opens on: no larger than the screen's free area and
+// inside it, also after it grows (the print dialog's options), so that its buttons can always be
+// reached.
 #include <QObject>
 
 class QWidget;
@@ -17,4 +18,5 @@ protected:
 private:
     using QObject::QObject;
     static void Fit(QWidget& dialog);
+    static void KeepInside(QWidget& dialog);
 };

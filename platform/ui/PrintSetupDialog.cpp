@@ -19,7 +19,7 @@ const QList<QPageSize::PageSizeId> kFilePapers = { QPageSize::A3, QPageSize::A4,
 } // namespace
 
 PrintSetupDialog::PrintSetupDialog(QPrinter& printer, const QStringList& printers, QWidget* pParent) :
-    QDialog(pParent),
+    QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
     m_printer(printer),
     m_printers(new QComboBox),
     m_papers(new QComboBox),
@@ -50,6 +50,7 @@ PrintSetupDialog::PrintSetupDialog(QPrinter& printer, const QStringList& printer
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* form = new QFormLayout(this);
+    form->setSizeConstraint(QLayout::SetFixedSize);
     form->addRow(QCoreApplication::translate("PrintSetupDialog", "P&rinter:"), m_printers);
     form->addRow(QCoreApplication::translate("PrintSetupDialog", "P&aper:"), m_papers);
     form->addRow(QCoreApplication::translate("PrintSetupDialog", "Orientation:"), orientation);

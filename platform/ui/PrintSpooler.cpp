@@ -1,9 +1,12 @@
 #include "platform/ui/PrintSpooler.h"
 
+#include "platform/ui/SpoolerRelay.h"
+
 #include <cups/cups.h>
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -25,6 +28,28 @@ using Response = std::unique_ptr<ipp_t, decltype(&ippDelete)>;
 constexpr const char* kNowhere = "/nonexistent/dapplix/cups.sock";
 // How often a wait looks at the deadline, when no watchdog can be started.
 constexpr double kWaitSeconds = 0.1;
+// Where the system's own spooler listens, and where the library looks when that socket is missing.
+constexpr const char* kLocalSocket = "/run/cups/cups.sock";
+constexpr const char* kLocalHost = "localhost";
+
+// The deadline of the question open now (since the clock's epoch), or 0 when none is.
+std::atomic<Clock::rep> questionEnds = 0;
+int openQuestions = 0;
+
+// When a question started at start must be answered: by the open question's deadline, if any.
+Clock::time_point DeadlineFrom(Clock::time_point start)
+{
+    const Clock::time_point own = start + PrintSpooler::AnswerTime();
+    const Clock::rep ends = questionEnds;
+    return ends ? std::min(own, Clock::time_point(Clock::duration(ends))) : own;
+}
+
+// The relay the library's own calls go through; none when it could not start.
+SpoolerRelay* Relay()
+{
+    static SpoolerRelay relay(DeadlineFrom);
+    return relay.Socket().empty() ? nullptr : &relay;
+}
 
 struct Address {
     std::string host;
@@ -43,7 +68,7 @@ Address& UsersAddress()
 // it sends, keeps a read waiting; every wait also gives up once it has passed.
 class Connection {
 public:
-    Connection() : m_deadline(Clock::now() + PrintSpooler::AnswerTime())
+    Connection() : m_deadline(DeadlineFrom(Clock::now()))
     {
         const Address& address = UsersAddress();
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - Clock::now());
@@ -81,81 +106,111 @@ public:
     // What a spooler that is there did wrong, to follow "the print spooler at SERVER"; empty when
     // it answered properly or is not there at all.
     std::string Problem() const { return ProblemOf(Reach()); }
-    // Why the last request failed, in the words a user reads.
+    // Why the exchange failed, in the words a user reads; empty when the spooler answered.
     std::string Error() const
     {
         const PrintSpooler::Reach reach
             = Reach() == PrintSpooler::Reach::Answers && Expired() ? PrintSpooler::Reach::Silent : Reach();
         if (reach == PrintSpooler::Reach::Answers)
-            return cupsLastErrorString();
+            return {};
         const std::string problem = reach == PrintSpooler::Reach::Absent ? "cannot be reached" : ProblemOf(reach);
         return "the print spooler at " + PrintSpooler::Server() + " " + problem;
     }
 
-    // Sends request (and frees it) and returns the spooler's answer; none when the exchange
-    // failed, and Reach() and Problem() then say how. Asked here rather than through the
-    // library's requests, which connect again and again to a server that answers wrongly.
-    Response Ask(ipp_t* request)
+    // Sends request (and frees it), with document after it if any, and returns the spooler's
+    // answer; none when the exchange failed, and Reach() and Problem() then say how. Asked here
+    // rather than through the library's requests, which connect again and again to a server that
+    // answers wrongly.
+    Response Ask(ipp_t* request, std::string_view document = {})
     {
         const Response sent(request, &ippDelete);
         if (!m_http || Reach() != PrintSpooler::Reach::Answers)
             return Response(nullptr, &ippDelete);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
         httpClearFields(m_http);
         httpSetField(m_http, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
-        httpSetLength(m_http, ippLength(request));
+        httpSetLength(m_http, ippLength(request) + document.size());
         ipp_state_t state = IPP_STATE_IDLE;
         if (httpPost(m_http, "/") == 0)
             while ((state = ippWrite(m_http, request)) != IPP_STATE_DATA && state != IPP_STATE_ERROR) {}
-        if (state != IPP_STATE_DATA)
+        if (state != IPP_STATE_DATA || !SendDocument(document))
             return Failed(ConnectionFailure());
         http_status_t status = HTTP_STATUS_CONTINUE;
         while ((status = httpUpdate(m_http)) == HTTP_STATUS_CONTINUE && !Expired()) {}
         if (status == HTTP_STATUS_ERROR)
-            return Failed(httpError(m_http) == EINVAL ? "its answer is not HTTP" : ConnectionFailure());
+            return Failed(httpError(m_http) == EINVAL || StillSending() ? NotHttp : ConnectionFailure());
         if (status != HTTP_STATUS_OK)
-            return Failed(
-                "it answered with HTTP status " + std::to_string(int(status)) + " (" + httpStatus(status) + ")");
+            return Failed(StatusProblem(status));
         Response answer(ippNew(), &ippDelete);
         while ((state = ippReadIO(this, ReadAnswer, 1, nullptr, answer.get())) != IPP_STATE_DATA)
             if (state == IPP_STATE_ERROR)
-                return Failed("its answer is not a print spooler's");
+                return Failed(Improper("its answer is not a print spooler's"));
         if (httpGetState(m_http) != HTTP_STATE_WAITING)
             httpFlush(m_http);
         return answer;
     }
 
 private:
+    static constexpr const char* NotHttp = "did not answer properly: its answer is not HTTP";
+    static std::string Improper(const std::string& what) { return "did not answer properly: " + what; }
+    // A spooler that asks for a password or encryption answered properly: it wants what this
+    // program does not give.
+    static std::string StatusProblem(http_status_t status)
+    {
+        const std::string named = "HTTP status " + std::to_string(int(status)) + ", " + httpStatus(status);
+        switch (status) {
+        case HTTP_STATUS_UNAUTHORIZED: return "asks for a password (" + named + ")";
+        case HTTP_STATUS_UPGRADE_REQUIRED: return "asks for encryption (" + named + ")";
+        default: return Improper("it answered with " + named);
+        }
+    }
+    // A header line longer than the library reads fails as a closed connection would.
+    bool StillSending() const
+    {
+        char next = 0;
+        return recv(httpGetFd(m_http), &next, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+    }
+    bool SendDocument(std::string_view document)
+    {
+        constexpr size_t kChunk = 64 * 1024;
+        for (size_t at = 0; at < document.size(); at += kChunk) {
+            const std::string_view chunk = document.substr(at, kChunk);
+            if (httpWrite2(m_http, chunk.data(), chunk.size()) < ssize_t(chunk.size()))
+                return false;
+        }
+        return true;
+    }
     std::string ProblemOf(PrintSpooler::Reach reach) const
     {
         switch (reach) {
-        case PrintSpooler::Reach::Silent:
-            return "did not answer within " + Seconds(PrintSpooler::AnswerTime()) + " seconds";
-        case PrintSpooler::Reach::Fails: return "did not answer properly: " + m_failure;
+        case PrintSpooler::Reach::Silent: return PrintSpooler::LateProblem();
+        case PrintSpooler::Reach::Fails: return m_failure;
         case PrintSpooler::Reach::Absent:
         case PrintSpooler::Reach::Answers: break;
         }
         return {};
     }
-    static std::string Seconds(std::chrono::milliseconds time)
-    {
-        std::ostringstream text;
-        text << time.count() / 1000.0;
-        return text.str();
-    }
     bool Expired() const { return m_expired || Clock::now() >= m_deadline; }
     static int KeepWaiting(http_t*, void* self) { return !static_cast<Connection*>(self)->Expired(); }
+    // All the bytes asked for, however many pieces they come in; -1 when they did not all come.
     static ssize_t ReadAnswer(void* self, ipp_uchar_t* buffer, size_t bytes)
     {
         auto* connection = static_cast<Connection*>(self);
-        return connection->Expired() ? -1 : httpRead2(connection->m_http, reinterpret_cast<char*>(buffer), bytes);
+        for (size_t got = 0; got < bytes;) {
+            const ssize_t read = connection->Expired()
+                ? -1
+                : httpRead2(connection->m_http, reinterpret_cast<char*>(buffer) + got, bytes - got);
+            if (read <= 0)
+                return -1;
+            got += size_t(read);
+        }
+        return ssize_t(bytes);
     }
     std::string ConnectionFailure() const
     {
         const int error = httpError(m_http);
         if (error == 0 || error == EPIPE || error == ECONNRESET)
-            return "it closed the connection without an answer";
-        return std::string("the connection failed (") + std::strerror(error) + ")";
+            return Improper("it closed the connection without an answer");
+        return Improper(std::string("the connection failed (") + std::strerror(error) + ")");
     }
     Response Failed(const std::string& failure)
     {
@@ -190,11 +245,6 @@ private:
     std::jthread m_watchdog;
 };
 
-bool Succeeded()
-{
-    return cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
-}
-
 std::string QueueUri(const std::string& queue)
 {
     char uri[HTTP_MAX_URI];
@@ -203,10 +253,19 @@ std::string QueueUri(const std::string& queue)
     return uri;
 }
 
+// A request of operation from this process's user; the spooler wants its operation attributes first.
+ipp_t* NewRequest(ipp_op_t operation, const std::string& queue = {})
+{
+    ipp_t* request = ippNewRequest(operation);
+    if (!queue.empty())
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, QueueUri(queue).c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    return request;
+}
+
 Response QueueAttributes(Connection& connection, const std::string& queue, std::initializer_list<const char*> names)
 {
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, QueueUri(queue).c_str());
+    ipp_t* request = NewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, queue);
     const std::vector<const char*> requested(names);
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(requested.size()), nullptr,
         requested.data());
@@ -247,33 +306,17 @@ bool QueueStopped(const std::string& queue)
     return state && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED;
 }
 
-// Sends the document of a created job; fails when the spooler did not take all of it.
-Result<void, std::string> SendDocument(
-    Connection& connection, const std::string& queue, int job, const std::string& title, std::string_view pdf)
-{
-    using Sent = Result<void, std::string>;
-    if (cupsStartDocument(connection.Http(), queue.c_str(), job, title.c_str(), CUPS_FORMAT_PDF, 1)
-        != HTTP_STATUS_CONTINUE)
-        return Sent::Failure(connection.Error());
-    constexpr size_t kChunk = 64 * 1024;
-    for (size_t at = 0; at < pdf.size(); at += kChunk) {
-        const std::string_view chunk = pdf.substr(at, kChunk);
-        if (cupsWriteRequestData(connection.Http(), chunk.data(), chunk.size()) != HTTP_STATUS_CONTINUE) {
-            cupsFinishDocument(connection.Http(), queue.c_str());
-            return Sent::Failure(connection.Error());
-        }
-    }
-    cupsFinishDocument(connection.Http(), queue.c_str());
-    if (!Succeeded())
-        return Sent::Failure(connection.Error());
-    return {};
-}
-
 // The first value of a name attribute of response; none when it has none.
 const char* NameIn(ipp_t* response, const char* attribute)
 {
     ipp_attribute_t* name = response ? ippFindAttribute(response, attribute, IPP_TAG_NAME) : nullptr;
     return name ? ippGetString(name, 0, nullptr) : nullptr;
+}
+
+const char* TextIn(ipp_t* response, const char* attribute)
+{
+    ipp_attribute_t* text = ippFindAttribute(response, attribute, IPP_TAG_TEXT);
+    return text ? ippGetString(text, 0, nullptr) : nullptr;
 }
 
 } // namespace
@@ -287,18 +330,58 @@ std::chrono::milliseconds PrintSpooler::AnswerTime()
                                                                   : kAnswerTime;
 }
 
+PrintSpooler::Question::Question()
+{
+    if (openQuestions++ == 0)
+        questionEnds = (Clock::now() + AnswerTime()).time_since_epoch().count();
+}
+
+PrintSpooler::Question::~Question()
+{
+    if (--openQuestions == 0)
+        questionEnds = 0;
+}
+
+bool PrintSpooler::Question::Expired() const
+{
+    return Clock::now().time_since_epoch().count() >= questionEnds;
+}
+
+// A host that names a port itself ("127.0.0.1:abc", which the library does not read as one) is
+// shown as the user wrote it.
 std::string PrintSpooler::Server()
 {
     const Address& address = UsersAddress();
-    return address.host.starts_with('/') ? address.host : address.host + ":" + std::to_string(address.port);
+    const bool bNamesPort = address.host.find(':') != std::string::npos && !address.host.starts_with('[');
+    return address.host.starts_with('/') || bNamesPort ? address.host
+                                                       : address.host + ":" + std::to_string(address.port);
+}
+
+std::string PrintSpooler::LateProblem()
+{
+    std::ostringstream seconds;
+    seconds << AnswerTime().count() / 1000.0;
+    return "did not answer within " + seconds.str() + " seconds";
+}
+
+bool PrintSpooler::IsLocal()
+{
+    const Address& address = UsersAddress();
+    return address.host.starts_with('/') || (address.host == kLocalHost && address.port == IPP_PORT)
+        || address.host == kLocalSocket;
 }
 
 void PrintSpooler::Bypass(bool bypass)
 {
     cupsSetServer(nullptr);
     UsersAddress() = { cupsServer(), ippPort() };
-    if (bypass)
-        cupsSetServer(kNowhere);
+    SpoolerRelay* relay = Relay();
+    if (bypass || !relay) {
+        cupsSetServer(bypass ? kNowhere : nullptr);
+        return;
+    }
+    relay->Forward(UsersAddress().host, UsersAddress().port);
+    cupsSetServer(relay->Socket().c_str());
 }
 
 // Asked on the one connection, not through the library's list of destinations, which opens
@@ -306,10 +389,10 @@ void PrintSpooler::Bypass(bool bypass)
 PrintSpooler::Queues PrintSpooler::ListQueues()
 {
     Connection connection;
-    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    ipp_t* request = NewRequest(IPP_OP_CUPS_GET_PRINTERS);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
     const Response printers = connection.Ask(request);
-    const Response fallback = connection.Ask(ippNewRequest(IPP_OP_CUPS_GET_DEFAULT));
+    const Response fallback = connection.Ask(NewRequest(IPP_OP_CUPS_GET_DEFAULT));
     Queues queues { connection.Reach(), {}, {}, connection.Problem() };
     if (queues.reach != Reach::Answers)
         return queues;
@@ -337,23 +420,26 @@ Result<PrintSpooler::Job, std::string> PrintSpooler::Submit(
     const std::string& queue, const std::string& title, std::string_view pdf, const JobOptions& options)
 {
     using Submitted = Result<Job, std::string>;
-    Job job;
     Connection connection;
-    if (!connection.Http())
-        return Submitted::Failure(connection.Error());
+    ipp_t* request = NewRequest(IPP_OP_PRINT_JOB, queue);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_PDF);
     cups_option_t* cupsOptions = nullptr;
     int optionCount = 0;
     for (const auto& [name, value] : options)
         optionCount = cupsAddOption(name.c_str(), value.c_str(), optionCount, &cupsOptions);
-    job.id = cupsCreateJob(connection.Http(), queue.c_str(), title.c_str(), optionCount, cupsOptions);
+    cupsEncodeOptions2(request, optionCount, cupsOptions, IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request, optionCount, cupsOptions, IPP_TAG_JOB);
     cupsFreeOptions(optionCount, cupsOptions);
-    if (job.id == 0)
+    const Response answer = connection.Ask(request, pdf);
+    if (!answer)
         return Submitted::Failure(connection.Error());
-    const Result<void, std::string> sent = SendDocument(connection, queue, job.id, title, pdf);
-    if (!sent.Succeeded()) {
-        cupsCancelJob2(connection.Http(), queue.c_str(), job.id, 1);
-        return Submitted::Failure(sent.Error());
+    if (const ipp_status_t status = ippGetStatusCode(answer.get()); status > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        const char* message = TextIn(answer.get(), "status-message");
+        return Submitted::Failure(message ? message : ippErrorString(status));
     }
-    job.held = QueueStopped(queue);
-    return job;
+    ipp_attribute_t* id = ippFindAttribute(answer.get(), "job-id", IPP_TAG_INTEGER);
+    if (!id)
+        return Submitted::Failure(connection.Error());
+    return Job { ippGetInteger(id, 0), QueueStopped(queue) };
 }

@@ -41,11 +41,29 @@ public:
         bool held = false; // the queue is stopped: the job waits there
     };
 
+    // While one lives, every question to the spooler, the library's own included, shares one
+    // deadline: AnswerTime() from when the first opened. Questions nest; open them on one thread.
+    class Question {
+    public:
+        Question();
+        ~Question();
+        Question(const Question&) = delete;
+        Question& operator=(const Question&) = delete;
+        // The time is up: whatever was asked since is taken as unanswered.
+        bool Expired() const;
+    };
+
     // Where the user's settings (CUPS_SERVER, client.conf) put the spooler: a socket's path, or a
     // host and port; also while the library's own calls are sent elsewhere (Bypass).
     static std::string Server();
-    // Sends the library's own calls (Qt's printer lists, which nothing bounds) where nothing
-    // listens when bypass, else to the user's spooler. This program's questions always go there.
+    // What a spooler that outlasted the deadline did, to follow "the print spooler at SERVER".
+    static std::string LateProblem();
+    // The spooler is looked for on this machine's own socket: where nothing listens there, no
+    // spooler is installed. Else the user's settings named one elsewhere.
+    static bool IsLocal();
+    // Sends the library's own calls (Qt's printer lists, which set no deadline) where nothing
+    // listens when bypass, else through a relay that holds them to the deadlines of this
+    // program's questions, to the user's spooler. This program's questions always go there.
     static void Bypass(bool bypass);
     static Queues ListQueues();
     static std::optional<QueueDefaults> DefaultsOf(const std::string& queue);

@@ -110,6 +110,8 @@ QPrinter& PrinterSetup::GetPrinter()
 
 BOOL PrinterSetup::DoPrintSetup(QWidget* pParent)
 {
+    // Until the dialog opens, and again once it is closed.
+    std::optional<PrintSpooler::Question> question(std::in_place);
     Connect();
     QPrinter& printer = GetPrinter();
     const QString printerBefore = printer.printerName();
@@ -118,8 +120,10 @@ BOOL PrinterSetup::DoPrintSetup(QWidget* pParent)
     for (const std::string& name : KnownQueues()->names)
         printers << QString::fromStdString(name);
     PrintSetupDialog dialog(printer, printers, pParent);
+    question.reset();
     if (dialog.exec() != QDialog::Accepted)
         return FALSE;
+    question.emplace();
     // The PDF choice needs a file name: the one an untitled document prints to.
     if (printer.outputFileName().isEmpty())
         printer.setOutputFileName(QDir::current().absoluteFilePath(
@@ -152,9 +156,10 @@ Result<void, std::string> PrinterSetup::SelectPrinter(const CString& printerName
     const PrintSpooler::Queues& queues = Connect();
     const QString name = ToQString(printerName);
     if (queues.reach != PrintSpooler::Reach::Answers) {
-        const std::string why = queues.reach == PrintSpooler::Reach::Absent
-            ? "no print spooler is running at " + PrintSpooler::Server()
-            : "the print spooler at " + PrintSpooler::Server() + " " + queues.problem;
+        const std::string why = queues.reach != PrintSpooler::Reach::Absent
+            ? "the print spooler at " + PrintSpooler::Server() + " " + queues.problem
+            : PrintSpooler::IsLocal() ? "no print spooler is running at " + PrintSpooler::Server()
+                                      : "the print spooler at " + PrintSpooler::Server() + " cannot be reached";
         return Selected::Failure(QCoreApplication::translate("PrinterSetup", "The printer %1 cannot be used: %2.")
                                      .arg(name, QString::fromStdString(why))
                                      .toStdString());
@@ -228,6 +233,11 @@ PrintSpooler::JobOptions PrinterSetup::JobOptions(const QPrinter& printer)
         options.emplace_back("collate", printer.collateCopies() ? "true" : "false");
     }
     return options;
+}
+
+bool PrinterSetup::SpoolerOutOfReach()
+{
+    return KnownQueues() && KnownQueues()->reach == PrintSpooler::Reach::Absent && !PrintSpooler::IsLocal();
 }
 
 void PrinterSetup::SetNameAsGiven(const CString& fileName)

@@ -40,6 +40,9 @@ public:
     // What the job asks of the spooler beyond its PDF: copies and the options chosen in the
     // printer's properties.
     static PrintSpooler::JobOptions JobOptions(const QPrinter& printer);
+    // The user's settings name a spooler away from this machine, and it could not be reached when
+    // last asked.
+    static bool SpoolerOutOfReach();
     // The document's name as the command line gave it (relative, or through a link): a print
     // from there without a printer goes beside that name. Empty when not printing from there.
     static void SetNameAsGiven(const CString& fileName);

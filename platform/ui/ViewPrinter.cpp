@@ -93,15 +93,24 @@ BOOL ViewPrinter::DoPreparePrinting(CPrintInfo* pInfo)
 {
     if (pInfo->m_bPreview)
         return TRUE;
-    if (const PrintSpooler::Queues& queues = PrinterSetup::Connect(); !queues.problem.empty()) {
-        Complain(FromQString(
-                     QCoreApplication::translate("ViewPrinter", "The print spooler at %1 %2.")
-                         .arg(QString::fromStdString(PrintSpooler::Server()), QString::fromStdString(queues.problem))),
-            pInfo->m_bDirect);
+    // Until the dialog opens: the user's time in it is no wait on the spooler.
+    std::optional<PrintSpooler::Question> question(std::in_place);
+    const PrintSpooler::Queues& queues = PrinterSetup::Connect();
+    if (!queues.problem.empty()) {
+        ComplainOfSpooler(queues.problem, pInfo->m_bDirect);
         if (pInfo->m_bDirect)
             return FALSE;
     }
+    // The print library's own questions, in making the printer and the dialog, ran out of time.
+    const auto late = [&] {
+        if (!queues.problem.empty() || !question->Expired())
+            return false;
+        ComplainOfSpooler(PrintSpooler::LateProblem(), pInfo->m_bDirect);
+        return true;
+    };
     QPrinter& printer = PrinterSetup::GetPrinter();
+    if (late())
+        return FALSE;
     printer.setDocName(ToQString(Title()));
     if (const Result<void, std::string> prepared = PrinterSetup::PrepareOutput(StringFromPath(PdfFile()));
         !prepared.Succeeded()) {
@@ -114,6 +123,9 @@ BOOL ViewPrinter::DoPreparePrinting(CPrintInfo* pInfo)
     dialog.setMinMax(static_cast<int>(pInfo->m_nMinPage), static_cast<int>(pInfo->m_nMaxPage));
     auto* size = new PictureSizeOption;
     dialog.setOptionTabs({ size });
+    if (late())
+        return FALSE;
+    question.reset();
     if (!PrinterSetup::DoPrintDialog(dialog))
         return FALSE;
     PrinterSetup::SetFitToPage(size->FitToPage());
@@ -122,6 +134,7 @@ BOOL ViewPrinter::DoPreparePrinting(CPrintInfo* pInfo)
 
 BOOL ViewPrinter::Print(CPrintInfo* pInfo)
 {
+    const PrintSpooler::Question question;
     const QPrinter& printer = PrinterSetup::GetPrinter();
     const std::optional<QByteArray> pdf = MakePdf(printer, pInfo);
     if (!pdf) {
@@ -215,14 +228,25 @@ Result<std::filesystem::path, std::string> ViewPrinter::WritePdfFile(
     return named;
 }
 
+// Where the user's settings name a spooler that cannot be reached, the line says so: the user
+// may have wanted paper.
 void ViewPrinter::TellWritten(const std::filesystem::path& file, BOOL bDirect) const
 {
-    if (bDirect)
-        std::cerr << "Printed to " << TerminalName(file.native()) << std::endl;
-    else
-        Tell(FromQString(
-                 QCoreApplication::translate("ViewPrinter", "Printed to %1").arg(ToQString(StringFromPath(file)))),
-            FALSE);
+    const bool bOutOfReach = PrinterSetup::SpoolerOutOfReach();
+    const QString server = QString::fromStdString(PrintSpooler::Server());
+    if (bDirect) {
+        std::cerr << "Printed to " << TerminalName(file.native());
+        if (bOutOfReach)
+            std::cerr << "; the print spooler at " << TerminalLine(server) << " cannot be reached.";
+        std::cerr << std::endl;
+        return;
+    }
+    const QString name = ToQString(StringFromPath(file));
+    Tell(FromQString(bOutOfReach ? QCoreApplication::translate(
+                         "ViewPrinter", "Printed to %1; the print spooler at %2 cannot be reached.")
+                                       .arg(name, server)
+                                 : QCoreApplication::translate("ViewPrinter", "Printed to %1").arg(name)),
+        FALSE);
 }
 
 Result<FileStamp> ViewPrinter::WriteBesideTheDocument(const QByteArray& pdf, std::filesystem::path& file) const
@@ -255,6 +279,14 @@ void ViewPrinter::Tell(const CString& text, BOOL bDirect) const
     ShowInStatusBar(ToQString(text));
 }
 
+// problem: what the spooler did, to follow its address.
+void ViewPrinter::ComplainOfSpooler(const std::string& problem, BOOL bDirect) const
+{
+    Complain(FromQString(QCoreApplication::translate("ViewPrinter", "The print spooler at %1 %2.")
+                             .arg(QString::fromStdString(PrintSpooler::Server()), QString::fromStdString(problem))),
+        bDirect);
+}
+
 // What went wrong: the platform's message, and in the window the status bar says it too, so that
 // the last success is not left standing there.
 void ViewPrinter::Complain(const CString& text, BOOL bDirect) const
@@ -270,6 +302,7 @@ void ViewPrinter::PrintPreview(UINT& nNumPreviewPages)
     info.m_bPreview = TRUE;
     if (!m_view.OnPreparePrinting(&info))
         return;
+    std::optional<PrintSpooler::Question> question(std::in_place);
     QPrinter& printer = PrinterSetup::GetPrinter();
     // The preview's title names the document as it is called now.
     printer.setDocName(ToQString(Title()));
@@ -295,6 +328,7 @@ void ViewPrinter::PrintPreview(UINT& nNumPreviewPages)
         const QSize room = screen->availableGeometry().size() * 2 / 3;
         dialog.resize(std::max(room.width(), dialog.sizeHint().width()), room.height());
     }
+    question.reset();
     dialog.exec();
     if (pages)
         nNumPreviewPages = pages->viewMode() == QPrintPreviewWidget::FacingPagesView ? 2 : 1;

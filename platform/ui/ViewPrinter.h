@@ -57,6 +57,7 @@ private:
     void TellWritten(const std::filesystem::path& file, BOOL bDirect) const;
     void Tell(const CString& text, BOOL bDirect) const;
     void Complain(const CString& text, BOOL bDirect) const;
+    void ComplainOfSpooler(const std::string& problem, BOOL bDirect) const;
     CString Title() const;
     // The document's file, or an untitled document's name in the current folder.
     CString DocumentName() const;

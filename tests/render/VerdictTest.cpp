@@ -4,12 +4,14 @@
 #include "render/Painters.h"
 #include "render/VerdictPainter.h"
 #include "tests/support/HandleQuota.h"
+#include "tests/support/PrintCString.h"
 #include "tests/support/RecordingSurface.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -96,7 +98,7 @@ TEST(DrawVerdict, BothPanelsWorkedExample800x600)
     EXPECT_EQ(dc.texts[0].y, 48);
     EXPECT_EQ(dc.texts[1].text, u"0");
     EXPECT_EQ(dc.texts[2].text, u"0.5");
-    EXPECT_EQ(dc.texts[2].x, 400);
+    EXPECT_EQ(dc.texts[2].x, 385); // 30 pixels wide, centred under x 400
     EXPECT_EQ(dc.texts[3].text, u"1");
     EXPECT_EQ(dc.texts[3].y, 266);
     EXPECT_EQ(dc.texts[4].text, u"p值低于0.01：25.00%，低于0.05：25.00%，KS距离：" + ks.str());
@@ -169,6 +171,129 @@ TEST(DrawVerdict, NoSizeDrawsNothingAndLeavesNoHandles)
     EXPECT_EQ(s.dc.GetCurrentPen(), pen);
     EXPECT_EQ(s.dc.GetCurrentFont(), font);
     EXPECT_EQ(GdiGetHandleCount(), handles);
+}
+
+// A text's box as drawn, right and bottom outside it.
+Box BoxOf(const CDC& dc, const Text& text)
+{
+    const CSize size = dc.GetTextExtent(text.text.c_str(), static_cast<int>(text.text.size()));
+    return { text.x, text.y, text.x + size.cx, text.y + size.cy };
+}
+
+// At least a pixel between them.
+bool Apart(const Box& a, const Box& b)
+{
+    return a.right < b.left || b.right < a.left || a.bottom < b.top || b.bottom < a.top;
+}
+
+// The window, exports and prints the verdict is drawn in, with the picture's font at their
+// pixels per inch.
+struct Size {
+    const char* what;
+    int width, height, logPixelsY;
+    bool roomForEveryText;
+};
+const Size kSizes[] = {
+    { "800x600", 800, 600, 96, true },
+    { "a 600x375 window", 600, 375, 96, true },
+    { "a 600x375 window at scale 2", 1200, 750, 192, true },
+    { "a 600x375 window at 144 dpi", 600, 375, 144, false },
+    { "--size 500x375", 500, 375, 96, false },
+    { "--size 333x77 --scale 1.5", 500, 116, 144, false },
+    { "A4 fitted at 300 ppi", 2479, 3508, 300, true },
+    { "a strip", 1000, 90, 96, false },
+    { "a sliver", 120, 40, 96, false },
+    { "a pixel", 1, 1, 96, false },
+};
+
+// The verdict drawn with its caption as the view draws them, and the panels laid out for it.
+struct DrawnAt {
+    RecordingSurface surface;
+    CFont font;
+    std::vector<VerdictPanel> panels;
+    CFont* pOldFont = nullptr;
+    DrawnAt(const CDapplixDoc& doc, const Size& size) : surface(size.width, size.height)
+    {
+        EXPECT_TRUE(CreatePictureFont(font, size.logPixelsY));
+        DrawCaption(surface.dc, doc, font, size.width, size.height);
+        DrawVerdict(surface.dc, doc, font, size.width, size.height);
+        panels = VerdictPanelsOf(doc, size.width, size.height, size.logPixelsY);
+        pOldFont = surface.dc.SelectObject(&font); // for measuring the texts drawn
+    }
+    ~DrawnAt() { surface.dc.SelectObject(pOldFont); }
+};
+
+// Each text drawn is whole inside the picture (the caption is the view's, at the top whatever the
+// mode) and a pixel or more away from every other text and from every plot with its axis; where
+// the picture has room for them, every text is there.
+TEST(DrawVerdict, EveryTextStaysWholeInsideAndApartAtEverySize)
+{
+    Verdict v(FourSeeds(), 0, 3);
+    for (const Size& size : kSizes) {
+        SCOPED_TRACE(size.what);
+        const DrawnAt d(v.doc, size);
+        const RecordingDC& dc = d.surface.dc;
+        ASSERT_FALSE(dc.texts.empty());
+        std::vector<Box> boxes;
+        for (const Text& text : dc.texts)
+            boxes.push_back(BoxOf(dc, text));
+        for (size_t i = 1; i < boxes.size(); ++i) {
+            const Box& b = boxes[i];
+            EXPECT_TRUE(b.left >= 0 && b.top >= 0 && b.right <= size.width && b.bottom <= size.height)
+                << testing::PrintToString(b) << " is not inside: " << testing::PrintToString(CString(dc.texts[i].text));
+            for (size_t j = 0; j < i; ++j) {
+                EXPECT_TRUE(Apart(boxes[j], b))
+                    << testing::PrintToString(boxes[j]) << " and " << testing::PrintToString(b);
+            }
+            for (const VerdictPanel& panel : d.panels) {
+                const VerdictPanelLayout& l = panel.layout;
+                if (l.axisY <= l.plotTop)
+                    continue;
+                EXPECT_TRUE(Apart({ l.plotLeft, l.plotTop, l.plotRight + 1, l.axisY + 1 }, b))
+                    << "the plot " << l.plotTop << ".." << l.axisY << " and " << testing::PrintToString(b);
+            }
+        }
+        size_t texts = 1;
+        for (const VerdictPanel& panel : d.panels)
+            texts += panel.texts.size();
+        EXPECT_EQ(dc.texts.size(), texts);
+        if (size.roomForEveryText) {
+            EXPECT_EQ(dc.texts.size(), 1u + 1 + 3 + 1 + 1 + 7 + 1) << "a text was left out with room for it";
+        }
+    }
+}
+
+// A z label stands centred under its value (one pixel either way for the rounding), unless it
+// would stick out of the picture; the labels that are drawn keep their order.
+TEST(DrawVerdict, EachZLabelStandsUnderItsValue)
+{
+    SweepSummary summary;
+    summary.AddLasVegas(10199, 1, 4, 2);
+    Verdict v(summary, 0, 1);
+    const ZBins& bins = v.doc.VerdictLasVegas()->zBins;
+    for (const Size& size : kSizes) {
+        SCOPED_TRACE(size.what);
+        const DrawnAt d(v.doc, size);
+        ASSERT_EQ(d.panels.size(), 1u);
+        const VerdictPanelLayout& l = d.panels[0].layout;
+        int previous = -4;
+        for (const Text& text : d.surface.dc.texts) {
+            if (text.text.size() > 2 || text.y != l.axisY + 2)
+                continue;
+            const int z = std::stoi(std::string(text.text.begin(), text.text.end()));
+            EXPECT_GT(z, previous);
+            previous = z;
+            const Box b = BoxOf(d.surface.dc, text);
+            const double valueX = l.plotLeft
+                + (z - bins.edges.front()) / (bins.edges.back() - bins.edges.front()) * (l.plotRight - l.plotLeft);
+            if (b.left > 0 && b.right < size.width) {
+                EXPECT_NEAR((b.left + b.right) / 2.0, valueX, 1.0) << "z = " << z;
+            }
+        }
+        if (size.roomForEveryText) {
+            EXPECT_EQ(previous, 3) << "the last label is missing";
+        }
+    }
 }
 
 } // namespace

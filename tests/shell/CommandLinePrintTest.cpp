@@ -3,11 +3,13 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CGdiObject.h"
 #include "render/Painters.h"
+#include "tests/support/NetworkPath.h"
 #include "tests/support/PrintQString.h"
 #include "tests/support/PrintedPage.h"
 #include "tests/support/PrivateSpooler.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLocalServer>
@@ -56,13 +58,14 @@ protected:
         document.write("only opened, never read\n");
     }
 
-    Outcome Dapplix(const QStringList& arguments, const QString& server = {}) const
+    // waitMs: the spooler's deadline, where the test shortens it.
+    Outcome Dapplix(const QStringList& arguments, const QString& server = {}, const QString& waitMs = {}) const
     {
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("CUPS_SERVER", server.isEmpty() ? spooler.Socket() : server);
-        if (!server.isEmpty()) // a server of the test's own, which never answers: given up on sooner
-            environment.insert("DAPPLIX_SPOOLER_WAIT_MS", "500");
+        if (!waitMs.isEmpty())
+            environment.insert("DAPPLIX_SPOOLER_WAIT_MS", waitMs);
         environment.insert("XDG_CONFIG_HOME", work.filePath("config"));
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         program.setProcessEnvironment(environment);
@@ -121,6 +124,48 @@ TEST_F(CommandLinePrinting, PrintsOnThePrintersOwnPaperAtItsResolutionWithTheWin
     EXPECT_TRUE(PdfFilesWritten().isEmpty()) << PdfFilesWritten().join(", ").toStdString();
 }
 
+// Over a network an answer comes in pieces: each is read until the whole answer has come.
+TEST_F(CommandLinePrinting, PrintsOnASpoolerReachedOverANetwork)
+{
+    const NetworkPath network(spooler.Socket());
+    ASSERT_FALSE(network.Address().isEmpty());
+    const std::pair<QStringList, const char*> cases[] = {
+        { { "/p", "notes.txt" }, "PDF" },
+        { { "/pt", "notes.txt", "Letter", "driver", "port" }, "Letter" },
+    };
+    int job = 0;
+    for (const auto& [arguments, queue] : cases) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const Outcome run = Dapplix(arguments, network.Address());
+        ++job;
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.said, QString("Sent to the printer %1 as job %2.\n").arg(queue).arg(job));
+        const std::vector<PrivateSpooler::Job> jobs = spooler.Jobs();
+        ASSERT_EQ(jobs.size(), size_t(job));
+        EXPECT_EQ(jobs.back().queue, queue);
+    }
+    EXPECT_TRUE(PdfFilesWritten().isEmpty()) << PdfFilesWritten().join(", ").toStdString();
+}
+
+// A real spooler half a second away: the whole print, the print library's questions included,
+// ends by the one deadline (5 seconds), printed or said why.
+TEST_F(CommandLinePrinting, ASpoolerFarAwayPrintsOrSaysWhyByTheDeadline)
+{
+    QElapsedTimer took;
+    took.start();
+    ASSERT_EQ(Dapplix({ "/p", "notes.txt" }).status, 0);
+    const qint64 start = took.restart(); // the program's own time, with the spooler at hand
+    const NetworkPath network(spooler.Socket(), std::chrono::milliseconds(500));
+    ASSERT_FALSE(network.Address().isEmpty());
+    const Outcome run = Dapplix({ "/p", "notes.txt" }, network.Address());
+    EXPECT_LT(took.elapsed(), start + 5000 + 1000);
+    const bool bPrinted = run.status == 0 && run.said == "Sent to the printer PDF as job 2.\n";
+    const bool bSaid = run.status == 1 && run.said.count('\n') == 1
+        && run.said.endsWith(
+            "the print spooler at " + network.Address() + " did not answer within 5 seconds.\n", Qt::CaseInsensitive);
+    EXPECT_TRUE(bPrinted || bSaid) << run.status << ": " << run.said.toStdString();
+}
+
 // Each ends with status 1, one line on standard error, no job and no file.
 TEST_F(CommandLinePrinting, WhatCannotBePrintedSaysWhyInOneLine)
 {
@@ -152,7 +197,8 @@ TEST_F(CommandLinePrinting, WhatCannotBePrintedSaysWhyInOneLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         ASSERT_TRUE(c.prepare());
-        const Outcome run = Dapplix(c.arguments, c.server);
+        // A server of the test's own, which never answers, is given up on sooner.
+        const Outcome run = Dapplix(c.arguments, c.server, c.server.isEmpty() ? QString() : "500");
         EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(run.said.contains(c.message)) << run.said.toStdString();
         EXPECT_EQ(run.said.count('\n'), 1) << run.said.toStdString();

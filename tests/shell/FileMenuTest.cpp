@@ -6,6 +6,8 @@
 #include "shell/Resource.h"
 #include "tests/support/PrintQtValues.h"
 
+#include <gmock/gmock.h>
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -21,6 +23,9 @@
 #include <sstream>
 
 namespace {
+
+using testing::HasSubstr;
+using testing::Not;
 
 constexpr const char* kPlaceholder = "最近的文件";
 
@@ -186,7 +191,7 @@ TEST_F(FileMenu, AVanishedFileGetsThePlatformsMessageAndLeavesTheList)
     ASSERT_TRUE(QFile::remove(gone));
 
     const std::string said = StandardErrorOf([&] { ChooseRecentEntry(2); });
-    EXPECT_NE(said.find("dapplix: " + gone.toStdString() + " was not found."), std::string::npos) << said;
+    EXPECT_THAT(said, HasSubstr("dapplix: " + gone.toStdString() + " was not found."));
     EXPECT_EQ(RecentItems(), QStringList { "&1 " + kept });
     EXPECT_EQ(ToQString(Document()->GetPathName()), kept);
     EXPECT_EQ(window->windowTitle(), "kept - Dapplix");
@@ -229,15 +234,15 @@ TEST_F(FileMenu, ADamagedSettingsFileStartsSilentlyWithAnEmptyListThatThenSurviv
     for (std::string line; std::getline(lines, line);)
         programLines += line.starts_with("dapplix: ");
     EXPECT_EQ(programLines, 1) << said;
-    EXPECT_TRUE(said.starts_with("dapplix: the settings file ") && said.find("moved it to") != std::string::npos)
-        << said;
+    EXPECT_THAT(said, testing::StartsWith("dapplix: the settings file "));
+    EXPECT_THAT(said, HasSubstr("moved it to"));
     EXPECT_EQ(RecentItems(), QStringList { QString("grey:") + kPlaceholder });
 
     const QString path = MakeFile("after");
     OpenThroughTheDialog(path);
     const std::string saidAgain = StandardErrorOf([&] { started = Restart(); });
     ASSERT_TRUE(started);
-    EXPECT_EQ(saidAgain.find("dapplix: "), std::string::npos) << saidAgain;
+    EXPECT_THAT(saidAgain, Not(HasSubstr("dapplix: ")));
     EXPECT_EQ(RecentItems(), QStringList { "&1 " + path });
 }
 

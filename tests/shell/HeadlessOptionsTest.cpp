@@ -7,6 +7,7 @@
 #include "tests/support/ErrorOrNone.h"
 #include "tests/support/PrintHeadless.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,9 @@
 #include <utility>
 
 namespace {
+
+using testing::HasSubstr;
+using testing::Not;
 
 TEST(HeadlessOptions, OnlyLongOptionsMeanARunWithoutWindow)
 {
@@ -72,8 +76,8 @@ TEST(HeadlessOptions, SeedIsADecimalIntegerUpToTwoToThe64Minus1)
             EXPECT_EQ(parse.Value().seed, c.value) << c.text;
         } else {
             ASSERT_FALSE(parse.Succeeded()) << c.text;
-            EXPECT_NE(parse.Error().find(std::string("'") + c.text + "'"), std::string::npos) << parse.Error();
-            EXPECT_NE(parse.Error().find("--seed"), std::string::npos) << parse.Error();
+            EXPECT_THAT(parse.Error(), HasSubstr(std::string("'") + c.text + "'"));
+            EXPECT_THAT(parse.Error(), HasSubstr("--seed"));
         }
     }
 }
@@ -183,7 +187,7 @@ TEST(HeadlessOptions, ErrorsNameTheOptionAndTheBadValue)
         for (const char control : error)
             EXPECT_TRUE(static_cast<unsigned char>(control) >= 0x20 && control != 0x7F) << error;
         for (const std::string& word : c.named)
-            EXPECT_NE(error.find(word), std::string::npos) << error << " should name " << word;
+            EXPECT_THAT(error, HasSubstr(word)) << error << " should name " << word;
     }
 }
 
@@ -247,8 +251,7 @@ TEST(HeadlessOptions, SizeOption)
     for (const char* bad :
         { "0x5", "12x", "99999x10", "-3x4", "axb", "x", "5x0", "16385x2", "3x4x5", "+3x4", " 3x4" }) {
         const HeadlessParse parse = ParseHeadlessOptions({ "--export", "a.png", "--size", bad });
-        EXPECT_NE(ErrorOrNone(parse).find("--size: '" + std::string(bad) + "'"), std::string::npos)
-            << ErrorOrNone(parse);
+        EXPECT_THAT(ErrorOrNone(parse), HasSubstr("--size: '" + std::string(bad) + "'")) << ErrorOrNone(parse);
     }
     EXPECT_EQ(ErrorOrNone(ParseHeadlessOptions({ "--size", "10x10" })), "--size needs --export FILE");
     EXPECT_EQ(ErrorOrNone(ParseHeadlessOptions({ "--export", "a.gif" })), "--export: 'a.gif' must end in .png or .pdf");
@@ -324,8 +327,7 @@ TEST(HeadlessOptions, EveryTaskWithARunNameIsRunByIt)
         const HeadlessParse parse = ParseHeadlessOptions({ "--run", std::string(task.runName) });
         ASSERT_EQ(ErrorOrNone(parse), "") << task.runName;
         EXPECT_EQ(parse.Value().steps, (std::vector<HeadlessStep> { { task.command, "" } }));
-        EXPECT_NE(ErrorOrNone(ParseHeadlessOptions({ "--run", "nothing" })).find(std::string(task.runName)),
-            std::string::npos);
+        EXPECT_THAT(ErrorOrNone(ParseHeadlessOptions({ "--run", "nothing" })), HasSubstr(std::string(task.runName)));
     }
 }
 
@@ -337,18 +339,17 @@ TEST(HeadlessOptions, TheHelpNamesEveryOptionOnceInLinesOfEightyColumns)
         EXPECT_LE(line.size(), 80u) << line;
     for (const LongOption& option : LongOptions()) {
         const std::string entry = "\n  " + std::string(option.name) + " ";
-        ASSERT_NE(usage.find(entry), std::string::npos) << option.name;
-        EXPECT_EQ(usage.find(entry, usage.find(entry) + 1), std::string::npos) << option.name;
+        ASSERT_THAT(usage, HasSubstr(entry)) << option.name;
+        EXPECT_THAT(usage.substr(usage.find(entry) + 1), Not(HasSubstr(entry))) << option.name;
     }
     const std::string unwrapped = std::regex_replace(usage, std::regex("\n +"), " ");
     for (const Task& task : Tasks()) {
         if (!task.runName.empty()) {
-            EXPECT_NE(
-                unwrapped.find(std::string(task.runName) + " (" + std::string(task.help) + ")"), std::string::npos)
+            EXPECT_THAT(unwrapped, HasSubstr(std::string(task.runName) + " (" + std::string(task.help) + ")"))
                 << task.runName;
         }
     }
-    EXPECT_NE(usage.find("--jobs N       Runs a range on N threads (1 to 1024)"), std::string::npos) << usage;
+    EXPECT_THAT(usage, HasSubstr("--jobs N       Runs a range on N threads (1 to 1024)"));
 }
 
 TEST(HeadlessOptions, TheManualPageGivesEveryOptionAnEntry)
@@ -358,11 +359,11 @@ TEST(HeadlessOptions, TheManualPageGivesEveryOptionAnEntry)
         std::string name;
         for (const char c : option.name)
             name += c == '-' ? "\\-" : std::string(1, c);
-        EXPECT_NE(page.find(".TP\n.B" + std::string(option.valueName.empty() ? " " : "I ") + name), std::string::npos)
+        EXPECT_THAT(page, HasSubstr(".TP\n.B" + std::string(option.valueName.empty() ? " " : "I ") + name))
             << option.name;
     }
-    EXPECT_NE(page.find("exit status 2; the pictures"), std::string::npos);
-    EXPECT_NE(page.find("follow each \\fB\\-\\-run\\fR, so"), std::string::npos) << page;
+    EXPECT_THAT(page, HasSubstr("exit status 2; the pictures"));
+    EXPECT_THAT(page, HasSubstr("follow each \\fB\\-\\-run\\fR, so"));
 }
 
 // The README's list of options is written by hand. What is wrong with it: an option of the table

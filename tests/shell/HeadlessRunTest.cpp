@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,8 @@
 #include <streambuf>
 
 namespace {
+
+using testing::HasSubstr;
 
 struct Outcome {
     int status;
@@ -69,9 +72,8 @@ TEST(HeadlessRun, ColouringStatisticsWithTheWorkedSeeds)
     for (const Case c : { Case { "0", ",10219,1,3," }, Case { "1497635", ",10236,1,4," } }) {
         const Outcome o = RunDapplix({ "--run", "lasvegas", "--seed", c.seed, "--json" });
         ASSERT_EQ(o.status, 0) << o.err;
-        EXPECT_NE(o.out.find(c.statistics), std::string::npos) << o.out;
-        EXPECT_NE(o.out.find("\"mode\":2,\"caption\":\"利用拉斯维加斯随机算法的着色情况(最后一次的情况)：\""),
-            std::string::npos);
+        EXPECT_THAT(o.out, HasSubstr(c.statistics));
+        EXPECT_THAT(o.out, HasSubstr("\"mode\":2,\"caption\":\"利用拉斯维加斯随机算法的着色情况(最后一次的情况)：\""));
     }
 }
 
@@ -79,13 +81,12 @@ TEST(HeadlessRun, BothCommandsInOrderKeepTheScaleAndClearTheTail)
 {
     const Outcome o = RunDapplix({ "--run", "random", "--run", "lasvegas", "--seed", "0", "--json" });
     ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_NE(o.out.find("\"mode\":2,"), std::string::npos);
-    EXPECT_NE(o.out.find("\"maxCount\":73,"), std::string::npos);
+    EXPECT_THAT(o.out, HasSubstr("\"mode\":2,"));
+    EXPECT_THAT(o.out, HasSubstr("\"maxCount\":73,"));
     std::string tail = ",10219,1,3";
     for (int i = 103; i < 200; ++i)
         tail += ",0";
-    EXPECT_NE(o.out.find(tail + "],\"seeds\":[0,0],\"statistics\":{\"averageAttempts\":1.0219,"), std::string::npos)
-        << o.out;
+    EXPECT_THAT(o.out, HasSubstr(tail + "],\"seeds\":[0,0],\"statistics\":{\"averageAttempts\":1.0219,")) << o.out;
 }
 
 TEST(HeadlessRun, WithoutCommandsPrintsTheResetDocument)
@@ -110,7 +111,7 @@ TEST(HeadlessRun, WithoutSeedEveryCommandReadsTheClock)
     const std::uint64_t first = std::stoull(o.out.substr(at));
     EXPECT_GE(first, before);
     EXPECT_LE(first, after);
-    EXPECT_NE(o.out.find(','), std::string::npos);
+    EXPECT_THAT(o.out, HasSubstr(","));
 }
 
 TEST(HeadlessRun, BadLineWritesOneErrorLineAndNothingElse)
@@ -192,7 +193,7 @@ TEST(HeadlessRun, HelpAndVersion)
     EXPECT_EQ(RunDapplix({ "--version" }).out, "Dapplix " DAPPLIX_PROJECT_VERSION "\n");
     const Outcome help = RunDapplix({ "--help" });
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("--seed N"), std::string::npos);
+    EXPECT_THAT(help.out, HasSubstr("--seed N"));
 }
 
 class Exports : public testing::Test {
@@ -212,7 +213,7 @@ TEST_F(Exports, EachExportShowsThePictureAtItsPlace)
         Path("random.png"), "--run", "lasvegas", "--export", Path("both.png"), "--size", "160x120", "--json" });
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(std::ranges::count(o.out, '\n'), 1) << o.out;
-    EXPECT_NE(o.out.find("\"mode\":2,"), std::string::npos) << o.out;
+    EXPECT_THAT(o.out, HasSubstr("\"mode\":2,"));
 
     const struct {
         const char* name;
@@ -243,7 +244,7 @@ TEST_F(Exports, AFailedExportKeepsTheEarlierPicturesAndStopsTheRun)
         Path("missing/second.pdf"), "--export", Path("third.png"), "--json" });
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, "");
-    EXPECT_NE(o.err.find("missing"), std::string::npos) << o.err;
+    EXPECT_THAT(o.err, HasSubstr("missing"));
     EXPECT_EQ(std::ranges::count(o.err, '\n'), 1) << o.err;
     EXPECT_EQ(Entries(), QStringList { "first.png" });
     EXPECT_EQ(Picture("first.png").size(), QSize(800, 600));
@@ -272,7 +273,7 @@ TEST_F(Exports, AFailedExportStopsTheRangeAfterWholeSeeds)
         { "--run", "random", "--seed", "3..6", "--export", Path("{seed}/r.png"), "--size", "40x30", "--json" });
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, RunDapplix({ "--run", "random", "--seed", "3..4", "--json" }).out);
-    EXPECT_NE(o.err.find(Path("5/r.png")), std::string::npos) << o.err;
+    EXPECT_THAT(o.err, HasSubstr(Path("5/r.png")));
     EXPECT_EQ(std::ranges::count(o.err, '\n'), 1) << o.err;
     EXPECT_TRUE(QFile::exists(QString::fromStdString(Path("4/r.png"))));
 }
@@ -327,7 +328,7 @@ TEST_F(Exports, ASummaryRefusesASeedInThePictureName)
         = RunDapplix({ "--run", "random", "--seed", "0..9", "--summary", "--export", Path("v-{seed}.png") });
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, "");
-    EXPECT_NE(o.err.find("one picture of the whole range"), std::string::npos) << o.err;
+    EXPECT_THAT(o.err, HasSubstr("one picture of the whole range"));
     EXPECT_TRUE(Entries().isEmpty());
 }
 

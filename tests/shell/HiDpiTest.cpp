@@ -10,6 +10,7 @@
 #include <QHelpEvent>
 #include <QPixmap>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -117,26 +118,37 @@ TEST_F(HiDpiTest, TheFrameAndThePictureFillTheViewToTheDevicePixel)
 }
 
 // On a screen this small at this scale (the tests' screen is 1280 x 800 device pixels) every dialog
-// still fits on it whole, its buttons with it; one smaller than the screen stays over the window.
+// still fits on it whole, its buttons with it, also once it has grown (the print dialog's options
+// shown); one smaller than the screen stays over the window.
 TEST_F(HiDpiTest, EveryDialogFitsOnTheScreen)
 {
     struct Case {
         UINT command;
         bool overTheWindow;
+        const char* grow = nullptr; // the print dialog's button that shows more of it
     };
     const Case cases[] = {
         { ID_FILE_OPEN, false },
         { ID_FILE_SAVE_AS, false },
         { ID_FILE_PRINT, true },
+        { ID_FILE_PRINT, false, "&Options >>" },
         { ID_FILE_PRINT_PREVIEW, false },
         { ID_FILE_PRINT_SETUP, true },
         { ID_APP_ABOUT, true },
+        { ID_TASK_SEED, true },
     };
     for (const Case& c : cases) {
         QRect placed, room;
         QTimer::singleShot(0, [&] {
             QWidget* modal = QApplication::activeModalWidget();
             ASSERT_NE(modal, nullptr);
+            if (c.grow) {
+                const QString text = QCoreApplication::translate("QPrintDialog", c.grow);
+                for (auto* button : modal->findChildren<QPushButton*>())
+                    if (button->text() == text)
+                        button->click();
+                QCoreApplication::processEvents();
+            }
             placed = modal->frameGeometry();
             room = modal->screen()->availableGeometry();
             modal->close();
@@ -144,8 +156,8 @@ TEST_F(HiDpiTest, EveryDialogFitsOnTheScreen)
         frame->OnCommand(c.command);
         ASSERT_FALSE(placed.isEmpty()) << c.command << ": no dialog";
         EXPECT_TRUE(room.contains(placed))
-            << c.command << ": " << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height()
-            << " on a screen of " << room.width() << "x" << room.height();
+            << c.command << (c.grow ? " grown" : "") << ": " << placed.x() << "," << placed.y() << " " << placed.width()
+            << "x" << placed.height() << " on a screen of " << room.width() << "x" << room.height();
         if (c.overTheWindow) {
             QRect centred(QPoint(), placed.size());
             centred.moveCenter(window->frameGeometry().center());

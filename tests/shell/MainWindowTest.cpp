@@ -684,7 +684,8 @@ TEST_F(MainWindowTest, WholePeriodShowsItsProgressThenTheVerdict)
     // The tool tip of a bin, and the description a screen reader reads.
     auto* view = qobject_cast<QFrame*>(ViewWidget());
     const QRect client = view->contentsRect();
-    const std::vector<VerdictPanel> panels = VerdictPanelsOf(*Document(), client.width(), client.height());
+    const std::vector<VerdictPanel> panels
+        = VerdictPanelsOf(*Document(), client.width(), client.height(), int(window->logicalDpiY()));
     ASSERT_EQ(panels.size(), 2u);
     const CRect bin = VerdictBar(panels[0].layout, 19, kPValueBins, panels[0].shares[19]);
     const QPoint pos = client.topLeft() + QPoint(bin.left, bin.bottom - 1);
@@ -901,6 +902,25 @@ TEST_F(MainWindowTest, AChosenSeedMakesTheCommandLinesPicture)
     ASSERT_TRUE(read.has_value());
     EXPECT_GE(*read, before);
     EXPECT_EQ(PaneText(ID_INDICATOR_SEED), QString("种子：%1").arg(*read));
+}
+
+// A dialog of fixed content has neither a minimise nor a maximise button, and one size.
+TEST_F(MainWindowTest, DialogsOfFixedContentKeepOneSizeWithoutMinimiseOrMaximise)
+{
+    for (const UINT command : { ID_APP_ABOUT, ID_FILE_PRINT_SETUP, ID_TASK_SEED }) {
+        bool shown = false;
+        WhenModalOpens([&](QWidget* modal) {
+            shown = true;
+            const Qt::WindowFlags flags = modal->windowFlags();
+            EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << command;
+            EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint)) << command;
+            EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint)) << command;
+            EXPECT_EQ(modal->minimumSize(), modal->maximumSize()) << command;
+            modal->close();
+        });
+        frame->OnCommand(command);
+        EXPECT_TRUE(shown) << command;
+    }
 }
 
 TEST_F(MainWindowTest, AboutBoxMeasures235By55DialogUnits)

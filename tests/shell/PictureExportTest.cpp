@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,8 @@
 #include <sys/mount.h>
 
 namespace {
+
+using testing::HasSubstr;
 
 TEST(PictureExport, FormatFromTheEnding)
 {
@@ -200,7 +203,7 @@ TEST(PictureExport, MissingFolderLeavesNothing)
     doc.AddView(&view);
     const std::string path = QDir(folder.path()).filePath("no/a.png").toStdString();
     const std::string error = ErrorOrNone(ExportPicture(view, path, 10, 10));
-    EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
+    EXPECT_THAT(error, HasSubstr("does not exist"));
     EXPECT_TRUE(QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 

@@ -1,10 +1,13 @@
 #include "shell/ProgressBar.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <limits>
 
 namespace {
+
+using testing::HasSubstr;
 
 constexpr std::uint64_t kMaxSeed = std::numeric_limits<std::uint64_t>::max();
 
@@ -57,7 +60,7 @@ TEST(ProgressBarLine, CountsTheSeedsExactly)
         { 0, kMaxSeed - 1, "/18446744073709551615 seeds" },
     };
     for (const auto& row : rows)
-        EXPECT_NE(ProgressBar::Line(0, row.first, row.last, 1, 200).find(row.count), std::string::npos) << row.count;
+        EXPECT_THAT(ProgressBar::Line(0, row.first, row.last, 1, 200), HasSubstr(row.count)) << row.count;
 }
 
 } // namespace

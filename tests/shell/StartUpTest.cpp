@@ -5,12 +5,17 @@
 #include "tests/support/PrintQtValues.h"
 #include "tests/support/RunningApp.h"
 
+#include <gmock/gmock.h>
+
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <algorithm>
 
 namespace {
+
+using testing::HasSubstr;
+using testing::Not;
 
 const QByteArray kContents = "a file the program opens but never reads\n";
 
@@ -71,7 +76,7 @@ TEST_P(StartsWithTheFirstEmptyDocument, ShownWithItsFrameAndUntitled)
     const bool dde = std::ranges::any_of(arguments, [](const QString& a) { return a.mid(1).toLower() == "dde"; });
     const std::string notice = "dapplix: /dde: there is no DDE service here; starting without it\n";
     EXPECT_EQ(said.find(notice) != std::string::npos, dde) << said;
-    EXPECT_EQ(said.find("dapplix: ", dde ? said.find(notice) + notice.size() : 0), std::string::npos) << said;
+    EXPECT_THAT(said.substr(dde ? said.find(notice) + notice.size() : 0), Not(HasSubstr("dapplix: ")));
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, StartsWithTheFirstEmptyDocument,
@@ -121,9 +126,9 @@ TEST_P(StartsWithAFileThatCannotBeOpened, EndsStartUpWithThePlatformsMessageAndA
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
     for (QWidget* widget : QApplication::topLevelWidgets())
         EXPECT_FALSE(widget->isVisible()) << widget->metaObject()->className();
-    EXPECT_NE(said.find("dapplix: "), std::string::npos) << said;
-    EXPECT_NE(said.find(path.toStdString()), std::string::npos) << said;
-    EXPECT_NE(said.find(GetParam().message), std::string::npos) << said;
+    EXPECT_THAT(said, HasSubstr("dapplix: "));
+    EXPECT_THAT(said, HasSubstr(path.toStdString()));
+    EXPECT_THAT(said, HasSubstr(GetParam().message));
     EXPECT_NE(theApp.ExitInstance(), 0);
 }
 
@@ -179,7 +184,7 @@ TEST_P(PrintsFromTheCommandLine, NeverShowsTheWindowAndEndsWithSuccess)
     EXPECT_EQ(counter.shown, 0);
     EXPECT_EQ(theApp.ExitInstance(), 0);
     EXPECT_TRUE(QFile::exists(FilePath() + ".pdf"));
-    EXPECT_NE(said.find(QDir::toNativeSeparators(FilePath() + ".pdf").toStdString()), std::string::npos) << said;
+    EXPECT_THAT(said, HasSubstr(QDir::toNativeSeparators(FilePath() + ".pdf").toStdString()));
     EXPECT_EQ(FileContents(), kContents);
 }
 

@@ -2,10 +2,12 @@
 // status bar says once a print is over, and the picture a print fitted to the page puts there.
 #include "engine/Commands.h"
 #include "platform/core/StandardIds.h"
+#include "tests/support/NetworkPath.h"
 #include "tests/support/PrintedPage.h"
 #include "tests/support/PrivateSpooler.h"
 #include "tests/support/RunningApp.h"
 
+#include <QElapsedTimer>
 #include <QPrintDialog>
 #include <QRadioButton>
 #include <QTimer>
@@ -98,6 +100,43 @@ TEST_F(WindowPrinting, WithTheSpoolerGoneThePrintGoesBesideTheDocument)
     const QString pane = PrintFromTheMenu([] {});
     EXPECT_EQ(pane, "Printed to " + document + ".pdf") << said;
     EXPECT_TRUE(QFile::exists(document + ".pdf"));
+}
+
+// Over a network the spooler's answers come in pieces, each read until the whole answer has come.
+TEST_F(WindowPrinting, PrintsOnASpoolerReachedOverANetwork)
+{
+    const NetworkPath network(spooler.Socket());
+    ASSERT_FALSE(network.Address().isEmpty());
+    qputenv("CUPS_SERVER", network.Address().toLocal8Bit());
+    EXPECT_EQ(PrintFromTheMenu([] {}), QString("Sent to the printer PDF as job 1.")) << said;
+    ASSERT_EQ(spooler.Jobs().size(), 1u);
+}
+
+// A spooler that answers the program's first question and is then silent on every new connection
+// costs one deadline: the print library's own questions, in making the printer, end by it too.
+TEST_F(WindowPrinting, ASpoolerThatFallsSilentCostsTheWindowOneDeadline)
+{
+    const NetworkPath network(spooler.Socket(), {}, 1);
+    ASSERT_FALSE(network.Address().isEmpty());
+    qputenv("CUPS_SERVER", network.Address().toLocal8Bit());
+    qputenv("DAPPLIX_SPOOLER_WAIT_MS", "1500");
+    bool dialogShown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&dialogShown] {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            dialogShown = true;
+            dialog->reject();
+        }
+    });
+    poll.start(20);
+    QElapsedTimer took;
+    took.start();
+    frame->GetCommandAction(ID_FILE_PRINT)->trigger();
+    const qint64 milliseconds = took.elapsed();
+    qunsetenv("DAPPLIX_SPOOLER_WAIT_MS");
+    EXPECT_LT(milliseconds, 1500 + 2000);
+    EXPECT_FALSE(dialogShown);
+    EXPECT_EQ(MessagePane(), "The print spooler at " + network.Address() + " did not answer within 1.5 seconds.");
 }
 
 // The picture composed by the window's view at width x height pixels and logPixelsY pixels per

@@ -10,6 +10,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import traceback
 
 TIMEOUT = 120  # seconds; a child that takes longer is taken to hang
 
@@ -25,6 +26,12 @@ def check(name, condition, detail=""):
         _failed.append(name)
         print(f"FAIL {name}" + (f": {detail}" if detail != "" else ""), flush=True)
     return bool(condition)
+
+
+def expect(name, got, expected):
+    """Counts one check of the case name: that got is expected. A failure says what was expected and
+    what came. Returns whether it held."""
+    return check(name, got == expected, f"expected {expected!r}, got {got!r}")
 
 
 def run(command, timeout=TIMEOUT, **options):
@@ -85,9 +92,39 @@ def unprivileged(program):
 def this_part(items):
     """The items this process takes, with PART/PARTS as its second argument: every PARTS-th from the
     PART-th on, so that CTest runs the parts side by side; all of them without one. The name of the
-    part for finish, too."""
+    part for finish, too. A part that takes nothing fails: it would pass having checked nothing."""
     part, parts = map(int, (sys.argv[2] if len(sys.argv) > 2 else "1/1").split("/"))
-    return items[part - 1::parts], f"{part}/{parts}"
+    taken = items[part - 1::parts]
+    check(f"part {part}/{parts} has cases", taken, f"{len(items)} cases for {parts} parts")
+    return taken, f"{part}/{parts}"
+
+
+def run_each(cases, *args):
+    """Runs each case (a function, or a functools.partial of one) on args in turn. One that stops on
+    an exception fails as that case, saying what stopped it and where, and the cases after it still
+    run."""
+    for case in cases:
+        try:
+            case(*args)
+        except Exception as error:  # the case failed; the others are still worth running
+            where = traceback.extract_tb(error.__traceback__)[-1]
+            check(_case_name(case), False, f"stopped by {type(error).__name__}: {error} "
+                  f"(line {where.lineno}: {where.line})")
+
+
+def _case_name(case):
+    if isinstance(case, functools.partial):
+        return case.func.__name__ + repr(case.args)
+    return case.__name__
+
+
+def read_terminal(terminal, size=65536):
+    """What the terminal's other side has to read: empty once the program on it has closed it,
+    where a read gives an error (EIO) rather than an end."""
+    try:
+        return os.read(terminal, size)
+    except OSError:
+        return b""
 
 
 def finish(title):

@@ -13,7 +13,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 import numpy
 
-from checks import check, finish, run, this_part, unprivileged
+from checks import check, finish, run, run_each, this_part, unprivileged
 from pictures import gradient_bands, read_png
 
 DAPPLIX = sys.argv[1]
@@ -767,7 +767,6 @@ ROWS = [
     long_options_beside_switches,
 ]
 taken, part = this_part(ROWS)
-for rows in taken:
-    rows()
+run_each(taken)
 
 finish(f"command_line {part}")

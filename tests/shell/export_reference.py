@@ -13,7 +13,7 @@ import tempfile
 
 import numpy
 
-from checks import check, finish, run, this_part
+from checks import check, finish, run, run_each, this_part
 from pictures import f32, gradient_bands, read_png
 
 DAPPLIX = sys.argv[1]
@@ -265,7 +265,6 @@ ROWS = [functools.partial(check_png, *picture) for picture in PICTURES] + [check
                                                                           check_files]
 taken, part = this_part(ROWS)
 with tempfile.TemporaryDirectory() as folder:
-    for row in taken:
-        row(folder)
+    run_each(taken, folder)
 
 finish(f"export_reference {part}")

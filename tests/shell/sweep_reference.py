@@ -21,68 +21,83 @@ import numpy
 from scipy import stats
 
 import checks
+from checks import check, expect
 
 DAPPLIX = sys.argv[1]
 
 
 def run(*args):
+    """The program's output for args; a run that fails or says anything fails its check."""
     done = checks.run([DAPPLIX, *args], capture_output=True, text=True)
-    assert done.returncode == 0 and done.stderr == "", (args, done.returncode, done.stderr)
+    checks.expect(f"{' '.join(args)}: ends well and quietly", (done.returncode, done.stderr), (0, ""))
     return done.stdout
 
 
-def close(value, expected, relative):
-    assert math.isclose(value, expected, rel_tol=relative, abs_tol=1e-300), (value, expected)
+def close(name, value, expected, relative):
+    check(name, math.isclose(value, expected, rel_tol=relative, abs_tol=1e-300),
+          f"expected {expected!r} within {relative} relative, got {value!r}")
+
+
+def same_shares(name, got, expected, **tolerance):
+    check(name, numpy.allclose(got, expected, **tolerance),
+          f"expected {list(expected)}, got {got} ({tolerance})")
 
 
 def check_summary(first, last, runs):
     """The summary of first..last against the per-seed lines of the same range."""
     seeds = f"{first}..{last}"
+    case = f"{' '.join(runs)} --seed {seeds} --summary"
     summary = json.loads(run(*runs, "--seed", seeds, "--summary"))
-    assert (summary["first"], summary["last"]) == (first, last), summary
+    expect(f"{case}: its range", (summary.get("first"), summary.get("last")), (first, last))
+    expect(f"{case}: a part for each demonstration that ran", sorted(set(summary) - {"first", "last"}),
+           sorted({"random": "distribution", "lasvegas": "lasVegas"}[task] for task in set(runs) - {"--run"}))
     n = last - first + 1
-    if "random" in runs:
+    if "distribution" in summary:
         lines = [json.loads(line) for line in run("--run", "random", "--seed", seeds, "--json").splitlines()]
-        assert [line["seeds"] for line in lines] == [[seed] for seed in range(first, last + 1)]
+        expect(f"{case}: the lines' seeds", [line["seeds"] for line in lines],
+               [[seed] for seed in range(first, last + 1)])
         p = numpy.array([line["statistics"]["pValue"] for line in lines])
         chi = numpy.array([line["statistics"]["chiSquare"] for line in lines])
         ks = stats.kstest(p, "uniform", method="exact")
         got = summary["distribution"]
-        assert got["seeds"] == n, got
-        close(got["ksStatistic"], ks.statistic, 1e-12)
-        close(got["ksPValue"], ks.pvalue, 1e-5)
-        assert got["shareBelow1Percent"] == numpy.mean(p < 0.01), got
-        assert got["shareBelow5Percent"] == numpy.mean(p < 0.05), got
-        close(got["meanChiSquare"], numpy.mean(chi), 1e-12)
-        assert got["expectedChiSquare"] == 199
+        expect(f"{case}: distribution's seeds", got["seeds"], n)
+        close(f"{case}: ksStatistic", got["ksStatistic"], ks.statistic, 1e-12)
+        close(f"{case}: ksPValue", got["ksPValue"], ks.pvalue, 1e-5)
+        expect(f"{case}: shareBelow1Percent", got["shareBelow1Percent"], numpy.mean(p < 0.01))
+        expect(f"{case}: shareBelow5Percent", got["shareBelow5Percent"], numpy.mean(p < 0.05))
+        close(f"{case}: meanChiSquare", got["meanChiSquare"], numpy.mean(chi), 1e-12)
+        expect(f"{case}: expectedChiSquare", got["expectedChiSquare"], 199)
         counts, _ = numpy.histogram(p, bins=20, range=(0, 1))
-        assert numpy.allclose(got["pValueShares"], counts / n, rtol=0, atol=1e-12), got["pValueShares"]
-    if "lasvegas" in runs:
+        same_shares(f"{case}: pValueShares", got["pValueShares"], counts / n, rtol=0, atol=1e-12)
+    if "lasVegas" in summary:
         lines = [json.loads(line) for line in run("--run", "lasvegas", "--seed", seeds, "--json").splitlines()]
         z = numpy.array([line["statistics"]["z"] for line in lines])
         got = summary["lasVegas"]
-        assert got["seeds"] == n, got
-        close(got["meanZ"], numpy.mean(z), 1e-9)
-        close(got["standardDeviationZ"], numpy.std(z), 1e-9)
-        assert got["shareAbsZOver196"] == numpy.mean(numpy.abs(z) > 1.96), got
-        assert got["fewestAttempts"] == min(line["data"][101] for line in lines), got
-        assert got["mostAttempts"] == max(line["data"][102] for line in lines), got
+        expect(f"{case}: lasVegas's seeds", got["seeds"], n)
+        close(f"{case}: meanZ", got["meanZ"], numpy.mean(z), 1e-9)
+        close(f"{case}: standardDeviationZ", got["standardDeviationZ"], numpy.std(z), 1e-9)
+        expect(f"{case}: shareAbsZOver196", got["shareAbsZOver196"], numpy.mean(numpy.abs(z) > 1.96))
+        expect(f"{case}: fewestAttempts", got["fewestAttempts"], min(line["data"][101] for line in lines))
+        expect(f"{case}: mostAttempts", got["mostAttempts"], max(line["data"][102] for line in lines))
         bins = got["zBins"]
         edges = numpy.array(bins["edges"])
         counts, _ = numpy.histogram(numpy.clip(z, edges[0], edges[-1]), bins=edges)
-        assert numpy.allclose(bins["shares"], counts / n, rtol=0, atol=1e-12), bins["shares"]
+        same_shares(f"{case}: zBins' shares", bins["shares"], counts / n, rtol=0, atol=1e-12)
         normal = numpy.diff(numpy.concatenate(([0], stats.norm.cdf(edges[1:-1]), [1])))
-        assert numpy.allclose(bins["normalShares"], normal, rtol=1e-9, atol=1e-15), bins["normalShares"]
-    assert ("distribution" in summary) == ("random" in runs) and ("lasVegas" in summary) == ("lasvegas" in runs)
+        same_shares(f"{case}: zBins' normalShares", bins["normalShares"], normal, rtol=1e-9, atol=1e-15)
 
 
 def wait_for(process, stream, needle, seconds):
-    """Reads the stream until it holds needle; returns what was read."""
+    """Reads the stream until it holds needle, the program ends or the time is up; returns what was
+    read."""
     seen = b""
     deadline = time.monotonic() + seconds
     while needle not in seen and time.monotonic() < deadline and process.poll() is None:
         if select.select([stream], [], [], 0.1)[0]:
-            seen += os.read(stream, 65536)
+            chunk = checks.read_terminal(stream)
+            if not chunk:
+                break
+            seen += chunk
     return seen
 
 
@@ -90,14 +105,20 @@ def read_rest(terminal):
     """What is left on a terminal whose other side has closed."""
     rest = b""
     while select.select([terminal], [], [], 5)[0]:
-        try:
-            chunk = os.read(terminal, 65536)
-        except OSError:  # the other side is closed and everything has been read
-            break
+        chunk = checks.read_terminal(terminal)
         if not chunk:
             break
         rest += chunk
     return rest
+
+
+def whole_lines(name, out, first):
+    """Checks that out holds whole JSON lines for the seeds from first on, in order; gives the last."""
+    lines = out.decode().split("\n")
+    check(f"{name}: the output ends with a whole line", lines.pop() == "", repr(out[-100:]))
+    expect(f"{name}: a line for each seed in order", [json.loads(line)["seeds"] for line in lines],
+           [[seed] for seed in range(first, first + len(lines))])
+    return first + len(lines) - 1
 
 
 def check_progress_and_interrupt():
@@ -109,18 +130,18 @@ def check_progress_and_interrupt():
                                stdout=out, stderr=terminal)
         os.close(terminal)
         shown = wait_for(process, controller, b"left", 60)
-        assert b"seeds, " in shown and b"/s, " in shown and b"%" in shown, shown
+        check("progress: the bar shows seeds, their rate and the share done",
+              b"seeds, " in shown and b"/s, " in shown and b"%" in shown, shown[-300:])
         process.send_signal(signal.SIGINT)
         process.wait(timeout=60)
         shown += read_rest(controller)
         os.close(controller)
         out.seek(0)
-        lines = out.read().decode().split("\n")
-    assert process.returncode == 130, process.returncode
-    assert lines.pop() == "", "the output ends in the middle of a line"
-    assert [json.loads(line)["seeds"] for line in lines] == [[seed] for seed in range(5, 5 + len(lines))]
-    assert shown.endswith(f"\r\x1b[Kdapplix: interrupted: the output holds the seeds 5..{4 + len(lines)}\r\n"
-                          .encode()), shown[-200:]
+        written = out.read()
+    expect("progress: Ctrl+C ends with status 130", process.returncode, 130)
+    last = whole_lines("progress", written, 5)
+    check("progress: the last line on the terminal says which seeds the output holds", shown.endswith(
+        f"\r\x1b[Kdapplix: interrupted: the output holds the seeds 5..{last}\r\n".encode()), shown[-200:])
 
 
 def check_walked_summary_on_a_terminal():
@@ -132,10 +153,12 @@ def check_walked_summary_on_a_terminal():
     out, _ = process.communicate(timeout=60)
     shown = read_rest(controller)
     os.close(controller)
-    assert process.returncode == 0, process.returncode
-    assert shown == b"" or shown.endswith(b"\r\x1b[K"), shown[-200:]
+    expect("walked summary on a terminal: status", process.returncode, 0)
+    check("walked summary on a terminal: the terminal is left clear", shown == b"" or shown.endswith(b"\r\x1b[K"),
+          shown[-200:])
     summary = json.loads(out)
-    assert summary["distribution"]["seeds"] == summary["lasVegas"]["seeds"] == 16777216, summary
+    expect("walked summary on a terminal: every state counted once",
+           (summary["distribution"]["seeds"], summary["lasVegas"]["seeds"]), (16777216, 16777216))
 
 
 def check_interrupted_lines():
@@ -146,16 +169,18 @@ def check_interrupted_lines():
     out = b""
     while out.count(b"\n") < 500:
         chunk = os.read(process.stdout.fileno(), 1 << 20)
-        assert chunk, ("the program ended before 500 lines", out[-200:], process.stderr.read())
+        if not chunk:
+            check("interrupted lines: the program writes 500 lines before it ends", False,
+                  f"it ended after {len(out.splitlines())}: {process.stderr.read()!r}")
+            return
         out += chunk
     process.send_signal(signal.SIGINT)
     rest, err = process.communicate(timeout=60)
     out += rest
-    assert process.returncode == 130, process.returncode
-    lines = out.decode().split("\n")
-    assert lines.pop() == "", "the output ends in the middle of a line"
-    assert [json.loads(line)["seeds"] for line in lines] == [[seed] for seed in range(1000, 1000 + len(lines))]
-    assert err.decode() == f"dapplix: interrupted: the output holds the seeds 1000..{999 + len(lines)}\n", err
+    expect("interrupted lines: status", process.returncode, 130)
+    last = whole_lines("interrupted lines", out, 1000)
+    expect("interrupted lines: the one line on standard error", err.decode(),
+           f"dapplix: interrupted: the output holds the seeds 1000..{last}\n")
 
 
 MAX_SEED = (1 << 64) - 1
@@ -206,25 +231,26 @@ def check_range_edges():
         # A long summary is walked over the cycle, all 2^64 seeds too: it finishes at once, whole.
         if count < 1000 or "--summary" in args:
             done = checks.run(command, capture_output=True)
-            assert done.returncode == 0 and done.stderr == b"", (name, done.returncode, done.stderr)
+            expect(f"{name}: ends well and quietly", (done.returncode, done.stderr), (0, b""))
             out, end = done.stdout, last
         else:
             process, controller = start_on_terminal(command)
             shown = wait_for(process, controller, f"/{count} seeds".encode(), 60)
-            assert f"/{count} seeds".encode() in shown, (name, shown[-300:])
+            check(f"{name}: the bar counts {count} seeds", f"/{count} seeds".encode() in shown, shown[-300:])
             process.send_signal(signal.SIGINT)
             out, _ = process.communicate(timeout=60)
             shown += read_rest(controller)
             os.close(controller)
-            assert process.returncode == 130, (name, process.returncode)
+            expect(f"{name}: status after Ctrl+C", process.returncode, 130)
             end = json.loads(out)["last"] if "--summary" in args else first + out.count(b"\n") - 1
-            assert shown.endswith(stopped_note(first, end, signal.SIGINT)), (name, shown[-200:])
+            check(f"{name}: the note of where it stopped", shown.endswith(stopped_note(first, end, signal.SIGINT)),
+                  shown[-200:])
         if "--summary" in args:
             summary = json.loads(out)
-            assert (summary["first"], summary["last"]) == (first, end), (name, summary)
-            assert summary["distribution"]["seeds"] == end - first + 1, (name, summary)
+            expect(f"{name}: the summary's range", (summary["first"], summary["last"]), (first, end))
+            expect(f"{name}: the summary's seeds", summary["distribution"]["seeds"], end - first + 1)
         else:
-            assert seeds_of(out) == list(range(first, end + 1)), name
+            expect(f"{name}: the lines' seeds", seeds_of(out), list(range(first, end + 1)))
 
 
 def check_stop_signals():
@@ -247,11 +273,10 @@ def check_stop_signals():
         out, _ = process.communicate(timeout=60)
         shown += read_rest(controller)
         os.close(controller)
-        assert process.returncode == 128 + signals[-1], (name, process.returncode)
-        assert out.endswith(b"\n"), (name, out[-100:])
-        end = first - 1 + out.count(b"\n")
-        assert seeds_of(out) == list(range(first, end + 1)), name
-        assert shown.endswith(stopped_note(first, end, signals[-1])), (name, shown[-200:])
+        expect(f"{name}: status", process.returncode, 128 + signals[-1])
+        end = whole_lines(name, out, first)
+        check(f"{name}: the note of where it stopped", shown.endswith(stopped_note(first, end, signals[-1])),
+              shown[-200:])
 
 
 def check_picture_range_stops_soon():
@@ -272,17 +297,21 @@ def check_picture_range_stops_soon():
                  "--size", size, "--json"])
             shown = wait_for(process, controller, b"left", 60)
             bar_after = time.monotonic() - started
-            assert b"left" in shown and bar_after < 5, (name, bar_after, one_seed)
+            check(f"{name}: the bar shows within 5 s", b"left" in shown and bar_after < 5,
+                  f"after {bar_after:.1f} s (one seed takes {one_seed:.1f} s): {shown[-200:]!r}")
             asked = time.monotonic()
             process.send_signal(number)
             out, _ = process.communicate(timeout=120)
             stop_took = time.monotonic() - asked
             read_rest(controller)
             os.close(controller)
-            assert process.returncode == 128 + number, (name, process.returncode)
-            assert stop_took < 2 * one_seed + 3, (name, stop_took, one_seed)
+            expect(f"{name}: status", process.returncode, 128 + number)
+            check(f"{name}: stops after the seed it is on", stop_took < 2 * one_seed + 3,
+                  f"took {stop_took:.1f} s, one seed {one_seed:.1f} s")
             written = sorted(int(picture[:-4]) for picture in os.listdir(folder))
-            assert written and seeds_of(out) == written == list(range(len(written))), (name, written)
+            check(f"{name}: pictures were written", written, os.listdir(folder))
+            expect(f"{name}: a line for every picture written, in order", seeds_of(out), written)
+            expect(f"{name}: the pictures of the first seeds", written, list(range(len(written))))
             for picture in os.listdir(folder):
                 os.remove(os.path.join(folder, picture))
 
@@ -304,9 +333,12 @@ def check_bar_fits_the_terminal():
     process.send_signal(signal.SIGINT)
     process.communicate(timeout=60)
     os.close(controller)
-    assert len(bar_draws(narrow)) > 1 and all(len(draw) < 40 for draw in bar_draws(narrow)), narrow
-    assert b"left" in wide and all(len(draw) < 120 for draw in bar_draws(wide)), wide
-    assert any(b"." * 20 in draw or b"#" * 20 in draw for draw in bar_draws(wide)), wide
+    check("bar: drawn more than once within 40 columns",
+          len(bar_draws(narrow)) > 1 and all(len(draw) < 40 for draw in bar_draws(narrow)), bar_draws(narrow))
+    check("bar: within 120 columns after the resize",
+          b"left" in wide and all(len(draw) < 120 for draw in bar_draws(wide)), bar_draws(wide))
+    check("bar: wider after the resize", any(b"." * 20 in draw or b"#" * 20 in draw for draw in bar_draws(wide)),
+          bar_draws(wide))
 
 
 def check_threads_that_cannot_start():
@@ -322,14 +354,17 @@ def check_threads_that_cannot_start():
         expected = checks.run([DAPPLIX, *command], capture_output=True, check=True).stdout
         limited = checks.run([program, *command], capture_output=True, env=environment, preexec_fn=one_process,
                              **as_user)
-        assert (limited.returncode, limited.stderr) == (0, b""), (args, limited.returncode, limited.stderr)
-        assert limited.stdout == expected, args
+        name = f"threads that cannot start, {' '.join(args)}"
+        expect(f"{name}: ends well and quietly", (limited.returncode, limited.stderr), (0, b""))
+        check(f"{name}: the same output as on many threads", limited.stdout == expected,
+              f"expected {len(expected)} bytes, got {len(limited.stdout)}: {limited.stdout[:200]!r}")
     # A walk over the cycle, too.
     command = ["--run", "random", "--run", "lasvegas", "--seed", "0..16777215", "--summary"]
     expected = checks.run([DAPPLIX, *command], capture_output=True, check=True).stdout
     limited = checks.run([program, *command], capture_output=True, env=environment, preexec_fn=one_process,
                          **as_user)
-    assert (limited.returncode, limited.stderr, limited.stdout) == (0, b"", expected), limited.stderr
+    expect("threads that cannot start, the walk", (limited.returncode, limited.stderr, limited.stdout),
+           (0, b"", expected))
 
 
 def check_summaries():
@@ -354,6 +389,5 @@ CHECKS = [
     check_walked_summary_on_a_terminal,
 ]
 taken, part = checks.this_part(CHECKS)
-for checked in taken:
-    checked()
-print(f"sweep reference {part}: all checks passed")
+checks.run_each(taken)
+checks.finish(f"sweep reference {part}")

@@ -138,6 +138,10 @@ def chinese(session, app, frame, pyatspi):
         said = [text for text in texts(dialog) if text != os.path.basename(session.home)]
         check(f"{item_name} is read in Chinese", any(word in text for text in said), said)
         check(f"{item_name} has no English", not foreign(said), foreign(said))
+        if item_name in ("打开", "另存为"):
+            width = dialog.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).width
+            window = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).width
+            check(f"{item_name} opens no wider than the window", width <= window, f"{width} wide, the window {window}")
         if item_name == "打印":
             # Printed without a spooler, to a file beside the untitled document: the status bar says so.
             buttons = [b for b in texts_below(dialog, pyatspi.ROLE_PUSH_BUTTON) if b.name.startswith("打印")]

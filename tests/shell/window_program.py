@@ -8,7 +8,7 @@ import shutil
 import sys
 import tempfile
 
-from checks import check, finish, run
+from checks import check, finish, run, run_each
 
 DAPPLIX = os.path.abspath(sys.argv[1])
 WINDOW = os.path.join(os.path.dirname(DAPPLIX), "dapplix-window")
@@ -144,9 +144,6 @@ def without_proc():
     shutil.rmtree(root)
 
 
-answers_without_the_window_program()
-answers_with_few_descriptors()
-loads_no_qt()
-handed_on_options_only()
-without_proc()
+run_each([answers_without_the_window_program, answers_with_few_descriptors, loads_no_qt, handed_on_options_only,
+          without_proc])
 finish("window_program")

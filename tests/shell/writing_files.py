@@ -11,7 +11,7 @@ import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
-from checks import IS_ROOT, check, finish, run, start, unprivileged
+from checks import IS_ROOT, check, finish, run, run_each, start, unprivileged
 
 DAPPLIX = sys.argv[1]
 NOBODY = 65534
@@ -224,11 +224,6 @@ def unwritable_home_row():
     shutil.rmtree(folder)
 
 
-refused_rows()
-cause_rows()
-unwritable_home_row()
-owner_and_acl_rows()
-signal_rows()
-size_limit_rows()
+run_each([refused_rows, cause_rows, unwritable_home_row, owner_and_acl_rows, signal_rows, size_limit_rows])
 
 finish("writing_files")

@@ -1,19 +1,41 @@
 #pragma once
-// Failing checks show Qt's points, sizes, rectangles, colours, characters, key sequences and images
-// by what they hold, not as bytes. Colours print as RGB(r, g, b), with the alpha when not opaque.
+// Failing checks show Qt's points, sizes, rectangles, colours, characters, key sequences, images and
+// objects (actions, menus, windows) by what they hold, not as bytes or addresses. Colours print as
+// RGB(r, g, b), with the alpha when not opaque.
 #include "tests/support/PrintQString.h"
 
 #include <QChar>
 #include <QColor>
 #include <QImage>
 #include <QKeySequence>
+#include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 
+#include <concepts>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
+
+// A Qt object (an action, a menu, a window) by its class and what it shows, not by its address.
+template <typename T>
+requires std::derived_from<T, QObject>
+void PrintTo(T* object, std::ostream* out)
+{
+    if (!object) {
+        *out << "no " << T::staticMetaObject.className();
+        return;
+    }
+    *out << object->metaObject()->className();
+    for (const char* shown : { "text", "title", "windowTitle", "objectName" }) {
+        const QString value = object->property(shown).toString();
+        if (!value.isEmpty()) {
+            *out << " \"" << value.toStdString() << '"';
+            return;
+        }
+    }
+}
 
 inline void PrintTo(const QPoint& point, std::ostream* out)
 {

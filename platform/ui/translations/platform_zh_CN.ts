@@ -128,5 +128,9 @@ Do you want to replace it?</source>
         <source>The printer %1 did not take the job: %2</source>
         <translation>打印机 %1 未接受该作业：%2</translation>
     </message>
+    <message>
+        <source>Printed to %1; the print spooler at %2 cannot be reached.</source>
+        <translation>已打印到 %1；无法连接 %2 处的打印后台程序。</translation>
+    </message>
 </context>
 </TS>

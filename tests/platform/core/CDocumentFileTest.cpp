@@ -8,6 +8,7 @@
 #include "tests/support/PrintCString.h"
 #include "tests/support/PrintFileStamp.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -174,7 +175,8 @@ TEST_F(DocumentFiles, OpenOfAFileThatCannotBeReadChangesNothing)
         host.errors.clear();
         EXPECT_FALSE(document.OnOpenDocument(Text(c.path)));
         ASSERT_EQ(host.errors.size(), 1u);
-        EXPECT_NE(host.errors[0].str().find(c.message), std::u16string::npos) << c.path;
+        EXPECT_THAT(PathFromString(host.errors[0]).native(), testing::HasSubstr(PathFromString(c.message).native()))
+            << c.path;
     }
     EXPECT_EQ(document.deletes, 1); // the reset of File › New only
     EXPECT_EQ(document.loads, 0);

@@ -10,9 +10,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
+
+using testing::HasSubstr;
 
 // Answers the next message box with `answer`, or with Enter (its default button) when answer is NoButton.
 void AnswerNextBox(QMessageBox::StandardButton answer, QMessageBox::StandardButtons* buttonsSeen)
@@ -57,7 +60,7 @@ TEST(AfxMessageBox, WhereNobodyCanAnswerAQuestionIsAnsweredNoOnOneLine)
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(answer, IDNO);
     EXPECT_EQ(plain, IDOK);
-    EXPECT_NE(said.find("Do you want to replace it? (answered No)\n"), std::string::npos) << said;
+    EXPECT_THAT(said, HasSubstr("Do you want to replace it? (answered No)\n"));
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
 }
 

@@ -30,11 +30,15 @@
 #include <QTimer>
 
 #include <cups/cups.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
+
+using testing::HasSubstr;
+using testing::Not;
 
 constexpr int kWidth = 660;
 constexpr int kHeight = 420;
@@ -134,7 +138,7 @@ TEST_F(SpoolerPrinting, ADirectPrintIsOneLosslessJobOnThePrintersOwnPaperAtItsOw
         }
         const auto [made, said] = PrintDocument(TRUE);
         EXPECT_TRUE(made) << said;
-        EXPECT_NE(said.find(std::string("Sent to the printer ") + c.queue), std::string::npos) << said;
+        EXPECT_THAT(said, HasSubstr(std::string("Sent to the printer ") + c.queue));
 
         const std::vector<PrivateSpooler::Job> jobs = spooler.Jobs();
         ASSERT_EQ(jobs.size(), jobsBefore + 1);
@@ -160,8 +164,8 @@ TEST_F(SpoolerPrinting, APrinterThatRefusesJobsIsReportedAndNothingIsClaimed)
     ASSERT_TRUE(spooler.Run("cupsreject", { "PDF" }));
     const auto [made, said] = PrintDocument(TRUE);
     EXPECT_FALSE(made);
-    EXPECT_NE(said.find("The printer PDF did not take the job: "), std::string::npos) << said;
-    EXPECT_EQ(said.find("Sent to"), std::string::npos) << said;
+    EXPECT_THAT(said, HasSubstr("The printer PDF did not take the job: "));
+    EXPECT_THAT(said, Not(HasSubstr("Sent to")));
     EXPECT_TRUE(spooler.Jobs().empty());
     ExpectNoFileWritten();
 }
@@ -174,10 +178,9 @@ TEST_F(SpoolerPrinting, PrintersWithoutADefaultAreReportedAndNothingIsWritten)
     PrinterSetup::GetPrinter().setPrinterName(QString());
     const auto [made, said] = PrintDocument(TRUE);
     EXPECT_FALSE(made);
-    EXPECT_NE(said.find("No printer is the default: name one with /pt, or choose one in the print dialog.\n"),
-        std::string::npos)
+    EXPECT_THAT(said, HasSubstr("No printer is the default: name one with /pt, or choose one in the print dialog.\n"))
         << said;
-    EXPECT_EQ(said.find("Printed to"), std::string::npos) << said;
+    EXPECT_THAT(said, Not(HasSubstr("Printed to")));
     EXPECT_TRUE(spooler.Jobs().empty());
     ExpectNoFileWritten();
 }
@@ -187,7 +190,7 @@ TEST_F(SpoolerPrinting, AStoppedPrinterKeepsTheJobAndSaysItWaits)
     ASSERT_TRUE(spooler.Run("cupsdisable", { "PDF" }));
     const auto [made, said] = PrintDocument(TRUE);
     EXPECT_TRUE(made);
-    EXPECT_NE(said.find("the printer is stopped, so the job waits in its queue"), std::string::npos) << said;
+    EXPECT_THAT(said, HasSubstr("the printer is stopped, so the job waits in its queue"));
     const std::vector<PrivateSpooler::Job> jobs = spooler.Jobs(false);
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(jobs[0].state, IPP_JSTATE_PENDING);
@@ -199,8 +202,8 @@ TEST_F(SpoolerPrinting, WithTheSchedulerStoppedAPrinterIsNotCalledMissing)
     const Result<void, std::string> selected = PrinterSetup::SelectPrinter(u"PDF");
     ASSERT_FALSE(selected.Succeeded());
     const std::string& said = selected.Error();
-    EXPECT_NE(said.find("The printer PDF cannot be used: no print spooler is running at "), std::string::npos) << said;
-    EXPECT_EQ(said.find("not installed"), std::string::npos) << said;
+    EXPECT_THAT(said, HasSubstr("The printer PDF cannot be used: no print spooler is running at "));
+    EXPECT_THAT(said, Not(HasSubstr("not installed")));
 }
 
 // A spooler that accepts the connection and never answers costs a bounded wait and a message
@@ -217,7 +220,7 @@ TEST_F(SpoolerPrinting, ASpoolerThatNeverAnswersIsGivenUpWithAMessage)
         SCOPED_TRACE(time);
         const auto [made, said] = PrintDocument(TRUE);
         EXPECT_FALSE(made);
-        EXPECT_NE(said.find(message), std::string::npos) << said;
+        EXPECT_THAT(said, HasSubstr(message));
     }
     ExpectNoFileWritten();
 }
@@ -255,7 +258,7 @@ TEST_F(SpoolerPrinting, ASchedulerThatGoesAwayWhileThePrintDialogIsOpenIsReporte
     });
     const auto [made, said] = PrintDocument(FALSE);
     EXPECT_FALSE(made);
-    EXPECT_NE(said.find("The printer PDF did not take the job: the print spooler at "), std::string::npos) << said;
+    EXPECT_THAT(said, HasSubstr("The printer PDF did not take the job: the print spooler at "));
     ExpectNoFileWritten();
 }
 

@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,6 +41,9 @@
 #include <sys/mount.h>
 
 namespace {
+
+using testing::HasSubstr;
+using testing::Not;
 
 constexpr COLORREF kLeft = TwoColourView::kLeft;
 constexpr COLORREF kRight = TwoColourView::kRight;
@@ -157,7 +161,7 @@ TEST_F(ViewPrinting, APrintThatCannotBeMadeSaysSoAndWritesNothing)
     ASSERT_TRUE(printer.DoPreparePrinting(&info));
     std::string said;
     EXPECT_FALSE(PrintSaying(info, said));
-    EXPECT_NE(said.find("no such folder/picture.pdf was not found."), std::string::npos) << said;
+    EXPECT_THAT(said, HasSubstr("no such folder/picture.pdf was not found."));
     EXPECT_EQ(std::ranges::count(said, '\n'), 1) << said;
     EXPECT_FALSE(QFile::exists(folder.filePath("no such folder/picture.pdf")));
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
@@ -257,8 +261,8 @@ TEST_F(PrintingToAFile, AFullDiskSaysSoAndLeavesNoFile)
     mounted = true;
     const auto [made, said] = PrintDirect(root / "doc.txt");
     const std::string message = "Disk full while accessing " + (root / "doc.txt.pdf").native() + ".";
-    EXPECT_NE(said.find(message), std::string::npos) << said;
-    EXPECT_EQ(said.find("Printed to"), std::string::npos) << said;
+    EXPECT_THAT(said, HasSubstr(message));
+    EXPECT_THAT(said, Not(HasSubstr("Printed to")));
     EXPECT_FALSE(made);
     EXPECT_TRUE(Entries().empty());
 }
@@ -272,7 +276,7 @@ TEST_F(ViewPrinting, APrintWhoseDrawingFailsIsNotMade)
     ASSERT_TRUE(printer.DoPreparePrinting(&info));
     std::string said;
     EXPECT_FALSE(PrintSaying(info, said));
-    EXPECT_NE(said.find("Failed to start print job."), std::string::npos) << said;
+    EXPECT_THAT(said, HasSubstr("Failed to start print job."));
 }
 
 // The preview opens with the page count it is given and hands back the one the user left it with.
