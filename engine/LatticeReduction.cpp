@@ -1,4 +1,4 @@
-#include "LatticeReduction.h"
+#include "engine/LatticeReduction.h"
 
 #include <fplll.h>
 

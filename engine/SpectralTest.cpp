@@ -1,6 +1,6 @@
-#include "SpectralTest.h"
+#include "engine/SpectralTest.h"
 
-#include "LatticeReduction.h"
+#include "engine/LatticeReduction.h"
 
 #include <algorithm>
 #include <array>
