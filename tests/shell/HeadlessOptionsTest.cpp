@@ -202,7 +202,7 @@ TEST(HeadlessOptions, GeneratorIsThreeNumbersWithTheModulusFromTwoToTwoToThe64)
 {
     struct Case {
         const char* text;
-        std::optional<Lcg> lcg;  // none: refused
+        std::optional<Lcg> lcg; // none: refused
         const char* named = ""; // what the refusal names
     };
     constexpr Unsigned128 kTwo64 = Unsigned128 { 1 } << 64;
