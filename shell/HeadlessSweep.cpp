@@ -111,7 +111,7 @@ int RunOnce(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::os
 struct alignas(64) ThreadSummary : SweepSummary {};
 
 // One work per thread, each with a run of its own; a summary's results go to the thread's summary.
-// A summary's runs have nothing to draw, and no picture of their own, which is made for one thread.
+// A summary's seeds draw nothing, so their runs have no picture: pictures are drawn on one thread.
 std::vector<SeedWork> MakeWorks(const HeadlessOptions& options, const SeedRunMaker& makeRun,
     std::vector<std::unique_ptr<SeedRun>>& runs, std::vector<ThreadSummary>& summaries)
 {

@@ -25,14 +25,12 @@ std::optional<std::uint64_t> SeedFromText(const QString& text)
 SeedDialog::SeedDialog(std::optional<std::uint64_t> seed, QWidget* pParent) :
     QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
     m_clock(new QRadioButton(QStringLiteral(u"每次读取时钟(&C)"))),
-    m_number(new QRadioButton(QStringLiteral(u"使用这个种子(&N)："))),
+    m_number(new QRadioButton(QStringLiteral(u"使用这个种子(&N)"))),
     m_text(new QLineEdit),
     m_problem(new QLabel),
     m_seed(seed)
 {
     setWindowTitle(QStringLiteral(u"设置种子"));
-    m_clock->setAccessibleName(QStringLiteral(u"每次读取时钟"));
-    m_number->setAccessibleName(QStringLiteral(u"使用这个种子"));
     m_text->setAccessibleName(QStringLiteral(u"种子"));
     m_problem->setAccessibleName(QStringLiteral(u"问题"));
     m_clock->setObjectName(QStringLiteral("clock"));

@@ -22,6 +22,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -119,7 +120,10 @@ BOOL CFrameWnd::LoadMenuBar(UINT nIDResource)
     const auto menu = ResourceScript::Get().Menu(nIDResource);
     if (!menu)
         return FALSE;
-    m_pWindow->menuBar()->setAccessibleName(QStringLiteral(u"菜单栏"));
+    m_pWindow->menuBar()->setAccessibleName(QCoreApplication::translate("CFrameWnd", "Menu Bar"));
+    auto* barStyle = new MenuStyle;
+    barStyle->setParent(m_pWindow->menuBar());
+    m_pWindow->menuBar()->setStyle(barStyle);
     for (const PopupMenuResource& popup : *menu) {
         QMenu* qmenu = m_pWindow->menuBar()->addMenu(popup.text);
         qmenu->setAccessibleName(CommandName(popup.text));

@@ -4,6 +4,7 @@
 #include "platform/text/QtString.h"
 #include "platform/ui/ResourceScript.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
@@ -56,9 +57,9 @@ BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
         return FALSE;
     QMainWindow* window = GetDockingWindow();
     m_pBar = new QStatusBar(window);
-    m_pBar->setAccessibleName(GetCommandAction(nID)->iconText());
+    m_pBar->setAccessibleName(QCoreApplication::translate("CStatusBar", "Status Bar"));
     if (auto* grip = m_pBar->findChild<QSizeGrip*>())
-        grip->setAccessibleName(QStringLiteral(u"调整窗口大小"));
+        grip->setAccessibleName(QCoreApplication::translate("CStatusBar", "Resize the Window"));
     window->setStatusBar(m_pBar);
     m_pBar->setVisible(dwStyle & WS_VISIBLE);
     return TRUE;

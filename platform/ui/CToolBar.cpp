@@ -4,6 +4,7 @@
 #include "platform/ui/ResourceScript.h"
 
 #include <QBitmap>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMainWindow>
 #include <QPixmap>
@@ -58,12 +59,13 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD, DWORD dwStyle, CRect, UINT nID)
     QMainWindow* window = GetDockingWindow();
     m_pBar = new QToolBar(window);
     m_pBar->setObjectName(QStringLiteral("toolbar%1").arg(nID));
-    // The bar is named as the View menu's item that shows it; the name is the floating bar's caption.
+    // The floating bar's caption is the View menu's item that shows it; a screen reader hears the
+    // platform's name for a tool bar.
     m_pBar->setWindowTitle(GetCommandAction(nID)->iconText());
-    m_pBar->setAccessibleName(m_pBar->windowTitle());
+    m_pBar->setAccessibleName(QCoreApplication::translate("CToolBar", "Toolbar"));
     // The button that shows the buttons a short bar has no room for.
     if (auto* more = m_pBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
-        more->setAccessibleName(QStringLiteral(u"更多按钮"));
+        more->setAccessibleName(QCoreApplication::translate("CToolBar", "More Buttons"));
     m_pBar->setMovable(false);
     m_pBar->setFloatable(false);
     m_pBar->setToolButtonStyle(Qt::ToolButtonIconOnly);

@@ -1,6 +1,10 @@
 #include "platform/ui/DialogAccessible.h"
 
+#include "platform/ui/MenuItemAccessible.h"
+
+#include <QAbstractButton>
 #include <QDialog>
+#include <QRegularExpression>
 
 DialogAccessible::DialogAccessible(QDialog* dialog) : QAccessibleWidget(dialog, QAccessible::Dialog) {}
 
@@ -16,4 +20,12 @@ QAccessibleInterface* DialogAccessible::Factory(const QString& className, QObjec
     if (className == QStringLiteral("QDialog"))
         return new DialogAccessible(static_cast<QDialog*>(object));
     return nullptr;
+}
+
+void DialogAccessible::NameButtonsPlainly(QWidget& dialog)
+{
+    static const QRegularExpression bracketed(QStringLiteral(u"\\(&.\\)$"));
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+        if (button->accessibleName().isEmpty() && button->text().contains(bracketed))
+            button->setAccessibleName(CommandName(button->text()));
 }

@@ -14,4 +14,7 @@ public:
     // Qt's accessibility factory: this interface for a plain QDialog, nothing for other objects
     // (Qt's own dialogs are of their own classes).
     static QAccessibleInterface* Factory(const QString& className, QObject* object);
+    // Names each button of the dialog, the program's or Qt's, whose text ends in a mnemonic in
+    // brackets ("纵向(&P)") by its text without it, where Qt would say "纵向(P)".
+    static void NameButtonsPlainly(QWidget& dialog);
 };

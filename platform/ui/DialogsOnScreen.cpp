@@ -1,5 +1,7 @@
 #include "platform/ui/DialogsOnScreen.h"
 
+#include "platform/ui/DialogAccessible.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -51,7 +53,11 @@ bool DialogsOnScreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show || event->type() == QEvent::Resize)
         if (auto* dialog = qobject_cast<QDialog*>(watched);
-            dialog && dialog->isWindow() && (event->type() == QEvent::Show || dialog->isVisible()))
+            dialog && dialog->isWindow() && (event->type() == QEvent::Show || dialog->isVisible())) {
             Fit(*dialog);
+            // Every dialog passes here as it shows: its buttons get names a screen reader says plainly.
+            if (event->type() == QEvent::Show)
+                DialogAccessible::NameButtonsPlainly(*dialog);
+        }
     return QObject::eventFilter(watched, event);
 }

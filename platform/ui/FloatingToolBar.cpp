@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,13 +25,16 @@ constexpr int kBorder = 4;
 } // namespace
 
 FloatingToolBar::FloatingToolBar(QToolBar* bar) :
-    QWidget(bar->parentWidget(), Qt::Tool | Qt::FramelessWindowHint),
+    QWidget(bar->parentWidget(), Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
     m_bar(bar),
     m_outline(new QRubberBand(QRubberBand::Rectangle, bar->parentWidget())),
     m_closeBox(new QToolButton(this))
 {
     setWindowTitle(bar->windowTitle());
-    setAccessibleName(bar->windowTitle());
+    // A palette of the main window: shown, it leaves the main window active.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(QCoreApplication::translate("CToolBar", "Toolbar"));
     setMouseTracking(true);
     // The name Qt gives its own rubber bands keeps the outline out of what assistive technology reads.
     m_outline->setObjectName(QStringLiteral("qt_rubberband"));
@@ -52,7 +56,7 @@ FloatingToolBar::FloatingToolBar(QToolBar* bar) :
     }
     setMinimumWidth(kBorder + widest + kBorder);
 
-    m_closeBox->setAccessibleName(QStringLiteral(u"关闭"));
+    m_closeBox->setAccessibleName(QCoreApplication::translate("FloatingToolBar", "Close"));
     m_closeBox->setAutoRaise(true);
     m_closeBox->setFocusPolicy(Qt::NoFocus);
     connect(m_closeBox, &QToolButton::clicked, this, &QWidget::hide);
@@ -87,6 +91,8 @@ void FloatingToolBar::Float(const QPoint& topLeft)
         resize(sizeHint());
     move(topLeft);
     show();
+    // Where the window system activates every window shown, the main window is asked back.
+    MainWindow()->activateWindow();
     // Weston resizes a window by its left edge from the width of its last frame but one, and takes
     // a window that has shown one frame only as zero wide, moving it by its whole width: a second
     // frame follows the first.

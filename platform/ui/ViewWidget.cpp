@@ -151,7 +151,8 @@ QRect ViewWidget::ToWholeDevicePixels(QPainter& painter) const
 
 // The frame's line takes every device pixel between the widget's edge and the picture, where a
 // pixel is not a whole number of device pixels one more on one side than on the other: one ring
-// of the style's frame per device pixel of depth.
+// of the style's frame per device pixel of depth. With the focus the whole frame is in the style's
+// focus colour, around the picture and never over it.
 void ViewWidget::DrawFrameAround(QPainter& painter, const QRect& whole, const QRect& picture)
 {
     const QMargins depth(picture.left() - whole.left(), picture.top() - whole.top(), whole.right() - picture.right(),
@@ -165,6 +166,21 @@ void ViewWidget::DrawFrameAround(QPainter& painter, const QRect& whole, const QR
             inset(ring, depth.right()), inset(ring, depth.bottom())));
         style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, this);
     }
+    if (hasFocus())
+        for (const QRect& ring : QRegion(whole).subtracted(picture))
+            painter.fillRect(ring, palette().highlight());
+}
+
+void ViewWidget::focusInEvent(QFocusEvent* event)
+{
+    QFrame::focusInEvent(event);
+    update();
+}
+
+void ViewWidget::focusOutEvent(QFocusEvent* event)
+{
+    QFrame::focusOutEvent(event);
+    update();
 }
 
 // A view that handles WM_ERASEBKGND decides about the background itself; any other view gets it

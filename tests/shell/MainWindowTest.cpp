@@ -38,6 +38,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
@@ -300,6 +301,30 @@ TEST_F(MainWindowTest, TheStatusBarKeepsOneHeightForChineseAndLatinMessages)
     EXPECT_EQ(viewHeights.size(), 1u);
 }
 
+// With the focus the frame around the picture is in the style's focus colour, all round, and the
+// picture keeps every pixel; without it the frame is the style's own again.
+TEST_F(MainWindowTest, ThePictureShowsTheFocusAroundItAndKeepsItsPixels)
+{
+    frame->OnCommand(ID_TASK_RANDOM_TEST);
+    auto* view = qobject_cast<QFrame*>(ViewWidget());
+    window->menuBar()->setFocus();
+    const QImage unfocused = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    view->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(view->hasFocus());
+    const QImage focused = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect picture = view->contentsRect();
+    EXPECT_EQ(focused.copy(picture), unfocused.copy(picture));
+    const QRgb highlight = view->palette().highlight().color().rgb();
+    const QPoint middle = picture.center();
+    for (const QPoint at : { QPoint(0, middle.y()), QPoint(focused.width() - 1, middle.y()), QPoint(middle.x(), 0),
+             QPoint(middle.x(), focused.height() - 1), QPoint(picture.left() - 1, picture.top() - 1) }) {
+        EXPECT_EQ(focused.pixel(at), highlight) << at.x() << "," << at.y();
+        EXPECT_NE(unfocused.pixel(at), highlight) << at.x() << "," << at.y();
+    }
+    window->menuBar()->setFocus();
+    EXPECT_EQ(view->grab().toImage().convertToFormat(QImage::Format_RGB32), unfocused);
+}
+
 // Tab reaches the picture, so that a screen reader reads it, and leaves it again.
 TEST_F(MainWindowTest, TabReachesThePicture)
 {
@@ -479,6 +504,32 @@ TEST_F(MainWindowTest, GreyedItemsShowTheirPromptWhileHighlighted)
     EXPECT_EQ(MessagePane(), "剪切选定内容并将其放到剪贴板上");
     edit->setActiveAction(MenuAction(edit, ID_EDIT_PASTE));
     EXPECT_EQ(MessagePane(), "插入剪贴板内容");
+}
+
+// Where the keyboard is in the menus shows: Alt alone highlights the menu bar's first title, and a
+// greyed item the arrows land on is framed while its text stays grey.
+TEST_F(MainWindowTest, TheKeyboardsPlaceInTheMenusShows)
+{
+    QMenuBar* bar = window->menuBar();
+    const QRect first = bar->actionGeometry(bar->actions().first());
+    const QImage idle = bar->grab(first).toImage();
+    QTest::keyPress(window, Qt::Key_Alt);
+    QTest::keyRelease(window, Qt::Key_Alt);
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->hasFocus(); })) << "Alt did not reach the menu bar";
+    EXPECT_EQ(bar->activeAction(), bar->actions().first());
+    EXPECT_NE(bar->grab(first).toImage(), idle) << "the first title does not show the keyboard";
+    QTest::keyClick(bar, Qt::Key_Escape);
+
+    QMenu* edit = OpenMenu(Qt::Key_E);
+    ASSERT_NE(edit, nullptr);
+    QAction* undo = MenuAction(edit, ID_EDIT_UNDO);
+    ASSERT_EQ(edit->activeAction(), undo);
+    ASSERT_FALSE(undo->isEnabled());
+    const QRect item = edit->actionGeometry(undo);
+    const QImage highlighted = edit->grab(item).toImage();
+    edit->setActiveAction(MenuAction(edit, ID_EDIT_CUT));
+    EXPECT_NE(edit->grab(item).toImage(), highlighted) << "the greyed item looks the same highlighted or not";
+    CloseMenus();
 }
 
 TEST_F(MainWindowTest, MessagePaneFollowsTheMouseOverTheNewButton)
@@ -843,6 +894,8 @@ void AnswerSeedDialog(const QStringList& texts)
         auto* problem = modal->findChild<QLabel*>("problem");
         auto* ok = modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
         ASSERT_TRUE(number && seed && problem && ok);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(number)->text(QAccessible::Name), "使用这个种子");
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(seed)->text(QAccessible::Name), "种子");
         EXPECT_FALSE(seed->isEnabled());
         number->click();
         ASSERT_TRUE(seed->isEnabled());
@@ -902,6 +955,20 @@ TEST_F(MainWindowTest, AChosenSeedMakesTheCommandLinesPicture)
     ASSERT_TRUE(read.has_value());
     EXPECT_GE(*read, before);
     EXPECT_EQ(PaneText(ID_INDICATOR_SEED), QString("种子：%1").arg(*read));
+}
+
+// A screen reader hears a button whose text ends in a mnemonic in brackets, as Chinese texts put
+// it, without the mnemonic, in any dialog: Qt's dialogs are named as they show too.
+TEST_F(MainWindowTest, ButtonsAreNamedWithoutTheirBracketedMnemonic)
+{
+    QDialog dialog(window);
+    auto* portrait = new QRadioButton(u"纵向(&P)"_s, &dialog);
+    auto* named = new QPushButton(u"打印(&P)"_s, &dialog);
+    named->setAccessibleName(u"打印这一页"_s);
+    dialog.show();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(portrait)->text(QAccessible::Name), "纵向");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(named)->text(QAccessible::Name), "打印这一页");
+    dialog.close();
 }
 
 // A dialog of fixed content has neither a minimise nor a maximise button, and one size.

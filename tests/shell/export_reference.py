@@ -247,6 +247,30 @@ def check_files(folder):
         os.rmdir(path) if os.path.isdir(path) else os.remove(path)
 
 
+def check_locales(folder):
+    """The program's texts are Simplified Chinese in every locale, and drawn as such: the language
+    that fontconfig reads from the environment (FC_LANG, LC_ALL, LC_CTYPE, LANG, whether or not the
+    locale is installed) would set their characters in Japanese, Traditional or Hong Kong forms."""
+    plain = {k: v for k, v in os.environ.items()
+             if k not in ("LANG", "LANGUAGE", "LC_ALL", "LC_CTYPE", "LC_MESSAGES", "FC_LANG")}
+    languages = [{"LANG": "zh_CN.UTF-8"}, {"LANG": "C"}, {"LANG": "zh_TW.UTF-8"}, {"LANG": "zh_HK"}, {"LANG": "zh"},
+                 {"LC_ALL": "ja_JP.UTF-8"}, {"LC_CTYPE": "ko_KR.UTF-8"}, {"FC_LANG": "zh-tw"}]
+    pictures = {"colouring": ["--run", "lasvegas", "--seed", "3"],
+                "verdict": ["--run", "random", "--run", "lasvegas", "--seed", "0..99", "--summary"]}
+    for picture, args in pictures.items():
+        drawn = {}
+        for language in languages:
+            out = os.path.join(folder, "locale.png")
+            p = dapplix(*args, "--export", out, env={**plain, **language})
+            if check(f"{picture} under {language}: status", p.returncode == 0, f"{p.returncode} {p.stderr!r}"):
+                drawn[str(language)] = read_png(out)
+                os.remove(out)
+        first, *others = drawn.items()
+        for language, pixels in others:
+            check(f"{picture} under {language}: the pixels of {first[0]}", numpy.array_equal(pixels, first[1]),
+                  f"{numpy.count_nonzero(numpy.any(pixels != first[1], axis=-1))} pixels differ")
+
+
 PICTURES = [
     (["random"], 0, (660, 420)),
     (["lasvegas"], 0, (660, 420)),
@@ -262,7 +286,7 @@ PICTURES = [
     (["random"], 3, (1, 300)),
 ]
 ROWS = [functools.partial(check_png, *picture) for picture in PICTURES] + [check_errors, check_pdf, check_scale,
-                                                                          check_files]
+                                                                          check_files, check_locales]
 taken, part = this_part(ROWS)
 with tempfile.TemporaryDirectory() as folder:
     run_each(taken, folder)

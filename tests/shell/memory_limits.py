@@ -17,6 +17,9 @@ SAME_OUTPUT = [
     (400000, ["--run", "random", "--seed", WHOLE_PERIOD, "--summary"]),
     (60000, ["--run", "random", "--seed", WHOLE_PERIOD, "--summary"]),
     (100000, ["--run", "random", "--run", "lasvegas", "--seed", WHOLE_PERIOD, "--summary", "--jobs", "16"]),
+    # Room for a few threads' stacks, and then for one thread's work only once the others are gone.
+    (40000, ["--run", "random", "--run", "lasvegas", "--seed", WHOLE_PERIOD, "--summary", "--jobs", "16"]),
+    (35000, ["--run", "random", "--run", "lasvegas", "--seed", WHOLE_PERIOD, "--summary", "--jobs", "16"]),
     (1000000, ["--run", "random", "--seed", "0..100000", "--jobs", "100", "--json"]),
     (60000, ["--run", "random", "--seed", "0..100000", "--jobs", "100", "--json"]),
     # Seed by seed, each seed's results added to its thread's summary.

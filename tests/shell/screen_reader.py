@@ -20,6 +20,8 @@ def main():
         import pyatspi  # reads the session bus from the environment when it is imported
 
         session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        # The platform's own names (the bars', the size grip's) follow the language: English under C.
+        session.env.update(LANG="C.UTF-8", LC_ALL="C.UTF-8")
         # On one core the whole period's walk takes long enough for its progress to be read.
         core = min(os.sched_getaffinity(0))
         program = session.start([DAPPLIX], preexec_fn=lambda: os.sched_setaffinity(0, {core}))
@@ -35,13 +37,13 @@ def main():
 
         frame = wait_until(lambda: find(app, pyatspi.ROLE_FRAME), "the main window")
         menu_bar = find(frame, pyatspi.ROLE_MENU_BAR)
-        check("menu bar is named", menu_bar is not None and menu_bar.name == "菜单栏",
+        check("menu bar is named", menu_bar is not None and menu_bar.name == "Menu Bar",
               menu_bar.name if menu_bar else "no menu bar")
         tool_bar = find(frame, pyatspi.ROLE_TOOL_BAR)
-        check("tool bar is named", tool_bar is not None and tool_bar.name == "工具栏",
+        check("tool bar is named", tool_bar is not None and tool_bar.name == "Toolbar",
               tool_bar.name if tool_bar else "no tool bar")
         status_bar = find(frame, pyatspi.ROLE_STATUS_BAR)
-        check("status bar is named", status_bar is not None and status_bar.name == "状态栏",
+        check("status bar is named", status_bar is not None and status_bar.name == "Status Bar",
               status_bar.name if status_bar else "no status bar")
 
         # Every control of the bars has a name; what is no control has no place in the tree.

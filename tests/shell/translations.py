@@ -130,6 +130,10 @@ def close_dialog(session, app, dialog):
 
 def chinese(session, app, frame, pyatspi):
     check("the title is Chinese", frame.name == "无标题 - Dapplix", repr(frame.name))
+    for role, name in ((pyatspi.ROLE_MENU_BAR, "菜单栏"), (pyatspi.ROLE_TOOL_BAR, "工具栏"),
+                       (pyatspi.ROLE_STATUS_BAR, "状态栏")):
+        bar = find(frame, role)
+        check(f"the {name} is named in Chinese", bar is not None and bar.name == name, bar.name if bar else "none")
     screenshot(session, "zh_CN-window")
     for menu_name, item_name, word in DIALOGS:
         dialog = open_dialog(session, app, frame, pyatspi, menu_name, item_name, word)

@@ -86,7 +86,9 @@ def main():
         os.environ.update(session.env)
         import pyatspi  # reads the session bus from the environment when it is imported
 
-        session.env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", WAYLAND_DEBUG="client")
+        # Under C the floating bar is named by the platform's English word for a tool bar.
+        session.env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", WAYLAND_DEBUG="client", LANG="C.UTF-8",
+                           LC_ALL="C.UTF-8")
         said = os.path.join(session.root, "stderr")
         with open(said, "w") as stderr:
             program = session.start([DAPPLIX], stderr=stderr)
@@ -108,7 +110,7 @@ def main():
 
         frame = wait_until(lambda: find(app, pyatspi.ROLE_FRAME), "the main window")
         picture = wait_until(lambda: find(frame, pyatspi.ROLE_IMAGE), "the picture")
-        bar = find(frame, pyatspi.ROLE_TOOL_BAR, "工具栏")
+        bar = find(frame, pyatspi.ROLE_TOOL_BAR)
         wait_until(lambda: showing(picture) and showing(bar), "the window shown")
 
         for item, sentence in (("测试随机数分布", "卡方"), ("拉斯维加斯算法着色", "平均尝试次数")):
@@ -162,7 +164,7 @@ def main():
 
         def floating():
             for window in app:
-                if window is not None and window.name == "工具栏" and showing(window):
+                if window is not None and window.name == "Toolbar" and showing(window):
                     return window
             return None
 

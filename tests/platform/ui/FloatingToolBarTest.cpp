@@ -152,6 +152,16 @@ TEST_F(FloatingToolBarTest, DockedBarDraggedToAnEdgeDocksThere)
 }
 
 // A click on the grip, or a move shorter than a drag, leaves the bar where it is.
+// The floating bar is a palette of the main window: it takes neither the activation nor the
+// focus, so the main window's title stays active.
+TEST_F(FloatingToolBarTest, FloatingLeavesTheMainWindowActive)
+{
+    Float();
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+    EXPECT_TRUE(window.isActiveWindow());
+}
+
 TEST_F(FloatingToolBarTest, ClickOnTheGripLeavesTheBarDocked)
 {
     const QPoint grip = Grip();
