@@ -110,8 +110,9 @@ def check_control(deb, folder):
                for alternative in part.split("|") if alternative.strip()}
     check("depends on the Chinese font", "fonts-noto-cjk" in depends, depends)
     needed = linked_libraries(folder)
-    check("the programs link Qt, CUPS and zlib",
-          {"libQt6Widgets.so.6", "libQt6PrintSupport.so.6", "libcups.so.2", "libz.so.1"} <= needed, needed)
+    check("the programs link Qt, CUPS, zlib and fplll",
+          {"libQt6Widgets.so.6", "libQt6PrintSupport.so.6", "libcups.so.2", "libz.so.1", "libfplll.so.8"} <= needed,
+          needed)
     for soname in sorted(needed):
         package = owning_package(soname)
         check(f"depends on the package of {soname}", package in depends, f"{package} not in {sorted(depends)}")
@@ -134,7 +135,7 @@ def check_licence(folder):
     check("copyright names the holder", "Copyright: 2026 The Dapplix developers" in copyright_file)
     check("copyright is machine-readable", copyright_file.startswith(
         "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"))
-    for library in ("Qt 6", "libcups2", "zlib1g", "libstdc++6"):
+    for library in ("Qt 6", "libcups2", "zlib1g", "libfplll8", "libgmp10", "libmpfr6", "libstdc++6"):
         check(f"copyright says why {library}'s licence allows it", library in copyright_file)
     with open(os.path.join(folder, "usr/share/metainfo/org.dapplix.Dapplix.metainfo.xml"), encoding="utf-8") as f:
         metainfo = f.read()
