@@ -93,6 +93,22 @@ BigVector ShortestVector(const BigRows& reduced)
     return Combination(reduced, big);
 }
 
+double RoughVector::Entry(std::size_t j) const
+{
+    double entry = 0;
+    for (std::size_t i = 0; i < m_coordinates.size(); ++i)
+        entry += m_coordinates[i] * m_basis[i][j];
+    return entry;
+}
+
+double RoughVector::Error(std::size_t j) const
+{
+    double size = 0;
+    for (std::size_t i = 0; i < m_coordinates.size(); ++i)
+        size += std::abs(m_coordinates[i] * m_basis[i][j]);
+    return size * 1e-12 + 1;
+}
+
 // Hands each vector the enumeration finds within the radius to `visit`, until it answers true.
 class Visitor : public fplll::Evaluator<Float> {
 public:
@@ -112,16 +128,10 @@ public:
 
     void eval_sol(const std::vector<Float>& coordinates, const fplll::enumf&, fplll::enumf& maxDistance) override
     {
-        const std::size_t size = m_roughBasis.front().size();
-        RoughVector rough { std::vector<double>(size), std::vector<double>(size) };
+        m_coordinates.resize(coordinates.size());
         for (std::size_t i = 0; i < coordinates.size(); ++i)
-            for (std::size_t j = 0; j < size; ++j) {
-                const double term = coordinates[i].get_d() * m_roughBasis[i][j];
-                rough.entries[j] += term;
-                rough.errors[j] += std::abs(term);
-            }
-        for (double& error : rough.errors)
-            error = error * 1e-12 + 1;
+            m_coordinates[i] = coordinates[i].get_d();
+        const RoughVector rough(m_coordinates, m_roughBasis);
         if (!m_plausible(rough))
             return;
         std::vector<mpz_class> rounded;
@@ -143,6 +153,7 @@ private:
     const std::function<bool(const RoughVector&)>& m_plausible;
     const std::function<bool(const BigVector&)>& m_visit;
     std::vector<std::vector<double>> m_roughBasis;
+    std::vector<double> m_coordinates;
     bool m_stopped = false;
 };
 

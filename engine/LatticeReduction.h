@@ -18,10 +18,22 @@ __int128 Int128From(const mpz_class& value);
 BigRows LllReduced(const BigRows& rows);
 // A shortest nonzero vector of the lattice of a reduced basis, exact.
 BigVector ShortestVector(const BigRows& reduced);
-// A vector in floating point with, for each entry, a bound of its rounding error.
-struct RoughVector {
-    std::vector<double> entries;
-    std::vector<double> errors;
+// A vector of the enumeration in floating point, each entry worked out when it is asked for, with a
+// bound of its rounding error.
+class RoughVector {
+public:
+    RoughVector(const std::vector<double>& coordinates, const std::vector<std::vector<double>>& basis) :
+        m_coordinates(coordinates),
+        m_basis(basis)
+    {
+    }
+    std::size_t Size() const { return m_basis.front().size(); }
+    double Entry(std::size_t j) const;
+    double Error(std::size_t j) const;
+
+private:
+    const std::vector<double>& m_coordinates;
+    const std::vector<std::vector<double>>& m_basis;
 };
 
 // Every nonzero vector v with |v|^2 <= squaredRadius of the lattice of a reduced basis, one of each

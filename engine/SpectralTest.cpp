@@ -159,15 +159,17 @@ bool HoldsTupleWithin(const Tuples& tuples, const BigVector& u, const mpz_class&
 
     const double roughLift = lift.get_d();
     const double roughDepth = depth.get_d();
-    const double roughLast = last.get_d();
+    std::vector<double> roughTops; // the largest scaled distance from the corner on each axis
+    for (const mpz_class& entry : u)
+        roughTops.push_back(static_cast<double>(k) * std::abs(entry.get_d()) * last.get_d());
     const auto plausible = [&](const RoughVector& point) {
-        const double sign = point.entries[t + 1] > 0 ? 1 : -1;
-        if (std::abs(sign * point.entries[t + 1] - roughLift) > roughLift / 2)
+        const double lifted = point.Entry(t + 1);
+        const double sign = lifted > 0 ? 1 : -1;
+        if (std::abs(sign * lifted - roughLift) > roughLift / 2)
             return false; // a point of the lattice itself, or of twice the shift
         for (std::size_t i = 0; i < t; ++i) {
-            const double scaled = sign * point.entries[i] + roughDepth;
-            const double weight = static_cast<double>(k) * std::abs(u[i].get_d());
-            if (scaled < -point.errors[i] || scaled > weight * roughLast + point.errors[i])
+            const double scaled = sign * point.Entry(i) + roughDepth;
+            if (scaled < -point.Error(i) || scaled > roughTops[i] + point.Error(i))
                 return false;
         }
         return true;
@@ -275,8 +277,8 @@ mpz_class FewestPlanes(const Lcg& lcg, const BigRows& dual, const BigVector& sho
     const double roughReach = reach.get_d();
     BigRows candidates = VectorsWithin(dual, reach * reach, [&](const RoughVector& u) {
         double norm = 0;
-        for (std::size_t i = 0; i < u.entries.size(); ++i)
-            norm += std::abs(u.entries[i]) - u.errors[i];
+        for (std::size_t i = 0; i < u.Size(); ++i)
+            norm += std::abs(u.Entry(i)) - u.Error(i);
         return norm < roughReach;
     });
     std::vector<std::pair<mpz_class, BigVector>> byNorm;
