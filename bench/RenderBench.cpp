@@ -21,7 +21,10 @@ namespace {
 
 const char* ModeName(int mode)
 {
-    return mode == MODE_NONE ? "reset" : mode == MODE_DISTRIBUTION ? "histogram" : "grid";
+    return mode == MODE_NONE        ? "reset"
+        : mode == MODE_DISTRIBUTION ? "histogram"
+        : mode == MODE_LATTICE      ? "lattice"
+                                    : "grid";
 }
 
 // A document in the given mode shown by a view of the given size, and a memory target of that size.
@@ -79,6 +82,21 @@ void BM_PaintInFills(benchmark::State& state)
     const auto fill = [&scene] { scene.Fill(); };
     state.counters["fills"] = MedianRatio(state, paint, fill);
     state.SetLabel(ModeName(static_cast<int>(state.range(2))));
+}
+
+// The lattice's whole paint and the distribution's, in turn, each on a target of its own; the
+// counter `histograms` is the median lattice paint over the median distribution paint.
+void BM_LatticeInHistograms(benchmark::State& state)
+{
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    Scene lattice(width, height, MODE_LATTICE), histogram(width, height, MODE_DISTRIBUTION);
+    const auto paint = [](Scene& scene) {
+        return [&scene] {
+            scene.view.OnDraw(&scene.target);
+            benchmark::DoNotOptimize(scene.target.GetPixel(scene.width / 2, scene.height / 2));
+        };
+    };
+    state.counters["histograms"] = MedianRatio(state, paint(lattice), paint(histogram));
 }
 
 // The window's paint: the paint event composes the picture, keeps it and draws it into Qt's back
@@ -148,7 +166,7 @@ BENCHMARK(BM_Fill)->ArgNames({ "w", "h" })->Args({ 800, 600 })->Args({ 1920, 108
 
 BENCHMARK(BM_OnDraw)
     ->ArgNames({ "w", "h", "mode" })
-    ->ArgsProduct({ { 800 }, { 600 }, { MODE_NONE, MODE_DISTRIBUTION, MODE_COLORING } })
+    ->ArgsProduct({ { 800 }, { 600 }, { MODE_NONE, MODE_DISTRIBUTION, MODE_COLORING, MODE_LATTICE } })
     ->ArgsProduct({ { 1920 }, { 1080 }, { MODE_NONE, MODE_DISTRIBUTION, MODE_COLORING } })
     ->Unit(benchmark::kMicrosecond);
 
@@ -156,6 +174,8 @@ BENCHMARK(BM_PaintInFills)
     ->ArgNames({ "w", "h", "mode" })
     ->ArgsProduct({ { 1920 }, { 1080 }, { MODE_NONE, MODE_DISTRIBUTION, MODE_COLORING } })
     ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_LatticeInHistograms)->ArgNames({ "w", "h" })->Args({ 800, 600 })->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_WindowPaintInFills)
     ->ArgNames({ "w", "h", "mode", "resizing" })

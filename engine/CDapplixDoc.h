@@ -2,6 +2,7 @@
 // The one document: the result of the latest demonstration and the caption the view shows above it.
 #include "engine/DemonstrationMode.h"
 #include "engine/Demonstrations.h"
+#include "engine/Lcg.h"
 #include "engine/SweepSummary.h"
 #include "platform/core/CDocument.h"
 
@@ -74,6 +75,9 @@ public:
     const std::optional<LasVegasSummary>& VerdictLasVegas() const { return m_verdictLasVegas; }
 
     void SetClock(Clock clock) { m_clock = std::move(clock); }
+    // The generator of the demonstrations that take any (the lattice's); the program's own unless set.
+    const Lcg& Generator() const { return m_generator; }
+    void SetGenerator(const Lcg& generator) { m_generator = generator; }
     // The reading every demonstration takes in place of the clock's, for as long as the document
     // lives (File › New keeps it); none for the clock.
     void ChooseSeed(std::optional<std::uint64_t> seed) { m_chosenSeed = seed; }
@@ -97,6 +101,7 @@ private:
     std::unique_ptr<const DemonstrationResult> m_result;
 
     Clock m_clock;
+    Lcg m_generator = ProgramLcg();
     std::optional<std::uint64_t> m_chosenSeed;
     std::optional<std::uint64_t> m_pictureSeed;
     std::optional<DistributionSummary> m_verdictDistribution;

@@ -20,5 +20,16 @@ struct LasVegasOutcome {
     int most;
 };
 
+// The share of the generator's period that `draws` of its values read.
+inline double PeriodShare(double draws)
+{
+    return draws / (Lcg24::kMask + 1.0);
+}
+// The values the colouring read: kGridCells at each attempt.
+inline double ColouringDraws(const LasVegasOutcome& outcome)
+{
+    return static_cast<double>(outcome.total) * kGridCells;
+}
+
 // 10000 colourings, each repeating 100-draw attempts after `seed` until no row of ten is one colour.
 LasVegasOutcome ColourByLasVegas(std::uint32_t seed);

@@ -2,6 +2,7 @@
 
 #include "engine/CDapplixDoc.h"
 #include "engine/Commands.h"
+#include "engine/LatticeDemonstration.h"
 #include "engine/Statistics.h"
 #include "engine/SweepSummary.h"
 #include "platform/core/JsonText.h"
@@ -15,7 +16,8 @@ std::string DistributionStatisticsJson(const CDapplixDoc& document)
 {
     const DistributionStatistics s = DistributionStatisticsOf(document.BucketCounts());
     return "{\"chiSquare\":" + JsonNumber(s.chiSquare) + ",\"degreesOfFreedom\":" + JsonNumber(s.degreesOfFreedom)
-        + ",\"pValue\":" + JsonNumber(s.pValue) + ",\"expectedPerBucket\":" + JsonNumber(s.expectedPerBucket) + "}";
+        + ",\"pValue\":" + JsonNumber(s.pValue) + ",\"expectedPerBucket\":" + JsonNumber(s.expectedPerBucket)
+        + ",\"periodShare\":" + JsonNumber(PeriodShare(kDistributionDraws)) + "}";
 }
 
 SummaryAddition KeepChiSquare(const CDapplixDoc& document)
@@ -38,10 +40,11 @@ std::string DistributionSummaryJson(const SweepSummary& summary)
 
 std::string ColouringStatisticsJson(const CDapplixDoc& document)
 {
-    const LasVegasStatistics s = LasVegasStatisticsOf(document.Colouring().total);
-    return "{\"averageAttempts\":" + JsonNumber(s.averageAttempts)
-        + ",\"expectedAttempts\":" + JsonNumber(s.expectedAttempts)
-        + ",\"standardError\":" + JsonNumber(s.standardError) + ",\"z\":" + JsonNumber(s.z) + "}";
+    const LasVegasOutcome colouring = document.Colouring();
+    const LasVegasStatistics s = LasVegasStatisticsOf(colouring.total);
+    return "{\"averageAttempts\":" + JsonNumber(s.averageAttempts) + ",\"expectedAttempts\":"
+        + JsonNumber(s.expectedAttempts) + ",\"standardError\":" + JsonNumber(s.standardError)
+        + ",\"z\":" + JsonNumber(s.z) + ",\"periodShare\":" + JsonNumber(PeriodShare(ColouringDraws(colouring))) + "}";
 }
 
 // The attempts alone: the cells play no part.
@@ -98,6 +101,15 @@ constexpr Task kTasks[] = {
             .runCost = 11,
             .walkCost = 48000,
             .inWholePeriod = true } },
+    { .command = ID_TASK_LATTICE,
+        .idName = "ID_TASK_LATTICE",
+        .menuText = "谱检验",
+        .runName = "lattice",
+        .help = "the spectral test: the lattice of successive values",
+        .prompt = "对生成器做谱检验，显示相邻值落在的直线和平面\n谱检验",
+        .show = ShowLattice,
+        .mode = MODE_LATTICE,
+        .statistics = LatticeStatistics },
     // The command line summarises any range with --summary, so this one has no --run name.
     { .command = ID_TASK_WHOLE_PERIOD,
         .idName = "ID_TASK_WHOLE_PERIOD",

@@ -4,8 +4,11 @@
 // serves the window, the printer and print preview. Without a window (headless runs, tests) its
 // client size is set with SetClientSize.
 #include "engine/CDapplixDoc.h"
+#include "engine/LatticeDemonstration.h"
 #include "platform/core/CView.h"
 #include "platform/gdi/CDC.h"
+
+#include <optional>
 
 class CDapplixView : public CView {
     DECLARE_DYNCREATE(CDapplixView)
@@ -17,6 +20,8 @@ public:
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnDraw(CDC* pDC) override;
+    // A new result shows the lattice's square by default again.
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     // The bar or circle under the point, else the statistics of the demonstration shown.
     CString GetTipText(CPoint point) const override;
     // The caption, and the statistics in a sentence.
@@ -35,6 +40,17 @@ public:
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
+    // The lattice's small square of the period as the window shows it: its default until the user
+    // moves or zooms it with the mouse wheel, a rectangle dragged over it, or the keys (the arrows
+    // move it a quarter of its side, + and Page Up zoom in, - and Page Down zoom out, Home goes
+    // back to the default).
+    PeriodSquare LatticeSquare() const;
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+
     // The caption's and the colouring statistics' font: 14 points at the pixels per inch the
     // picture is drawn at, remade when they change (the window's screen, a print fitted to the page).
     CFont m_font;
@@ -44,9 +60,18 @@ protected:
 
 private:
     void MakeFontFor(int logPixelsY);
+    const LatticeDemonstration* Lattice() const;
+    // The square's plot in the client area as the picture lays it out now.
+    CRect LatticeSquarePlot() const;
+    void ShowSquare(const PeriodSquare& square);
+    // The rectangle being dragged over the square, dotted.
+    void DrawDragged(CDC& dc) const;
     void DrawPictureAt(CDC* pDC, int width, int height, int logPixelsY);
 
     int m_fontLogPixelsY = 0;
+    std::optional<PeriodSquare> m_latticeSquare; // none: the default
+    std::optional<CPoint> m_dragFrom;            // where a drag over the square started
+    CPoint m_dragTo;
 
     DECLARE_MESSAGE_MAP()
 };

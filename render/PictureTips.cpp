@@ -74,6 +74,15 @@ CString ZBinTip(const LasVegasSummary& s, int bin)
     return range + Percent(bins.shares[i]) + u"的种子（标准正态分布：" + Percent(bins.normalShares[i]) + u"）";
 }
 
+// How much of the generator's period a run's draws read, so that a reader sees how far the run is
+// from the period, where the generator's lattice shows.
+CString PeriodRead(double draws)
+{
+    CString share;
+    share.Format(u"本次运行读取了%.0f个值，占生成器周期的%.2f%%。", draws, 100 * PeriodShare(draws));
+    return share;
+}
+
 } // namespace
 
 // The last bar drawn is on top where two touch.
@@ -128,7 +137,7 @@ CString DistributionDescription(const CDapplixDoc& doc)
     CString sentence;
     sentence.Format(u"卡方 %.2f，自由度 %d，p 值 %.4g：%s", s.chiSquare, s.degreesOfFreedom, s.pValue,
         s.pValue < 0.05 ? u"在 5% 水平上与均匀分布有显著差异。" : u"在 5% 水平上与均匀分布没有显著差异。");
-    return sentence;
+    return sentence + PeriodRead(kDistributionDraws);
 }
 
 CString GridTipAt(const CDapplixDoc& doc, CPoint point, int width, int height, int)
@@ -144,7 +153,7 @@ CString ColouringDescription(const CDapplixDoc& doc)
     CString sentence;
     sentence.Format(u"平均尝试次数 %.4f，期望 %.4f（标准误 %.4f，z = %.2f），最少 %d 次，最多 %d 次。",
         s.averageAttempts, s.expectedAttempts, s.standardError, s.z, colouring.fewest, colouring.most);
-    return sentence;
+    return sentence + PeriodRead(ColouringDraws(colouring));
 }
 
 CString VerdictTipAt(const CDapplixDoc& doc, CPoint point, int width, int height, int logPixelsY)
@@ -173,6 +182,6 @@ CString PictureTipAt(const CDapplixDoc& doc, CPoint point, int width, int height
     const Picture* picture = PictureOf(doc.Mode());
     if (!picture)
         return {};
-    const CString tip = picture->tipAt(doc, point, width, height, logPixelsY);
+    const CString tip = picture->tipAt ? picture->tipAt(doc, point, width, height, logPixelsY) : CString();
     return tip.IsEmpty() ? PictureDescription(doc) : tip;
 }

@@ -1,5 +1,6 @@
 #include "render/Pictures.h"
 
+#include "render/LatticePainter.h"
 #include "render/Painters.h"
 #include "render/PictureTips.h"
 #include "render/VerdictPainter.h"
@@ -19,6 +20,7 @@ constexpr Picture kPictures[] = {
         .tipAt = HistogramTipAt,
         .description = DistributionDescription },
     { .mode = MODE_COLORING, .draw = DrawColoringGrid, .tipAt = GridTipAt, .description = ColouringDescription },
+    { .mode = MODE_LATTICE, .draw = DrawLatticePicture, .tipAt = nullptr, .description = LatticeDescription },
     { .mode = MODE_VERDICT, .draw = DrawVerdict, .tipAt = VerdictTipAt, .description = VerdictDescription },
 };
 

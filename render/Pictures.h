@@ -16,7 +16,8 @@ struct Picture {
     // Draws the picture in a width x height surface, in the view's font.
     void (*draw)(CDC& dc, const CDapplixDoc& doc, CFont& font, int width, int height);
     // The tool tip of the part of the picture under point; empty where no part is. The picture's
-    // texts are at logPixelsY pixels per inch.
+    // texts are at logPixelsY pixels per inch. Null for the lattice, whose view answers for its
+    // parts itself, since the square it shows is the view's.
     CString (*tipAt)(const CDapplixDoc& doc, CPoint point, int width, int height, int logPixelsY);
     // The picture's figures in a sentence, for the tool tip elsewhere and for a screen reader.
     CString (*description)(const CDapplixDoc& doc);

@@ -7,11 +7,17 @@
 class CCmdTarget;
 class CCmdUI;
 class CDC;
+struct CPoint;
 struct CREATESTRUCT;
 
 inline constexpr UINT WM_CREATE = 0x0001;
 inline constexpr UINT WM_ERASEBKGND = 0x0014;
+inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_COMMAND = 0x0111;
+inline constexpr UINT WM_MOUSEMOVE = 0x0200;
+inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
+inline constexpr UINT WM_LBUTTONUP = 0x0202;
+inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
 
 // Notification codes of WM_COMMAND entries: run the command, or update its user-interface item.
 inline constexpr int CN_COMMAND = 0;
@@ -28,6 +34,9 @@ enum AfxSig {
     AfxSig_cmdui, // void (CCmdUI*)
     AfxSig_is,    // int (CREATESTRUCT*)
     AfxSig_bD,    // BOOL (CDC*)
+    AfxSig_vwp,   // void (UINT, CPoint): a mouse message's keys and point
+    AfxSig_bwsp,  // BOOL (UINT, short, CPoint): the wheel's keys, turn and point
+    AfxSig_vwww,  // void (UINT, UINT, UINT): a key, its repeat count and its flags
 };
 
 struct AFX_MSGMAP_ENTRY {
@@ -133,4 +142,21 @@ protected:                                           \
     { WM_ERASEBKGND, 0, 0, 0, AfxSig_bD,                                        \
       reinterpret_cast<AFX_PMSG>(static_cast<BOOL (CCmdTarget::*)(CDC*)>(       \
           static_cast<BOOL (ThisClass::*)(CDC*)>(&ThisClass::OnEraseBkgnd))) },
+#define ON_WM_MOUSEMOVE() ON_MOUSE_MESSAGE(WM_MOUSEMOVE, OnMouseMove)
+#define ON_WM_LBUTTONDOWN() ON_MOUSE_MESSAGE(WM_LBUTTONDOWN, OnLButtonDown)
+#define ON_WM_LBUTTONUP() ON_MOUSE_MESSAGE(WM_LBUTTONUP, OnLButtonUp)
+#define ON_MOUSE_MESSAGE(message, memberFxn)                                    \
+    { (message), 0, 0, 0, AfxSig_vwp,                                           \
+      reinterpret_cast<AFX_PMSG>(static_cast<void (CCmdTarget::*)(UINT, CPoint)>( \
+          static_cast<void (ThisClass::*)(UINT, CPoint)>(&ThisClass::memberFxn))) },
+
+#define ON_WM_MOUSEWHEEL()                                                      \
+    { WM_MOUSEWHEEL, 0, 0, 0, AfxSig_bwsp,                                      \
+      reinterpret_cast<AFX_PMSG>(static_cast<BOOL (CCmdTarget::*)(UINT, short, CPoint)>( \
+          static_cast<BOOL (ThisClass::*)(UINT, short, CPoint)>(&ThisClass::OnMouseWheel))) },
+
+#define ON_WM_KEYDOWN()                                                         \
+    { WM_KEYDOWN, 0, 0, 0, AfxSig_vwww,                                         \
+      reinterpret_cast<AFX_PMSG>(static_cast<void (CCmdTarget::*)(UINT, UINT, UINT)>( \
+          static_cast<void (ThisClass::*)(UINT, UINT, UINT)>(&ThisClass::OnKeyDown))) },
 // clang-format on

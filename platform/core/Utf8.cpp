@@ -57,3 +57,19 @@ std::optional<Utf8Character> DecodeUtf8(std::string_view bytes)
         return std::nullopt;
     return Utf8Character { c, length };
 }
+
+std::u16string Utf16FromUtf8(std::string_view bytes)
+{
+    std::u16string text;
+    while (!bytes.empty()) {
+        const Utf8Character one = DecodeUtf8(bytes).value_or(Utf8Character { 0xFFFD, 1 });
+        if (one.character < 0x10000) {
+            text += static_cast<char16_t>(one.character);
+        } else {
+            text += static_cast<char16_t>(0xD800 + ((one.character - 0x10000) >> 10));
+            text += static_cast<char16_t>(0xDC00 + ((one.character - 0x10000) & 0x3FF));
+        }
+        bytes.remove_prefix(one.length);
+    }
+    return text;
+}

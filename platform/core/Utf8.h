@@ -18,3 +18,5 @@ struct Utf8Character {
 // The well-formed UTF-8 character that starts the bytes (no overlong form, no surrogate half,
 // nothing past U+10FFFF); none when they do not start with one, or are empty.
 std::optional<Utf8Character> DecodeUtf8(std::string_view bytes);
+// The UTF-8 text in UTF-16; each byte that starts no character becomes U+FFFD.
+std::u16string Utf16FromUtf8(std::string_view bytes);

@@ -7,12 +7,14 @@
 
 #include <QAccessible>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QPainter>
 #include <QRegion>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -88,6 +90,85 @@ bool ViewWidget::event(QEvent* event)
         QToolTip::showText(help->globalPos(), tip, this, QRect(help->pos(), QSize(1, 1)));
     }
     return true;
+}
+
+LPARAM ViewWidget::ClientPoint(QPointF position) const
+{
+    const QPointF pixel = (position - contentsRect().topLeft()) * devicePixelRatio();
+    return MAKELPARAM(int(std::floor(pixel.x())), int(std::floor(pixel.y())));
+}
+
+bool ViewWidget::SendToView(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    return m_pView->OnWndMsg(message, wParam, lParam, &result) != FALSE;
+}
+
+namespace {
+
+WPARAM MouseKeys(const QInputEvent& event, Qt::MouseButtons buttons)
+{
+    return (buttons & Qt::LeftButton ? MK_LBUTTON : 0) | (event.modifiers() & Qt::ShiftModifier ? MK_SHIFT : 0)
+        | (event.modifiers() & Qt::ControlModifier ? MK_CONTROL : 0);
+}
+
+// The platform's virtual key of a key the views read; 0 for another.
+UINT VirtualKey(const QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: return event.modifiers() & Qt::KeypadModifier ? VK_ADD : VK_OEM_PLUS;
+    case Qt::Key_Minus: return event.modifiers() & Qt::KeypadModifier ? VK_SUBTRACT : VK_OEM_MINUS;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+void ViewWidget::mousePressEvent(QMouseEvent* event)
+{
+    const bool left = event->button() == Qt::LeftButton;
+    if (!left || !SendToView(WM_LBUTTONDOWN, MouseKeys(*event, event->buttons()), ClientPoint(event->position())))
+        QFrame::mousePressEvent(event);
+}
+
+void ViewWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!SendToView(WM_MOUSEMOVE, MouseKeys(*event, event->buttons()), ClientPoint(event->position())))
+        QFrame::mouseMoveEvent(event);
+}
+
+void ViewWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool left = event->button() == Qt::LeftButton;
+    if (!left || !SendToView(WM_LBUTTONUP, MouseKeys(*event, event->buttons()), ClientPoint(event->position())))
+        QFrame::mouseReleaseEvent(event);
+}
+
+// The turn comes in eighths of a degree, WHEEL_DELTA to a notch, as the platform counts it.
+void ViewWidget::wheelEvent(QWheelEvent* event)
+{
+    const int turn = event->angleDelta().y();
+    const WPARAM wParam = MouseKeys(*event, event->buttons()) | static_cast<WPARAM>(static_cast<WORD>(turn)) << 16;
+    LRESULT handled = FALSE;
+    if (turn == 0 || !m_pView->OnWndMsg(WM_MOUSEWHEEL, wParam, ClientPoint(event->position()), &handled) || !handled)
+        QFrame::wheelEvent(event);
+}
+
+void ViewWidget::keyPressEvent(QKeyEvent* event)
+{
+    const UINT key = VirtualKey(*event);
+    // Once, and whether the key was down before (a repeat), as the platform's flags say it.
+    const LPARAM once = MAKELPARAM(1, event->isAutoRepeat() ? 0x4000 : 0);
+    if (key == 0 || !SendToView(WM_KEYDOWN, key, once))
+        QFrame::keyPressEvent(event);
 }
 
 BOOL ViewWidget::DoPreparePrinting(CPrintInfo* pInfo)

@@ -13,7 +13,10 @@
 
 #include <memory>
 
+class QKeyEvent;
+class QMouseEvent;
 class QPainter;
+class QWheelEvent;
 
 class ViewWidget : public QFrame, public CViewHost {
 public:
@@ -33,6 +36,13 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // The mouse and the keys reach the view as its window messages; what it has no handler for
+    // goes on to the widget's parent.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // The frame shows the focus.
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -40,6 +50,10 @@ protected:
 private:
     // Draws the view into m_picture, made size x size first.
     void Compose(QSize size);
+    // A point of this widget's in the client area's device pixels, packed as a message's LPARAM.
+    LPARAM ClientPoint(QPointF position) const;
+    // Sends the message to the view: false when the view has no handler for it.
+    bool SendToView(UINT message, WPARAM wParam, LPARAM lParam);
     // A size in this widget's coordinates, in device pixels.
     QSize DevicePixels(QSize size) const;
     QRect ToWholeDevicePixels(QPainter& painter) const;

@@ -106,6 +106,8 @@ TEST(PictureTips, TheDescriptionStatesTheStatisticsAndAVerdict)
         int skew; // taken from each even bucket, given to each odd one
         const char16_t* sentence;
     };
+    // 10000 draws of the 2^24 states of the period; the colourings draw 100 at each attempt.
+    const std::u16string read = u"本次运行读取了10000个值，占生成器周期的0.06%。";
     const Case cases[] = {
         { 0, u"卡方 0.00，自由度 199，p 值 1：在 5% 水平上与均匀分布没有显著差异。" },
         { 5, u"卡方 100.00，自由度 199，p 值 1：在 5% 水平上与均匀分布没有显著差异。" },
@@ -117,14 +119,16 @@ TEST(PictureTips, TheDescriptionStatesTheStatisticsAndAVerdict)
         Histogram(doc);
         for (int i = 0; i < 200; ++i)
             DocumentContents(doc).data[i] = i % 2 ? 50 + c.skew : 50 - c.skew;
-        EXPECT_EQ(PictureDescription(doc).str(), c.sentence) << c.skew;
+        EXPECT_EQ(PictureDescription(doc).str(), std::u16string(c.sentence) + read) << c.skew;
     }
 
     CDapplixDoc grid;
     EXPECT_EQ(PictureDescription(Coloring(grid, 10203)).str(),
-        u"平均尝试次数 1.0203，期望 1.0197（标准误 0.0014，z = 0.39），最少 100 次，最多 104 次。");
+        u"平均尝试次数 1.0203，期望 1.0197（标准误 0.0014，z = 0.39），最少 100 次，最多 104 次。"
+        u"本次运行读取了1020300个值，占生成器周期的6.08%。");
     EXPECT_EQ(PictureDescription(Coloring(grid, 10100)).str(),
-        u"平均尝试次数 1.0100，期望 1.0197（标准误 0.0014，z = -6.87），最少 100 次，最多 104 次。");
+        u"平均尝试次数 1.0100，期望 1.0197（标准误 0.0014，z = -6.87），最少 100 次，最多 104 次。"
+        u"本次运行读取了1010000个值，占生成器周期的6.02%。");
 
     CDapplixDoc none;
     none.OnNewDocument();
@@ -139,11 +143,11 @@ TEST(PictureTips, TheDescriptionNamesTheSeedThatMadeThePicture)
     doc.SetClock([] { return std::uint64_t { 1767400000 }; });
     doc.OnNewDocument();
     doc.OnTaskLasVegas();
-    EXPECT_TRUE(PictureDescription(doc).str().ends_with(u"次。种子：1767400000"))
+    EXPECT_TRUE(PictureDescription(doc).str().ends_with(u"6.08%。种子：1767400000"))
         << testing::PrintToString(PictureDescription(doc));
     doc.ChooseSeed(18446744073709551615u);
     doc.OnTaskRandomTest();
-    EXPECT_TRUE(PictureDescription(doc).str().ends_with(u"差异。种子：18446744073709551615"))
+    EXPECT_TRUE(PictureDescription(doc).str().ends_with(u"0.06%。种子：18446744073709551615"))
         << testing::PrintToString(PictureDescription(doc));
     doc.ShowVerdict(SweepSummary(), 0, 9);
     EXPECT_EQ(PictureDescription(doc).str().find(u"种子："), std::u16string::npos)

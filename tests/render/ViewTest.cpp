@@ -251,7 +251,7 @@ TEST(CDapplixView, PrintCommandsReachThePlatformsHandlers)
 // not one drawn with the printer's bigger fonts.
 TEST(CDapplixView, PrintingPutsThePictureAtTheTopLeftAtItsPixelSize)
 {
-    for (const int mode : { MODE_DISTRIBUTION, MODE_COLORING, MODE_VERDICT }) {
+    for (const int mode : { MODE_DISTRIBUTION, MODE_COLORING, MODE_VERDICT, MODE_LATTICE }) {
         Scene scene(300, 200, mode);
         Target memory(300, 200);
         scene.view.OnDraw(&memory.dc);

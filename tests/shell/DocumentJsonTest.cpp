@@ -1,16 +1,20 @@
 #include "shell/DocumentJson.h"
 
 #include "engine/CDapplixDoc.h"
+#include "engine/LatticeDemonstration.h"
 #include "engine/Tasks.h"
 #include "tests/support/DocumentContents.h"
 #include "tests/support/PrintQString.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
+#include <string>
 
 namespace {
 
@@ -64,6 +68,53 @@ TEST(DocumentJsonLine, EveryDemonstrationWritesItsStatistics)
         ASSERT_EQ(error.error, QJsonParseError::NoError) << task.idName << ": " << line;
         EXPECT_EQ(json.value("mode").toInt(), task.mode) << task.idName;
         EXPECT_FALSE(json.value("statistics").toObject().isEmpty()) << task.idName << ": " << line;
+    }
+}
+
+// The spectral test's figures as JSON reads them, each dimension's exact nuSquared written as the
+// integer it is even past the 53 bits a double keeps, for the program's generator and another.
+TEST(DocumentJsonLine, TheLatticeGivesItsSeedGeneratorAndEveryDimensionsFigures)
+{
+    for (const Lcg lcg :
+        { ProgramLcg(), Lcg { 6364136223846793005u, 1442695040888963407u, static_cast<unsigned __int128>(1) << 64 } }) {
+        CDapplixDoc document;
+        document.SetClock([] { return std::uint64_t { 42 }; });
+        document.SetGenerator(lcg);
+        document.OnNewDocument();
+        ShowLattice(document);
+        const LatticeDemonstration& run = *document.ResultOf<LatticeDemonstration>();
+        const std::string line = DocumentJsonLine(document, { 42 });
+        QJsonParseError error {};
+        const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error).object();
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << line;
+        EXPECT_EQ(json.value("mode").toInt(), MODE_LATTICE);
+        EXPECT_EQ(json.value("caption").toString(), "随机序列的格子结构：");
+        const QJsonObject statistics = json.value("statistics").toObject();
+        EXPECT_EQ(statistics.value("seed").toInteger(), 42);
+        const QJsonObject generator = statistics.value("generator").toObject();
+        EXPECT_EQ(generator.value("multiplier").toDouble(), static_cast<double>(lcg.multiplier));
+        EXPECT_EQ(generator.value("modulus").toDouble(), static_cast<double>(lcg.modulus));
+        EXPECT_DOUBLE_EQ(statistics.value("periodShare").toDouble(), 10000 / static_cast<double>(lcg.modulus));
+
+        const QJsonArray dimensions = statistics.value("spectralTest").toArray();
+        ASSERT_EQ(dimensions.size(), 7) << line;
+        for (qsizetype i = 0; i < dimensions.size(); ++i) {
+            const QJsonObject d = dimensions[i].toObject();
+            const SpectralDimension& figures = run.figures[static_cast<size_t>(i)];
+            EXPECT_EQ(d.value("t").toInt(), i + 2);
+            EXPECT_EQ(d.value("nu").toDouble(), figures.nu) << i;
+            EXPECT_EQ(d.value("mu").toDouble(), figures.mu) << i;
+            EXPECT_EQ(d.value("normalized").toDouble(), figures.normalized) << i;
+            EXPECT_EQ(d.value("planes").toDouble(), static_cast<double>(figures.planes)) << i;
+            ASSERT_EQ(d.value("vector").toArray().size(), i + 2) << i;
+            for (qsizetype k = 0; k <= i + 1; ++k)
+                EXPECT_EQ(d.value("vector").toArray()[k].toInteger(), figures.vector[static_cast<size_t>(k)]) << i;
+            std::string digits;
+            for (unsigned __int128 n = figures.nuSquared; digits.empty() || n != 0; n /= 10)
+                digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(n % 10)));
+            const std::string figure = "{\"t\":" + std::to_string(i + 2) + ",\"nuSquared\":" + digits + ",";
+            EXPECT_TRUE(line.find(figure) != std::string::npos) << figure << " in " << line;
+        }
     }
 }
 

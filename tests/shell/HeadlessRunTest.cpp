@@ -59,7 +59,8 @@ TEST(HeadlessRun, DistributionWithSeedZero)
     // 180.64 and 0.82030955718... computed independently: 9032 / 50 and the closed form of the tail.
     EXPECT_TRUE(std::regex_search(o.out,
         std::regex(R"(\],"seeds":\[0\],"statistics":\{"chiSquare":180\.64,)"
-                   R"("degreesOfFreedom":199,"pValue":0\.82030955718\d*,"expectedPerBucket":50\}\}\n$)")))
+                   R"("degreesOfFreedom":199,"pValue":0\.82030955718\d*,"expectedPerBucket":50,)"
+                   R"("periodShare":0\.0005960464477539062\}\}\n$)")))
         << o.out;
 }
 

@@ -24,6 +24,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFrame>
+#include <QGlyphRun>
 #include <QHelpEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,11 +40,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -180,6 +183,41 @@ TEST_F(MainWindowTest, MenuBarHasTheFiveMenusWithTheirItemsInOrder)
             if (action->isVisible())
                 texts << (action->isSeparator() ? QString() : action->text());
         EXPECT_EQ(texts, items[i]) << titles[i].toStdString();
+    }
+}
+
+// The window's own texts are Simplified Chinese in every locale, and set so: their Chinese in the
+// Simplified Chinese face of the program's font, never in the Japanese, Traditional or Hong Kong
+// one that the user's language would choose.
+TEST_F(MainWindowTest, TheWindowsChineseIsSetInSimplifiedChineseForms)
+{
+    const auto chineseFaces = [](const QString& text, const QFont& font) {
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QStringList faces;
+        for (const QGlyphRun& run : layout.glyphRuns())
+            if (run.rawFont().supportsCharacter(QChar(u'任')))
+                faces << run.rawFont().familyName();
+        return faces;
+    };
+    QMenu* tasks = Menu(2);
+    const struct {
+        const char* part;
+        QString text;
+        QFont font;
+    } cases[] = {
+        { "menu bar", window->menuBar()->actions().at(2)->text(), window->menuBar()->font() },
+        { "menu", tasks->actions().at(0)->text(), tasks->font() },
+        { "status bar", MessagePane(), window->statusBar()->font() },
+        { "tool tip", frame->GetCommandAction(ID_FILE_NEW)->toolTip(), QApplication::font("QTipLabel") },
+    };
+    for (const auto& c : cases) {
+        const QStringList faces = chineseFaces(c.text, c.font);
+        EXPECT_FALSE(faces.isEmpty()) << c.part;
+        for (const QString& face : faces)
+            EXPECT_EQ(face, u"Noto Sans CJK SC"_s) << c.part << ": " << c.text.toStdString();
     }
 }
 

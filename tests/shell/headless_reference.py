@@ -60,7 +60,8 @@ class Document:
         if self.mode == 1:
             chi_square = sum((count - 50) ** 2 for count in self.data) / 50
             return {"chiSquare": chi_square, "degreesOfFreedom": 199,
-                    "pValue": chi_square_upper_tail_odd(chi_square, 199), "expectedPerBucket": 50}
+                    "pValue": chi_square_upper_tail_odd(chi_square, 199), "expectedPerBucket": 50,
+                    "periodShare": 10000 / 2 ** 24}
         if self.mode == 2:
             p = Fraction(511, 512) ** 10
             average = Fraction(self.data[100], 10000)
@@ -71,7 +72,7 @@ class Document:
                 difference = average - 1 / p
                 z = Decimal(difference.numerator) / Decimal(difference.denominator) / error
             return {"averageAttempts": float(average), "expectedAttempts": float(1 / p),
-                    "standardError": float(error), "z": float(z)}
+                    "standardError": float(error), "z": float(z), "periodShare": self.data[100] * 100 / 2 ** 24}
         return {}
 
 

@@ -1,8 +1,9 @@
 #pragma once
-// A document in a given mode (reset, after the distribution test or after the colouring, with the
-// clock at 0, or the verdict of the seeds 0 to 9), shown by a view of a given size: what the paint
+// A document in a given mode (reset, after the distribution test, the colouring or the spectral
+// test, with the clock at 0, or the verdict of the seeds 0 to 9), shown by a view of a given size: what the paint
 // tests and benchmarks draw.
 #include "engine/CDapplixDoc.h"
+#include "engine/LatticeDemonstration.h"
 #include "engine/SweepSummary.h"
 #include "render/CDapplixView.h"
 #include "tests/support/DocumentContents.h"
@@ -17,6 +18,8 @@ inline void ShowMode(CDapplixDoc& doc, int mode)
         doc.OnTaskRandomTest();
     else if (mode == MODE_COLORING)
         doc.OnTaskLasVegas();
+    else if (mode == MODE_LATTICE)
+        ShowLattice(doc);
     else if (mode == MODE_VERDICT) {
         SweepSummary summary;
         for (std::uint32_t seed = 0; seed < 10; ++seed) {

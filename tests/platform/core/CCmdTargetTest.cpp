@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -130,6 +131,66 @@ TEST(MessageMap, WindowMessagesReachTheirHandler)
     ASSERT_TRUE(window.OnWndMsg(WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs), &result));
     EXPECT_EQ(result, 0);
     EXPECT_FALSE(window.OnWndMsg(WM_ERASEBKGND, 0, 0, &result));
+}
+
+// Writes down what each mouse and key message brought.
+class InputWindow : public CWnd {
+public:
+    void OnLButtonDown(UINT keys, CPoint point) { Heard("down", keys, point); }
+    void OnMouseMove(UINT keys, CPoint point) { Heard("move", keys, point); }
+    void OnLButtonUp(UINT keys, CPoint point) { Heard("up", keys, point); }
+    BOOL OnMouseWheel(UINT keys, short turn, CPoint point)
+    {
+        Heard("wheel " + std::to_string(turn), keys, point);
+        return point.x >= 0;
+    }
+    void OnKeyDown(UINT key, UINT repeats, UINT flags)
+    {
+        heard.push_back("key " + std::to_string(key) + " " + std::to_string(repeats) + " " + std::to_string(flags));
+    }
+    std::vector<std::string> heard;
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void Heard(const std::string& what, UINT keys, CPoint point)
+    {
+        heard.push_back(
+            what + " " + std::to_string(keys) + " " + std::to_string(point.x) + "," + std::to_string(point.y));
+    }
+};
+
+BEGIN_MESSAGE_MAP(InputWindow, CWnd)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_MOUSEWHEEL()
+    ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
+TEST(MessageMap, MouseAndKeyMessagesReachTheirHandlersUnpacked)
+{
+    const struct {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        LRESULT result;
+        std::string heard;
+    } cases[] = {
+        { WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(12, 34), 0, "down 5 12,34" },
+        { WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-3, 32767), 0, "move 1 -3,32767" },
+        { WM_LBUTTONUP, 0, MAKELPARAM(0, -32768), 0, "up 0 0,-32768" },
+        { WM_MOUSEWHEEL, MK_CONTROL | static_cast<WPARAM>(static_cast<WORD>(-240)) << 16, MAKELPARAM(7, 8), TRUE,
+            "wheel -240 8 7,8" },
+        { WM_MOUSEWHEEL, static_cast<WPARAM>(WHEEL_DELTA) << 16, MAKELPARAM(-1, 8), FALSE, "wheel 120 0 -1,8" },
+        { WM_KEYDOWN, VK_HOME, MAKELPARAM(1, 0x4000), 0, "key 36 1 16384" },
+    };
+    for (const auto& c : cases) {
+        InputWindow window;
+        LRESULT result = -5;
+        ASSERT_TRUE(window.OnWndMsg(c.message, c.wParam, c.lParam, &result)) << c.heard;
+        EXPECT_EQ(window.heard, std::vector<std::string> { c.heard });
+        EXPECT_EQ(result, c.result) << c.heard;
+    }
 }
 
 class RouteDocument : public CDocument {

@@ -48,4 +48,25 @@ TEST(Utf8, ALoneSurrogateIsReadAsItselfAndThePairOnlyTogether)
     EXPECT_EQ(i, text.size());
 }
 
+TEST(Utf8, TextBackToUtf16EveryByteThatStartsNoCharacterOnce)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::u16string text;
+    } cases[] = {
+        { "Chinese and ASCII", "\xE8\xB0\xB1 t=2", u"\x8C31 t=2" },
+        { "four bytes to a pair", "\xF0\x9F\x98\x80", u"\xD83D\xDE00" },
+        { "a lone continuation byte",
+            "a\x80"
+            "b",
+            u"a\xFFFD"
+            u"b" },
+        { "a character cut short at the end", "a\xE8\xB0", u"a\xFFFD\xFFFD" },
+        { "an overlong form", "\xC0\xAF", u"\xFFFD\xFFFD" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf16FromUtf8(c.bytes), c.text) << c.name;
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -125,6 +126,72 @@ TEST_F(TalkingWidget, AssistiveTechnologyHearsTheViewsNameAndDescription)
     EXPECT_EQ(accessible->text(QAccessible::Description), "说明");
     view->name = u"新标题";
     EXPECT_EQ(accessible->text(QAccessible::Name), "新标题");
+}
+
+// Writes down the mouse and key messages it gets, as a view that reads them does.
+class ListeningView : public CView {
+public:
+    void OnDraw(CDC*) override {}
+    void OnLButtonDown(UINT keys, CPoint point) { Heard("down", keys, point); }
+    void OnMouseMove(UINT keys, CPoint point) { Heard("move", keys, point); }
+    void OnLButtonUp(UINT keys, CPoint point) { Heard("up", keys, point); }
+    BOOL OnMouseWheel(UINT keys, short turn, CPoint point)
+    {
+        Heard(QString("wheel %1").arg(turn), keys, point);
+        return TRUE;
+    }
+    void OnKeyDown(UINT key, UINT, UINT) { heard << QString("key %1").arg(key); }
+    QStringList heard;
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void Heard(const QString& what, UINT keys, CPoint point)
+    {
+        heard << QString("%1 %2 %3,%4").arg(what).arg(keys).arg(point.x).arg(point.y);
+    }
+};
+
+BEGIN_MESSAGE_MAP(ListeningView, CView)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_MOUSEWHEEL()
+    ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
+// The points are the client area's, inside the frame, in device pixels.
+TEST(ViewWidgetInput, TheMouseAndTheKeysReachTheViewAsItsMessages)
+{
+    QWidget window;
+    auto owned = std::make_unique<ListeningView>();
+    ListeningView& view = *owned;
+    auto* widget = new ViewWidget(std::move(owned), &window);
+    widget->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    widget->setLineWidth(2);
+    widget->setGeometry(0, 0, 120, 80);
+    window.resize(120, 80);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int ratio = static_cast<int>(widget->devicePixelRatio());
+
+    QTest::mousePress(widget, Qt::LeftButton, Qt::ShiftModifier, QPoint(12, 22));
+    QTest::mouseMove(widget, QPoint(40, 30));
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, QPoint(50, 32));
+    QTest::mousePress(widget, Qt::RightButton, Qt::NoModifier, QPoint(50, 32));
+    QWheelEvent wheel(QPointF(30, 20), widget->mapToGlobal(QPointF(30, 20)), QPoint(), QPoint(0, -120), Qt::NoButton,
+        Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_Home);
+    QTest::keyClick(widget, Qt::Key_Plus);
+    QTest::keyClick(widget, Qt::Key_Minus, Qt::KeypadModifier);
+    QTest::keyClick(widget, Qt::Key_A);
+
+    const auto at = [&](int x, int y) { return QString("%1,%2").arg((x - 2) * ratio).arg((y - 2) * ratio); };
+    EXPECT_EQ(view.heard,
+        (QStringList { "down 5 " + at(12, 22), "move 1 " + at(40, 30), "up 0 " + at(50, 32),
+            "wheel -120 8 " + at(30, 20), QString("key %1").arg(VK_HOME), QString("key %1").arg(VK_OEM_PLUS),
+            QString("key %1").arg(VK_SUBTRACT) }));
 }
 
 } // namespace

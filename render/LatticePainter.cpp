@@ -1,0 +1,505 @@
+#include "render/LatticePainter.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+const COLORREF kWhite = RGB(255, 255, 255);
+const COLORREF kPlotColour = RGB(4, 30, 80);      // the plots' ground, darker than the gradient
+const COLORREF kRunColour = RGB(234, 160, 0);     // one run's pairs
+const COLORREF kPeriodColour = RGB(32, 239, 244); // the whole period's pairs
+const COLORREF kPlaneColour = RGB(255, 255, 255); // the triples on their planes
+
+// The points the edge-on plot needs to show its planes, and the most steps past the run's values
+// it takes to find them.
+constexpr int kPlanePoints = 3000;
+constexpr int kPlaneSteps = 1 << 15;
+// The narrowest a plane's column may be, in dots, so that neighbouring planes stay apart.
+constexpr int kPlaneColumnDots = 6;
+
+// The plots' shapes, as the device pixels per pixel of the picture's screen make them.
+int DotSize(CDC& dc)
+{
+    return std::max(1, static_cast<int>(std::lround(dc.GetDeviceCaps(LOGPIXELSY) / double(USER_DEFAULT_SCREEN_DPI))));
+}
+
+int TextWidth(CDC& dc, const CString& text)
+{
+    return dc.GetTextExtent(text, text.GetLength()).cx;
+}
+
+// Draws the text when it fits in `room` pixels across.
+void TextIfRoom(CDC& dc, int x, int y, const CString& text, int room)
+{
+    if (TextWidth(dc, text) <= room)
+        dc.TextOut(x, y, text);
+}
+
+CString Decimal(unsigned __int128 value)
+{
+    std::u16string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + static_cast<int>(value % 10)));
+        value /= 10;
+    } while (value != 0);
+    return CString(std::move(digits));
+}
+
+CString Number(const char16_t* format, double value)
+{
+    CString text;
+    text.Format(format, value);
+    return text;
+}
+
+CString VectorText(const std::vector<std::int64_t>& vector)
+{
+    CString text = u"(";
+    for (size_t i = 0; i < vector.size(); ++i) {
+        CString entry;
+        entry.Format(u"%lld", static_cast<long long>(vector[i]));
+        text += (i == 0 ? CString() : CString(u", ")) + entry;
+    }
+    return text + u")";
+}
+
+const SpectralDimension* DimensionOf(const LatticeDemonstration& run, int t)
+{
+    const auto found = std::ranges::find(run.figures, t, &SpectralDimension::t);
+    return found == run.figures.end() ? nullptr : &*found;
+}
+
+bool BreaksAfter(const std::u16string& text, size_t i)
+{
+    // Chinese breaks between any two characters, but not before its closing punctuation.
+    const auto wide = [](char16_t c) { return c >= 0x2E80; };
+    const auto closing
+        = [](char16_t c) { return std::u16string_view(u"，。、；：）」！？").find(c) != std::u16string_view::npos; };
+    if (i + 1 >= text.size())
+        return true;
+    if (closing(text[i + 1]))
+        return false;
+    return text[i] == u' ' || wide(text[i]) || wide(text[i + 1]);
+}
+
+// The text in lines of at most `width` pixels, broken where Chinese or a space allows; none when a
+// part that cannot be broken is wider. Each line is the longest that fits, found by halving.
+std::vector<CString> WrapText(CDC& dc, const CString& text, int width)
+{
+    const std::u16string& s = text.str();
+    std::vector<size_t> breaks; // the ends a line may have
+    for (size_t i = 0; i < s.size(); ++i)
+        if (BreaksAfter(s, i))
+            breaks.push_back(i + 1);
+    std::vector<CString> lines;
+    size_t start = 0;
+    auto from = breaks.begin();
+    while (start < s.size()) {
+        const auto fits = [&](size_t end) { return TextWidth(dc, CString(s.substr(start, end - start))) <= width; };
+        // The first break past the longest line that fits; the line ends at the one before it.
+        const auto past = std::partition_point(from, breaks.end(), fits);
+        if (past == from)
+            return {};
+        const size_t end = *(past - 1);
+        lines.emplace_back(s.substr(start, end - start));
+        for (start = end; start < s.size() && s[start] == u' ';)
+            ++start;
+        from = std::upper_bound(past - 1, breaks.end(), start);
+    }
+    return lines;
+}
+
+void Dot(CDC& dc, CPoint at, int dot, COLORREF colour)
+{
+    dc.FillSolidRect(at.x, at.y, dot, dot, colour);
+}
+
+void DrawRunPlot(CDC& dc, const LatticeDemonstration& run, const CRect& plot, int dot)
+{
+    for (size_t i = 0; i + 1 < run.values.size(); ++i)
+        Dot(dc, UnitPixel(plot, dot, run.lcg.modulus, run.values[i], run.values[i + 1]), dot, kRunColour);
+}
+
+CString DrawSquarePlot(CDC& dc, const LatticeDemonstration& run, const PeriodSquare& square, const CRect& plot, int dot)
+{
+    // No more pairs than the plot has dots: beyond that the square is better shown zoomed in.
+    const auto limit = static_cast<std::size_t>(plot.Width() / dot) * static_cast<std::size_t>(plot.Height() / dot);
+    const SquarePairs found = PairsInSquare(run.lcg, square, limit);
+    CString note;
+    if (!found.complete) {
+        note.Format(u"多于%llu对，未画出", static_cast<unsigned long long>(limit));
+        return note;
+    }
+    for (const auto& [x, y] : found.pairs)
+        if (const std::optional<CPoint> at = SquarePixel(plot, dot, square, x, y))
+            Dot(dc, *at, dot, kPeriodColour);
+    note.Format(u"%llu对，方块边长%.3g", static_cast<unsigned long long>(found.pairs.size()),
+        static_cast<double>(square.side) / static_cast<double>(run.lcg.modulus));
+    return note;
+}
+
+// The unit vector across the planes' columns: perpendicular to v, in the plane of v and the axis v
+// leans on least.
+std::array<double, 3> AcrossPlanes(const std::vector<std::int64_t>& v)
+{
+    const std::array<double, 3> d { double(v[0]), double(v[1]), double(v[2]) };
+    size_t axis = 0;
+    for (size_t i = 1; i < 3; ++i)
+        if (std::abs(d[i]) < std::abs(d[axis]))
+            axis = i;
+    const double length2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    std::array<double, 3> w {};
+    for (size_t i = 0; i < 3; ++i)
+        w[i] = (i == axis ? 1.0 : 0.0) - d[axis] * d[i] / length2;
+    const double length = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+    for (double& c : w)
+        c /= length;
+    return w;
+}
+
+CString DrawPlanesPlot(CDC& dc, const LatticeDemonstration& run, const CRect& plot, int dot)
+{
+    const SpectralDimension* three = DimensionOf(run, 3);
+    const PlaneWindow window = PlaneWindowOf(run, plot, dot);
+    if (!three || window.count == 0)
+        return {};
+    const std::array<double, 3> w = AcrossPlanes(three->vector);
+    double low = 0, high = 0;
+    for (const double c : w)
+        (c < 0 ? low : high) += c;
+    const double m = static_cast<double>(run.lcg.modulus);
+    const double column = double(plot.Width() - dot) / window.count;
+
+    // The run's triples first, then as many of the period's next ones as the plot needs.
+    int shown = 0;
+    const auto show = [&](std::uint64_t x, std::uint64_t y, std::uint64_t z) {
+        const __int128 plane = PlaneOf(run, x, y, z) - window.first;
+        if (plane < 0 || plane >= window.count)
+            return;
+        const double across = (w[0] * double(x) + w[1] * double(y) + w[2] * double(z)) / m;
+        const int px = plot.left + static_cast<int>((static_cast<double>(plane) + 0.5) * column);
+        const int py = plot.bottom - dot - static_cast<int>((across - low) / (high - low) * (plot.Height() - dot));
+        Dot(dc, { px, py }, dot, kPlaneColour);
+        ++shown;
+    };
+    const std::vector<std::uint64_t>& values = run.values;
+    for (size_t i = 0; i + 2 < values.size() && shown < kPlanePoints; ++i)
+        show(values[i], values[i + 1], values[i + 2]);
+    if (values.size() >= 2) {
+        std::uint64_t x = values[values.size() - 2], y = values.back();
+        for (int step = 0; step < kPlaneSteps && shown < kPlanePoints; ++step) {
+            const std::uint64_t z = run.lcg.Next(y);
+            show(x, y, z);
+            x = y;
+            y = z;
+        }
+    }
+    CString note;
+    if (window.count >= static_cast<__int128>(window.total))
+        note.Format(u"%llu个平面", static_cast<unsigned long long>(window.total));
+    else
+        note.Format(u"%llu个平面中的%d个", static_cast<unsigned long long>(window.total), window.count);
+    return note;
+}
+
+// How much of the table has room: the verdict below the rows when it fits whole, and as many rows
+// (the header first) as fit above it.
+struct TablePlace {
+    std::vector<CString> verdict; // its lines; none when it has no room
+    size_t rows = 0;
+};
+
+TablePlace PlaceTable(CDC& dc, const LatticeDemonstration& run, const CRect& table, int lineHeight)
+{
+    TablePlace place;
+    if (table.IsRectEmpty() || lineHeight <= 0)
+        return place;
+    place.verdict = WrapText(dc, run.verdict, table.Width());
+    const int verdictHeight = static_cast<int>(place.verdict.size()) * lineHeight;
+    if (verdictHeight > table.Height())
+        place.verdict.clear();
+    const int rowsHeight = table.Height() - (place.verdict.empty() ? 0 : verdictHeight + lineHeight / 2);
+    place.rows = std::min(run.figures.size() + 1, static_cast<size_t>(std::max(0, rowsHeight / lineHeight)));
+    return place;
+}
+
+void DrawTable(CDC& dc, const LatticeDemonstration& run, const CRect& table, int lineHeight)
+{
+    const TablePlace place = PlaceTable(dc, run, table, lineHeight);
+    const std::vector<std::vector<CString>> rows = SpectralTableRows(run);
+
+    // The columns that fit across, left to right; every column but the vector's is right-aligned.
+    const size_t columns = rows.front().size();
+    std::vector<std::vector<int>> cellWidths;
+    std::vector<int> widths(columns, 0);
+    for (const auto& row : rows) {
+        cellWidths.emplace_back();
+        for (size_t c = 0; c < columns; ++c) {
+            cellWidths.back().push_back(TextWidth(dc, row[c]));
+            widths[c] = std::max(widths[c], cellWidths.back().back());
+        }
+    }
+    std::vector<int> lefts;
+    for (int x = table.left, c = 0; c < static_cast<int>(columns);
+         x += widths[static_cast<size_t>(c)] + lineHeight, ++c) {
+        if (x + widths[static_cast<size_t>(c)] > table.right)
+            break;
+        lefts.push_back(x);
+    }
+
+    int y = table.top;
+    for (size_t r = 0; r < place.rows; ++r, y += lineHeight) {
+        for (size_t c = 0; c < lefts.size(); ++c) {
+            const bool last = c + 1 == columns;
+            dc.TextOut(last ? lefts[c] : lefts[c] + widths[c] - cellWidths[r][c], y, rows[r][c]);
+        }
+    }
+    y += lineHeight / 2;
+    for (const CString& line : place.verdict) {
+        dc.TextOut(table.left, y, line);
+        y += lineHeight;
+    }
+}
+
+} // namespace
+
+int LatticeLineHeight(CDC& dc, CFont& font)
+{
+    CFont* pOldFont = dc.SelectObject(&font);
+    const int height = dc.GetTextExtent(u"格0", 2).cy;
+    dc.SelectObject(pOldFont);
+    return height;
+}
+
+LatticeLayout LatticeLayoutOf(int width, int height, int lineHeight)
+{
+    // Below the caption, three square plots side by side with a title above and a note below
+    // each, then the table: a header, seven rows and about two lines of verdict. When the height
+    // is short, the plots keep half of it and the table loses rows.
+    constexpr int kTableLines = 10;
+    LatticeLayout layout;
+    layout.lineHeight = lineHeight;
+    const int gap = std::max(2, lineHeight / 2);
+    const int top = 2 + lineHeight + gap;
+    const int below = height - top - gap;
+    const int plotsRoom = std::max(below - kTableLines * lineHeight - gap, below / 2) - 2 * lineHeight;
+    const int side = std::max(0, std::min((width - 4 * gap) / 3, plotsRoom));
+    const int left = (width - 3 * side - 2 * gap) / 2;
+    layout.titleY = top;
+    const int plotTop = top + lineHeight;
+    for (int i = 0; i < 3; ++i) {
+        const int x = left + i * (side + gap);
+        layout.plots[static_cast<size_t>(i)] = CRect(x, plotTop, x + side, plotTop + side);
+    }
+    layout.noteY = plotTop + side + 2;
+    layout.table = CRect(gap, layout.noteY + lineHeight + gap, width - gap, height - 2);
+    return layout;
+}
+
+namespace {
+
+// The dot's top-left corner for offsets of `range` across the plot, y upwards, the dot inside.
+// A range of 32 bits takes 64-bit arithmetic, many times quicker than 128-bit division.
+CPoint DotCorner(const CRect& plot, int dot, unsigned __int128 range, std::uint64_t x, std::uint64_t y)
+{
+    const auto across = [&](std::uint64_t offset, int pixels) {
+        const auto positions = static_cast<unsigned>(std::max(1, pixels - dot + 1));
+        if (range <= UINT32_MAX)
+            return static_cast<int>(offset * positions / static_cast<std::uint64_t>(range));
+        return static_cast<int>(offset * static_cast<unsigned __int128>(positions) / range);
+    };
+    return { plot.left + across(x, plot.Width()), plot.bottom - dot - across(y, plot.Height()) };
+}
+
+} // namespace
+
+CPoint UnitPixel(const CRect& plot, int dot, unsigned __int128 modulus, std::uint64_t x, std::uint64_t y)
+{
+    return DotCorner(plot, dot, modulus, x, y);
+}
+
+std::optional<CPoint> SquarePixel(
+    const CRect& plot, int dot, const PeriodSquare& square, std::uint64_t x, std::uint64_t y)
+{
+    if (x < square.left || y < square.bottom || x - square.left >= square.side || y - square.bottom >= square.side)
+        return std::nullopt;
+    return DotCorner(plot, dot, square.side, x - square.left, y - square.bottom);
+}
+
+__int128 PlaneOf(const LatticeDemonstration& run, std::uint64_t x, std::uint64_t y, std::uint64_t z)
+{
+    const std::vector<std::int64_t>& v = DimensionOf(run, 3)->vector;
+    const __int128 dot = __int128 { v[0] } * x + __int128 { v[1] } * y + __int128 { v[2] } * z;
+    const auto m = static_cast<__int128>(run.lcg.modulus);
+    // Floor division, in 64 bits where the numbers fit (a modulus of 32 bits and its short vector).
+    if (dot >= INT64_MIN && dot <= INT64_MAX && m <= INT64_MAX) {
+        const auto d = static_cast<std::int64_t>(dot), n = static_cast<std::int64_t>(m);
+        return d >= 0 ? d / n : -((-d + n - 1) / n);
+    }
+    return dot >= 0 ? dot / m : -((-dot + m - 1) / m);
+}
+
+PlaneWindow PlaneWindowOf(const LatticeDemonstration& run, const CRect& plot, int dotSize)
+{
+    const SpectralDimension* three = DimensionOf(run, 3);
+    if (!three || plot.IsRectEmpty())
+        return {};
+    // v . (x, y, z) / m, for values below m, lies between the sums of v's negative and positive
+    // entries, so the planes' indices do too.
+    __int128 low = 0, high = 0;
+    for (const std::int64_t c : three->vector)
+        (c < 0 ? low : high) += c;
+    const __int128 spread = high - low + 1;
+    // As many planes as have room apart; where the triples read would find too few points on so
+    // few planes (a large modulus, millions of planes), enough planes to find them, though then
+    // they lie closer than the plot can show apart.
+    const int room = std::max(1, plot.Width() / (kPlaneColumnDots * dotSize));
+    const __int128 seen = spread * kPlanePoints / (2 * (kPlaneSteps + static_cast<__int128>(run.values.size())));
+    PlaneWindow window;
+    window.total = three->planes;
+    window.count = static_cast<int>(std::min<__int128>({ spread, std::max<__int128>(room, seen), INT_MAX }));
+    window.first = low + (spread - window.count) / 2;
+    return window;
+}
+
+std::vector<std::vector<CString>> SpectralTableRows(const LatticeDemonstration& run)
+{
+    std::vector<std::vector<CString>> rows { { u"t", u"ν²", u"ν", u"μ", u"S_t", u"平面数", u"最短对偶向量" } };
+    for (const SpectralDimension& d : run.figures) {
+        CString t, planes;
+        t.Format(u"%d", d.t);
+        planes.Format(u"%llu", static_cast<unsigned long long>(d.planes));
+        rows.push_back({ t, Decimal(d.nuSquared), Number(u"%.6g", d.nu), Number(u"%.4f", d.mu),
+            Number(u"%.4f", d.normalized), planes, VectorText(d.vector) });
+    }
+    return rows;
+}
+
+namespace {
+
+bool Inside(const CRect& rect, CPoint point)
+{
+    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
+}
+
+CString RunTip(const LatticeDemonstration& run)
+{
+    CString tip;
+    tip.Format(u"种子%llu的一次运行：%llu个值中相邻两值组成的点对(x, x′)/m，只读了m个状态的%.2g%%，看不出格子结构。",
+        static_cast<unsigned long long>(run.seed), static_cast<unsigned long long>(run.values.size()),
+        100.0 * static_cast<double>(run.values.size()) / static_cast<double>(run.lcg.modulus));
+    return tip;
+}
+
+CString SquareTip(const LatticeDemonstration& run, const PeriodSquare& square)
+{
+    CString tip;
+    tip.Format(u"x从%llu到%llu、x′从%llu到%llu的方块里整个周期的全部点对，由约化基精确求出",
+        static_cast<unsigned long long>(square.left), static_cast<unsigned long long>(square.left + square.side - 1),
+        static_cast<unsigned long long>(square.bottom),
+        static_cast<unsigned long long>(square.bottom + square.side - 1));
+    if (const SpectralDimension* two = DimensionOf(run, 2)) {
+        CString lines;
+        lines.Format(u"；它们在相距1/ν₂ = %.4g的平行线上", 1 / two->nu);
+        tip += lines;
+    }
+    return tip + u"。滚轮或+、−缩放，拖出方框放大，方向键移动，Home复原。";
+}
+
+CString PlanesTip(const LatticeDemonstration& run, const PlaneWindow& window)
+{
+    const SpectralDimension* three = DimensionOf(run, 3);
+    if (!three)
+        return {};
+    CString tip;
+    tip.Format(u"三元组(x, x′, x″)沿t = 3的最短对偶向量%s看去：整个周期的三元组落在%llu个平面上，相邻平面相距1/ν₃ = "
+               u"%.4g；图中是其中%d个平面上的点。",
+        VectorText(three->vector).str().c_str(), static_cast<unsigned long long>(three->planes), 1 / three->nu,
+        window.count);
+    return tip;
+}
+
+CString RowTip(const SpectralDimension& d)
+{
+    CString tip;
+    tip.Format(u"t = %d：ν² = %s，ν = %.6g，相邻超平面相距1/ν = %.4g；μ = %.4f，S_t = "
+               u"%.4f；最短对偶向量%s；全部%d元组落在%llu个平行超平面上。",
+        d.t, Decimal(d.nuSquared).str().c_str(), d.nu, 1 / d.nu, d.mu, d.normalized, VectorText(d.vector).str().c_str(),
+        d.t, static_cast<unsigned long long>(d.planes));
+    return tip;
+}
+
+} // namespace
+
+CString LatticeTipAt(CDC& dc, CFont& font, const LatticeDemonstration& run, const PeriodSquare& square, CPoint point,
+    int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return {};
+    CFont* pOldFont = dc.SelectObject(&font);
+    const LatticeLayout layout = LatticeLayoutOf(width, height, LatticeLineHeight(dc, font));
+    const TablePlace place = PlaceTable(dc, run, layout.table, layout.lineHeight);
+    dc.SelectObject(pOldFont);
+    const auto& plots = layout.plots;
+    if (plots[0].IsRectEmpty())
+        return {};
+    if (Inside(plots[0], point))
+        return RunTip(run);
+    if (Inside(plots[1], point))
+        return SquareTip(run, square);
+    if (Inside(plots[2], point))
+        return PlanesTip(run, PlaneWindowOf(run, plots[2], DotSize(dc)));
+    const int row = (point.y - layout.table.top) / std::max(1, layout.lineHeight);
+    if (point.y >= layout.table.top && point.x >= layout.table.left && point.x < layout.table.right && row >= 1
+        && static_cast<size_t>(row) < place.rows)
+        return RowTip(run.figures[static_cast<size_t>(row - 1)]);
+    return {};
+}
+
+void DrawLattice(
+    CDC& dc, const LatticeDemonstration& run, const PeriodSquare& square, CFont& font, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    CFont* pOldFont = dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(kWhite);
+    const LatticeLayout layout = LatticeLayoutOf(width, height, LatticeLineHeight(dc, font));
+    const int dot = DotSize(dc);
+    const auto& plots = layout.plots;
+    const int room = plots[0].Width() + layout.lineHeight / 2;
+
+    const CString titles[] = { u"一次运行的相邻两值", u"整个周期在小方块中的点对", u"三元组沿最短对偶向量看去" };
+    CString seed;
+    seed.Format(u"种子%llu，%llu个值", static_cast<unsigned long long>(run.seed),
+        static_cast<unsigned long long>(run.values.size()));
+    CString notes[3] = { seed, {}, {} };
+    if (!plots[0].IsRectEmpty()) {
+        for (const CRect& plot : plots)
+            dc.FillSolidRect(plot, kPlotColour);
+        DrawRunPlot(dc, run, plots[0], dot);
+        notes[1] = DrawSquarePlot(dc, run, square, plots[1], dot);
+        notes[2] = DrawPlanesPlot(dc, run, plots[2], dot);
+        for (size_t i = 0; i < 3; ++i) {
+            TextIfRoom(dc, plots[i].left, layout.titleY, titles[i], room);
+            TextIfRoom(dc, plots[i].left, layout.noteY, notes[i], room);
+        }
+    }
+    if (!layout.table.IsRectEmpty())
+        DrawTable(dc, run, layout.table, layout.lineHeight);
+    dc.SelectObject(pOldFont);
+}
+
+void DrawLatticePicture(CDC& dc, const CDapplixDoc& doc, CFont& font, int width, int height)
+{
+    if (const LatticeDemonstration* run = doc.ResultOf<LatticeDemonstration>())
+        DrawLattice(dc, *run, DefaultSquare(run->lcg), font, width, height);
+}
+
+CString LatticeDescription(const CDapplixDoc& doc)
+{
+    const LatticeDemonstration* run = doc.ResultOf<LatticeDemonstration>();
+    return run ? run->verdict : CString();
+}
