@@ -348,10 +348,10 @@ std::string SpectralVerdict(const std::vector<SpectralDimension>& figures)
         return {};
     const SpectralDimension& worst = *std::ranges::min_element(figures, {}, &SpectralDimension::normalized);
     const std::string tuples = worst.t == 2 ? "数对" : worst.t == 3 ? "三元组" : std::to_string(worst.t) + "元组";
-    const std::string planes = worst.t == 2 ? "直线" : worst.t == 3 ? "平面" : "超平面";
+    const std::string planes = worst.t == 2 ? "条平行直线" : worst.t == 3 ? "个平行平面" : "个平行超平面";
     std::ostringstream verdict;
     verdict << std::fixed << "最差的是 " << worst.t << " 维（S = " << std::setprecision(3) << worst.normalized
-            << "）：所有" << tuples << "只落在 " << worst.planes << " 个平行" << planes
-            << "上，相邻两个相距取值范围的 1/" << std::setprecision(0) << worst.nu << "。";
+            << "）：所有" << tuples << "只落在 " << worst.planes << " " << planes << "上，相邻两个相距取值范围的 1/"
+            << std::setprecision(0) << worst.nu << "。";
     return verdict.str();
 }

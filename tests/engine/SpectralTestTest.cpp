@@ -35,37 +35,33 @@ std::int64_t L1Norm(const std::vector<std::int64_t>& u)
 }
 
 // Every dual vector u with |u|_1 <= bound, one of each pair u, -u, found by trying every u_2 .. u_t
-// and taking u_1 from them.
+// of an L1 norm up to the bound and taking u_1 = -(a u_2 + a^2 u_3 + ...) mod m, nearest 0.
 std::vector<std::vector<std::int64_t>> DualVectorsUpTo(const Lcg& lcg, int t, std::int64_t bound)
 {
-    const auto m = static_cast<std::int64_t>(lcg.modulus);
+    const auto m = static_cast<__int128>(lcg.modulus);
+    std::vector<__int128> powers { 1 };
+    while (powers.size() < static_cast<std::size_t>(t))
+        powers.push_back(powers.back() * lcg.multiplier % m);
     std::vector<std::vector<std::int64_t>> found;
-    std::vector<std::int64_t> u(static_cast<std::size_t>(t), -bound);
-    u[0] = 0;
-    while (true) {
-        // u_1 = -(a u_2 + a^2 u_3 + ...) mod m, taken nearest 0.
-        __int128 sum = 0;
-        __int128 power = 1;
-        for (int i = 1; i < t; ++i) {
-            power = power * lcg.multiplier % m;
-            sum += power * u[static_cast<std::size_t>(i)];
+    std::vector<std::int64_t> u(static_cast<std::size_t>(t));
+    const auto choose = [&](auto& self, std::size_t i, std::int64_t left, __int128 sum) -> void {
+        if (i == u.size()) {
+            auto first = static_cast<std::int64_t>(((-sum) % m + m) % m);
+            if (first > m / 2)
+                first -= static_cast<std::int64_t>(m);
+            u[0] = first;
+            const auto last = std::ranges::find_if(u.rbegin(), u.rend(), [](std::int64_t e) { return e != 0; });
+            if (last != u.rend() && *last > 0 && std::abs(first) <= left)
+                found.push_back(u);
+            return;
         }
-        std::int64_t first = static_cast<std::int64_t>(((-sum) % m + m) % m);
-        if (first > m / 2)
-            first -= m;
-        u[0] = first;
-        const bool positive
-            = std::ranges::find_if(u.rbegin(), u.rend(), [](std::int64_t e) { return e != 0; }) != u.rend()
-            && *std::ranges::find_if(u.rbegin(), u.rend(), [](std::int64_t e) { return e != 0; }) > 0;
-        if (positive && L1Norm(u) <= bound)
-            found.push_back(u);
-        std::size_t i = 1;
-        while (i < u.size() && u[i] == bound)
-            u[i++] = -bound;
-        if (i == u.size())
-            return found;
-        ++u[i];
-    }
+        for (std::int64_t entry = -left; entry <= left; ++entry) {
+            u[i] = entry;
+            self(self, i + 1, left - std::abs(entry), sum + powers[i] * entry);
+        }
+    };
+    choose(choose, 1, bound, 0);
+    return found;
 }
 
 // Every state's tuple (x, f(x), ..., f^(t-1)(x)), t <= 8: for a generator of full period, the
@@ -158,6 +154,20 @@ TEST(SpectralTest, RanduTriplesLieInFifteenPlanes)
     EXPECT_EQ(figures[1].vector, (std::vector<std::int64_t> { 9, -6, 1 }));
 }
 
+// RANDU is worst in three dimensions, where its triples lie in 15 planes 1/sqrt(118) of the range apart.
+TEST(SpectralTest, VerdictNamesTheWorstDimensionAndItsPlanes)
+{
+    const std::string verdict = SpectralVerdict(SpectralTest({ 65539, 0, kTwo31 }, 5));
+    EXPECT_NE(verdict.find("3 维"), std::string::npos) << verdict;
+    EXPECT_NE(verdict.find("三元组只落在 15 个平行平面上"), std::string::npos) << verdict;
+    EXPECT_NE(verdict.find("1/11"), std::string::npos) << verdict;
+    EXPECT_EQ(verdict.find('\n'), std::string::npos) << verdict;
+    // The program's own generator is worst in two dimensions, on lines.
+    const std::string own = SpectralVerdict(SpectralTest(ProgramLcg(), 8));
+    EXPECT_NE(own.find("2 维"), std::string::npos) << own;
+    EXPECT_NE(own.find("数对只落在 2881 条平行直线上"), std::string::npos) << own;
+}
+
 // The figures that follow from nu: mu_t = pi^(t/2) nu^t / ((t/2)! m) and S_t = nu / (gamma_t^(1/2) m^(1/t)).
 TEST(SpectralTest, FiguresOfMeritFollowFromNu)
 {
@@ -184,8 +194,9 @@ struct Counted {
 
 class SpectralCounted : public testing::TestWithParam<Counted> {};
 
-// Over every dual vector of an L1 norm up to the reported count and 2t more, the fewest hyperplanes
-// that hold the tuples, counted over all m states, and the shortest vector.
+// Over every dual vector of an L1 norm up to the reported count and 4t more (twice the reach of the
+// program's own search), the fewest hyperplanes that hold the tuples, counted over all m states,
+// and the shortest vector.
 TEST_P(SpectralCounted, PlanesAndNuAsCountedOverEveryState)
 {
     const Lcg& lcg = GetParam().lcg;
@@ -198,7 +209,7 @@ TEST_P(SpectralCounted, PlanesAndNuAsCountedOverEveryState)
         ASSERT_TRUE(IsDual(lcg, figure.vector));
         std::size_t fewest = PlanesOverEveryState(next, figure.vector);
         std::int64_t shortest = squared(figure.vector);
-        for (const auto& u : DualVectorsUpTo(lcg, figure.t, static_cast<std::int64_t>(figure.planes) + 2 * figure.t)) {
+        for (const auto& u : DualVectorsUpTo(lcg, figure.t, static_cast<std::int64_t>(figure.planes) + 4 * figure.t)) {
             fewest = std::min(fewest, PlanesOverEveryState(next, u));
             shortest = std::min(shortest, squared(u));
         }

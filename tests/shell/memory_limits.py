@@ -26,8 +26,10 @@ SAME_OUTPUT = [
     (400000, ["--run", "random", "--run", "lasvegas", "--seed", "0..3000", "--summary", "--jobs", "50"]),
 ]
 
-# Enough for the program to start, not for the walk's tables.
-TOO_LITTLE = 7000
+# Enough for the program to start, not for the walk's tables. The program with the libraries it
+# links starts in about 25 MB of address space, most of it fplll's (a 17 MB library); the walk needs
+# about 30 MB.
+TOO_LITTLE = 27000
 
 
 def limited(kib):
