@@ -219,6 +219,15 @@ TEST_F(MainWindowTest, TheWindowsChineseIsSetInSimplifiedChineseForms)
         for (const QString& face : faces)
             EXPECT_EQ(face, u"Noto Sans CJK SC"_s) << c.part << ": " << c.text.toStdString();
     }
+    QStringList aboutFaces;
+    WhenModalOpens([&](QWidget* modal) {
+        for (const QLabel* label : modal->findChildren<QLabel*>())
+            if (label->text().contains(u'版'))
+                aboutFaces = chineseFaces(label->text(), label->font());
+        modal->close();
+    });
+    frame->OnCommand(ID_APP_ABOUT);
+    EXPECT_EQ(aboutFaces, QStringList { u"Noto Sans CJK SC"_s }) << aboutFaces.join(u", ").toStdString();
 }
 
 // An item shows its command's keys from the accelerator table, and is named without its mnemonic,
