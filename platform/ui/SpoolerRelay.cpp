@@ -101,13 +101,26 @@ void SpoolerRelay::Accept(std::stop_token stop)
         const int caller = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (caller < 0)
             continue;
+        JoinFinished();
         try {
             const std::lock_guard lock(m_mutex);
-            m_carriers.emplace_back([this, caller](std::stop_token carrying) { Carry(caller, carrying); });
+            Carrier& carrier = m_carriers.emplace_back();
+            carrier.thread = std::jthread([this, caller, &carrier](std::stop_token carrying) {
+                Carry(caller, carrying);
+                carrier.done = true;
+            });
         } catch (const std::system_error&) {
+            m_carriers.pop_back();
             close(caller); // no thread to carry it: the library's call fails at once
         }
     }
+}
+
+// A thread keeps its stack until it is joined.
+void SpoolerRelay::JoinFinished()
+{
+    const std::lock_guard lock(m_mutex);
+    m_carriers.remove_if([](const Carrier& carrier) { return carrier.done.load(); });
 }
 
 int SpoolerRelay::ConnectToSpooler(std::stop_token stop)

@@ -3,6 +3,7 @@
 // printer descriptions, which set no deadline of their own) reach the user's spooler: each
 // exchange on it is cut off at its deadline, so that no call in the library waits on the spooler
 // longer than the program's own questions may.
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <list>
@@ -30,6 +31,7 @@ public:
 private:
     void Accept(std::stop_token stop);
     void Carry(int caller, std::stop_token stop);
+    void JoinFinished();
     int ConnectToSpooler(std::stop_token stop);
 
     const Deadline m_deadline;
@@ -39,6 +41,10 @@ private:
     std::mutex m_mutex;
     std::string m_host;
     int m_port = 0;
-    std::list<std::jthread> m_carriers;
+    struct Carrier {
+        std::atomic<bool> done = false;
+        std::jthread thread;
+    };
+    std::list<Carrier> m_carriers; // those done are joined as the next connection comes
     std::jthread m_acceptor;
 };
