@@ -1,6 +1,7 @@
 #include "platform/gdi/TextRenderer.h"
 
 #include "platform/gdi/CGdiObject.h"
+#include "platform/gdi/ChineseFonts.h"
 #include "platform/text/QtString.h"
 
 #include <QFont>
@@ -10,13 +11,8 @@
 #include <QPainter>
 #include <QScreen>
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <mutex>
-#include <utility>
 
 namespace {
 
@@ -25,93 +21,25 @@ QColor ToQColor(COLORREF c)
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
-struct FontKind {
-    QFont::StyleHint hint;
-    const char* fontconfigName;
-};
-
-FontKind KindOf(BYTE pitchAndFamily)
+QFont::StyleHint StyleHintOf(BYTE pitchAndFamily)
 {
     switch (pitchAndFamily & 0xF0) {
-    case FF_ROMAN: return { QFont::Serif, "serif" };
-    case FF_MODERN: return { QFont::TypeWriter, "monospace" };
-    case FF_SCRIPT: return { QFont::Cursive, "cursive" };
-    case FF_DECORATIVE: return { QFont::Decorative, "fantasy" };
-    case FF_SWISS: return { QFont::SansSerif, "sans-serif" };
-    default: return { QFont::AnyStyle, "sans-serif" };
+    case FF_ROMAN: return QFont::Serif;
+    case FF_SWISS: return QFont::SansSerif;
+    case FF_MODERN: return QFont::TypeWriter;
+    case FF_SCRIPT: return QFont::Cursive;
+    case FF_DECORATIVE: return QFont::Decorative;
+    default: return QFont::AnyStyle;
     }
-}
-
-// The families fontconfig offers for the face (its own first, where it is installed), then for its
-// kind, best first. Its choice weighs the user's language too, which it reads from the environment.
-FcFontSet* FontsFor(const QString& face, const FontKind& kind, const char* language)
-{
-    FcPattern* pattern = FcPatternCreate();
-    if (!pattern)
-        return nullptr;
-    if (!face.isEmpty())
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.toUtf8().constData()));
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kind.fontconfigName));
-    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
-    FcPatternDestroy(pattern);
-    return fonts;
-}
-
-// The family of the first of the fonts that sets Chinese or not, as asked.
-QString FirstFamily(FcFontSet* fonts, bool chinese)
-{
-    for (int i = 0; fonts && i < fonts->nfont; ++i) {
-        FcLangSet* languages = nullptr;
-        FcChar8* family = nullptr;
-        if (FcPatternGetLangSet(fonts->fonts[i], FC_LANG, 0, &languages) != FcResultMatch
-            || FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch)
-            continue;
-        const bool setsChinese = FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>("zh-cn")) == FcLangEqual;
-        if (setsChinese == chinese)
-            return QString::fromUtf8(reinterpret_cast<const char*>(family));
-    }
-    return {};
-}
-
-QString MatchedFamily(const QString& face, const FontKind& kind, bool chinese)
-{
-    FcFontSet* fonts = FontsFor(face, kind, chinese ? "zh-cn" : "en");
-    const QString family = FirstFamily(fonts, chinese);
-    if (fonts)
-        FcFontSetDestroy(fonts);
-    return family;
-}
-
-// The face's family for the Latin letters and digits (the first that is no Chinese font), then the
-// family for Simplified Chinese, each asked of fontconfig once. The program's texts are Simplified
-// Chinese whatever the locale; left to the user's language, the choice would set the Chinese in
-// Japanese, Traditional or Hong Kong forms, or the whole text in a Chinese font.
-QStringList FamiliesOf(const QString& face, const FontKind& kind)
-{
-    static std::mutex guard;
-    static std::map<std::pair<QString, QFont::StyleHint>, QStringList> known;
-    const std::lock_guard lock(guard);
-    auto [found, added] = known.try_emplace({ face, kind.hint });
-    if (added)
-        for (const QString& family : { MatchedFamily(face, kind, false), MatchedFamily({}, kind, true) })
-            if (!family.isEmpty() && !found->second.contains(family))
-                found->second << family;
-    return found->second;
 }
 
 QFont MakeQFont(const LOGFONT& lf)
 {
     const QString face = QString::fromUtf16(lf.lfFaceName.data(), static_cast<qsizetype>(lf.lfFaceName.size()));
     QFont font(face);
-    const FontKind kind = KindOf(lf.lfPitchAndFamily);
-    if (kind.hint != QFont::AnyStyle)
-        font.setStyleHint(kind.hint);
-    if (const QStringList families = FamiliesOf(face, kind); !families.isEmpty())
-        font.setFamilies(families);
+    if (const QFont::StyleHint hint = StyleHintOf(lf.lfPitchAndFamily); hint != QFont::AnyStyle)
+        font.setStyleHint(hint);
+    font = InSimplifiedChinese(font);
     if ((lf.lfPitchAndFamily & 0x03) == FIXED_PITCH)
         font.setFixedPitch(true);
     if (lf.lfWeight > 0)

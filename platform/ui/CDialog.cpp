@@ -1,6 +1,7 @@
 #include "platform/ui/CDialog.h"
 
 #include "platform/core/StandardIds.h"
+#include "platform/gdi/ChineseFonts.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/ResourceScript.h"
 
@@ -33,11 +34,12 @@ private:
     CDialog& m_owner;
 };
 
+// The program's dialogs are Simplified Chinese, and set so in every locale.
 QFont TemplateFont(const DialogResource& resource)
 {
     QFont font(resource.fontName);
     font.setPointSize(resource.nPointSize);
-    return font;
+    return InSimplifiedChinese(font);
 }
 
 QRect ToQRect(const CRect& rect)

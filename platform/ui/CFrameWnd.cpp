@@ -3,6 +3,7 @@
 #include "platform/core/CDocument.h"
 #include "platform/core/CView.h"
 #include "platform/core/StandardIds.h"
+#include "platform/gdi/ChineseFonts.h"
 #include "platform/text/QtString.h"
 #include "platform/ui/ActionCmdUI.h"
 #include "platform/ui/BarPartAccessible.h"
@@ -80,6 +81,10 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd*, CCreate
     DialogsOnScreen::Install();
     m_pWindow = std::make_unique<FrameWindow>(*this);
     SetHost(m_pWindow.get());
+    // The window's texts, the program's own and their tool tips among them, are Simplified Chinese;
+    // the platform's dialogs keep the user's language's fonts.
+    m_pWindow->setFont(InSimplifiedChinese(m_pWindow->font()));
+    QApplication::setFont(InSimplifiedChinese(QApplication::font("QTipLabel")), "QTipLabel");
     m_pWindow->setWindowIcon(ResourceScript::Get().Icon(nIDResource));
     m_pWindow->setWindowTitle(m_strTitle);
     // The window system's default placement: most of the screen.
@@ -126,6 +131,7 @@ BOOL CFrameWnd::LoadMenuBar(UINT nIDResource)
     m_pWindow->menuBar()->setStyle(barStyle);
     for (const PopupMenuResource& popup : *menu) {
         QMenu* qmenu = m_pWindow->menuBar()->addMenu(popup.text);
+        qmenu->setFont(m_pWindow->font()); // a pop-up is a window of its own, which takes the application's
         qmenu->setAccessibleName(CommandName(popup.text));
         auto* style = new MenuStyle;
         style->setParent(qmenu);

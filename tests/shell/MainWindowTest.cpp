@@ -24,6 +24,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFrame>
+#include <QGlyphRun>
 #include <QHelpEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -34,16 +35,19 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -181,6 +185,50 @@ TEST_F(MainWindowTest, MenuBarHasTheFiveMenusWithTheirItemsInOrder)
                 texts << (action->isSeparator() ? QString() : action->text());
         EXPECT_EQ(texts, items[i]) << titles[i].toStdString();
     }
+}
+
+// The window's own texts are Simplified Chinese in every locale, and set so: their Chinese in the
+// Simplified Chinese face of the program's font, never in the Japanese, Traditional or Hong Kong
+// one that the user's language would choose.
+TEST_F(MainWindowTest, TheWindowsChineseIsSetInSimplifiedChineseForms)
+{
+    const auto chineseFaces = [](const QString& text, const QFont& font) {
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QStringList faces;
+        for (const QGlyphRun& run : layout.glyphRuns())
+            if (run.rawFont().supportsCharacter(QChar(u'任')))
+                faces << run.rawFont().familyName();
+        return faces;
+    };
+    QMenu* tasks = Menu(2);
+    const struct {
+        const char* part;
+        QString text;
+        QFont font;
+    } cases[] = {
+        { "menu bar", window->menuBar()->actions().at(2)->text(), window->menuBar()->font() },
+        { "menu", tasks->actions().at(0)->text(), tasks->font() },
+        { "status bar", MessagePane(), window->statusBar()->font() },
+        { "tool tip", frame->GetCommandAction(ID_FILE_NEW)->toolTip(), QApplication::font("QTipLabel") },
+    };
+    for (const auto& c : cases) {
+        const QStringList faces = chineseFaces(c.text, c.font);
+        EXPECT_FALSE(faces.isEmpty()) << c.part;
+        for (const QString& face : faces)
+            EXPECT_EQ(face, u"Noto Sans CJK SC"_s) << c.part << ": " << c.text.toStdString();
+    }
+    QStringList aboutFaces;
+    WhenModalOpens([&](QWidget* modal) {
+        for (const QLabel* label : modal->findChildren<QLabel*>())
+            if (label->text().contains(u'版'))
+                aboutFaces = chineseFaces(label->text(), label->font());
+        modal->close();
+    });
+    frame->OnCommand(ID_APP_ABOUT);
+    EXPECT_EQ(aboutFaces, QStringList { u"Noto Sans CJK SC"_s }) << aboutFaces.join(u", ").toStdString();
 }
 
 // An item shows its command's keys from the accelerator table, and is named without its mnemonic,
@@ -1044,6 +1092,30 @@ TEST_F(MainWindowTest, PreviewOpensWithTheSavedPageChoicePressed)
         EXPECT_TRUE(buttons[c.pressed]) << c.saved;
         EXPECT_FALSE(buttons[c.released]) << c.saved;
     }
+}
+
+// Tab goes through the preview's buttons too, Print among them, and Print has the window's key.
+TEST_F(MainWindowTest, ThePreviewsButtonsAreReachedByKeys)
+{
+    const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    std::set<QString> reached;
+    QList<QKeySequence> printKeys;
+    WhenModalOpens([&](QWidget* modal) {
+        for (QWidget* next = modal->nextInFocusChain(); next != modal; next = next->nextInFocusChain()) {
+            auto* button = qobject_cast<QToolButton*>(next);
+            if (button && button->defaultAction() && button->isVisibleTo(modal) && button->isEnabled()
+                && (button->focusPolicy() & Qt::TabFocus)) {
+                reached.insert(button->defaultAction()->text());
+                if (button->defaultAction()->text() == printText)
+                    printKeys = button->defaultAction()->shortcuts();
+            }
+        }
+        modal->close();
+    });
+    frame->OnCommand(ID_FILE_PRINT_PREVIEW);
+    EXPECT_TRUE(reached.contains(printText)) << reached.size() << " buttons reached";
+    EXPECT_GE(reached.size(), 10u);
+    EXPECT_TRUE(printKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_P)));
 }
 
 TEST_F(MainWindowTest, ExitClosesTheMainWindow)

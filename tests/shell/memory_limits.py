@@ -26,8 +26,8 @@ SAME_OUTPUT = [
     (400000, ["--run", "random", "--run", "lasvegas", "--seed", "0..3000", "--summary", "--jobs", "50"]),
 ]
 
-# Enough for the program to start, not for the walk's tables.
-TOO_LITTLE = 7000
+# Above the least the program and its libraries need to start, by less than the walk's tables need.
+ROOM_ABOVE_START = 1000
 
 
 def limited(kib):
@@ -53,14 +53,28 @@ def check_same_output():
                      f"{got.stdout[-300:]!r}")
 
 
+def least_to_start():
+    """The smallest limit, to 100 KiB, under which the program starts: what its libraries take
+    depends on the machine's builds of them, so it is measured, not written down."""
+    low, high = 1000, 400000
+    while high - low > 100:
+        middle = (low + high) // 2
+        if run(["--version"], middle).returncode == 0:
+            high = middle
+        else:
+            low = middle
+    return high
+
+
 def check_too_little_for_one_thread():
     args = ["--run", "random", "--seed", WHOLE_PERIOD, "--summary"]
-    name = f"ulimit -v {TOO_LITTLE}; dapplix {' '.join(args)}"
-    started = run(["--version"], TOO_LITTLE)
-    if not checks.check(f"ulimit -v {TOO_LITTLE}: the program starts", started.returncode == 0,
+    too_little = least_to_start() + ROOM_ABOVE_START
+    name = f"ulimit -v {too_little}; dapplix {' '.join(args)}"
+    started = run(["--version"], too_little)
+    if not checks.check(f"ulimit -v {too_little}: the program starts", started.returncode == 0,
                         f"exit {started.returncode}: {started.stderr!r}"):
         return
-    got = run(args, TOO_LITTLE)
+    got = run(args, too_little)
     checks.check(f"{name}: exit 2", got.returncode == 2, f"exit {got.returncode}")
     checks.check(f"{name}: one line, once", got.stderr == "dapplix: not enough memory to go on\n", repr(got.stderr))
     checks.check(f"{name}: no summary", got.stdout == "", repr(got.stdout))
