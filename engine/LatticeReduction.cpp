@@ -1,4 +1,4 @@
-#include "LatticeReduction.h"
+#include "engine/LatticeReduction.h"
 
 #include <fplll.h>
 
@@ -93,18 +93,47 @@ BigVector ShortestVector(const BigRows& reduced)
     return Combination(reduced, big);
 }
 
+double RoughVector::Entry(std::size_t j) const
+{
+    double entry = 0;
+    for (std::size_t i = 0; i < m_coordinates.size(); ++i)
+        entry += m_coordinates[i] * m_basis[i][j];
+    return entry;
+}
+
+double RoughVector::Error(std::size_t j) const
+{
+    double size = 0;
+    for (std::size_t i = 0; i < m_coordinates.size(); ++i)
+        size += std::abs(m_coordinates[i] * m_basis[i][j]);
+    return size * 1e-12 + 1;
+}
+
 // Hands each vector the enumeration finds within the radius to `visit`, until it answers true.
 class Visitor : public fplll::Evaluator<Float> {
 public:
-    Visitor(const BigRows& basis, const mpz_class& squaredRadius, const std::function<bool(const BigVector&)>& visit) :
+    Visitor(const BigRows& basis, const mpz_class& squaredRadius,
+        const std::function<bool(const RoughVector&)>& plausible, const std::function<bool(const BigVector&)>& visit) :
         m_basis(basis),
         m_squaredRadius(squaredRadius),
+        m_plausible(plausible),
         m_visit(visit)
     {
+        for (const BigVector& row : basis) {
+            m_roughBasis.emplace_back();
+            for (const mpz_class& entry : row)
+                m_roughBasis.back().push_back(entry.get_d());
+        }
     }
 
     void eval_sol(const std::vector<Float>& coordinates, const fplll::enumf&, fplll::enumf& maxDistance) override
     {
+        m_coordinates.resize(coordinates.size());
+        for (std::size_t i = 0; i < coordinates.size(); ++i)
+            m_coordinates[i] = coordinates[i].get_d();
+        const RoughVector rough(m_coordinates, m_roughBasis);
+        if (!m_plausible(rough))
+            return;
         std::vector<mpz_class> rounded;
         for (const Float& coordinate : coordinates)
             rounded.push_back(Rounded(coordinate));
@@ -121,19 +150,22 @@ public:
 private:
     const BigRows& m_basis;
     const mpz_class& m_squaredRadius;
+    const std::function<bool(const RoughVector&)>& m_plausible;
     const std::function<bool(const BigVector&)>& m_visit;
+    std::vector<std::vector<double>> m_roughBasis;
+    std::vector<double> m_coordinates;
     bool m_stopped = false;
 };
 
-bool AnyVectorWithin(
-    const BigRows& reduced, const mpz_class& squaredRadius, const std::function<bool(const BigVector&)>& wanted)
+bool AnyVectorWithin(const BigRows& reduced, const mpz_class& squaredRadius,
+    const std::function<bool(const RoughVector&)>& plausible, const std::function<bool(const BigVector&)>& wanted)
 {
     IntMatrix matrix = ToMatrix(reduced);
     IntMatrix unused;
     IntMatrix unusedInverse;
     fplll::MatGSO<fplll::Z_NR<mpz_t>, Float> gso(matrix, unused, unusedInverse, fplll::GSO_DEFAULT);
     gso.update_gso();
-    Visitor visitor(reduced, squaredRadius, wanted);
+    Visitor visitor(reduced, squaredRadius, plausible, wanted);
     fplll::Enumeration<fplll::Z_NR<mpz_t>, Float> enumeration(gso, visitor);
     // A little beyond the radius, so that no vector on it is lost to rounding; the visitor tests exactly.
     Float bound;
@@ -142,10 +174,11 @@ bool AnyVectorWithin(
     return visitor.Stopped();
 }
 
-BigRows VectorsWithin(const BigRows& reduced, const mpz_class& squaredRadius)
+BigRows VectorsWithin(
+    const BigRows& reduced, const mpz_class& squaredRadius, const std::function<bool(const RoughVector&)>& plausible)
 {
     BigRows vectors;
-    AnyVectorWithin(reduced, squaredRadius, [&](const BigVector& vector) {
+    AnyVectorWithin(reduced, squaredRadius, plausible, [&](const BigVector& vector) {
         vectors.push_back(vector);
         return false;
     });

@@ -1,6 +1,6 @@
-#include "LatticeSquare.h"
+#include "engine/LatticeSquare.h"
 
-#include "LatticeReduction.h"
+#include "engine/LatticeReduction.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 // Every pair (x, Next(x)) of the generator's states inside a square, found from a reduced basis of
 // the pairs' lattice rather than by running through the states, so that any square is exact and quick.
-#include "Lcg.h"
+#include "engine/Lcg.h"
 
 #include <cstddef>
 #include <cstdint>

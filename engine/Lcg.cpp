@@ -1,6 +1,6 @@
-#include "Lcg.h"
+#include "engine/Lcg.h"
 
-#include "Lcg24.h"
+#include "engine/Lcg24.h"
 
 std::uint64_t Lcg::Next(std::uint64_t x) const
 {

@@ -13,6 +13,7 @@ struct Lcg {
     unsigned __int128 modulus; // 2 to 2^64
 
     std::uint64_t Next(std::uint64_t x) const;
+    friend bool operator==(const Lcg&, const Lcg&) = default;
 };
 
 // The program's own generator, Lcg24's x' = (2323621 x + 1) mod 2^24.

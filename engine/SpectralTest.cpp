@@ -1,6 +1,6 @@
-#include "SpectralTest.h"
+#include "engine/SpectralTest.h"
 
-#include "LatticeReduction.h"
+#include "engine/LatticeReduction.h"
 
 #include <algorithm>
 #include <array>
@@ -157,7 +157,24 @@ bool HoldsTupleWithin(const Tuples& tuples, const BigVector& u, const mpz_class&
     shifted[t + 1] = lift;
     rows.push_back(shifted);
 
-    return AnyVectorWithin(LllReduced(rows), squaredRadius + lift * lift, [&](BigVector point) {
+    const double roughLift = lift.get_d();
+    const double roughDepth = depth.get_d();
+    std::vector<double> roughTops; // the largest scaled distance from the corner on each axis
+    for (const mpz_class& entry : u)
+        roughTops.push_back(static_cast<double>(k) * std::abs(entry.get_d()) * last.get_d());
+    const auto plausible = [&](const RoughVector& point) {
+        const double lifted = point.Entry(t + 1);
+        const double sign = lifted > 0 ? 1 : -1;
+        if (std::abs(sign * lifted - roughLift) > roughLift / 2)
+            return false; // a point of the lattice itself, or of twice the shift
+        for (std::size_t i = 0; i < t; ++i) {
+            const double scaled = sign * point.Entry(i) + roughDepth;
+            if (scaled < -point.Error(i) || scaled > roughTops[i] + point.Error(i))
+                return false;
+        }
+        return true;
+    };
+    return AnyVectorWithin(LllReduced(rows), squaredRadius + lift * lift, plausible, [&](BigVector point) {
         if (point[t + 1] == -lift)
             std::ranges::for_each(point, [](mpz_class& entry) { entry = -entry; });
         if (point[t + 1] != lift || point[t] != 0)
@@ -257,10 +274,19 @@ mpz_class FewestPlanes(const Lcg& lcg, const BigRows& dual, const BigVector& sho
     const auto slack = 2 * static_cast<long>(shortest.size());
     mpz_class fewest = held(shortest);
     const mpz_class reach = fewest + slack;
-    BigRows candidates = VectorsWithin(dual, reach * reach);
-    std::ranges::sort(candidates, {}, L1Norm);
-    for (const BigVector& u : candidates) {
-        if (L1Norm(u) >= fewest + slack)
+    const double roughReach = reach.get_d();
+    BigRows candidates = VectorsWithin(dual, reach * reach, [&](const RoughVector& u) {
+        double norm = 0;
+        for (std::size_t i = 0; i < u.Size(); ++i)
+            norm += std::abs(u.Entry(i)) - u.Error(i);
+        return norm < roughReach;
+    });
+    std::vector<std::pair<mpz_class, BigVector>> byNorm;
+    for (BigVector& u : candidates)
+        byNorm.emplace_back(L1Norm(u), std::move(u));
+    std::ranges::sort(byNorm, {}, &std::pair<mpz_class, BigVector>::first);
+    for (const auto& [norm, u] : byNorm) {
+        if (norm >= fewest + slack)
             break;
         const Sloped sloped = WithoutFlatAxes(lcg, u);
         const CertainRange certain = CertainPlanes(sloped.tuples, sloped.u);
@@ -322,10 +348,10 @@ std::string SpectralVerdict(const std::vector<SpectralDimension>& figures)
         return {};
     const SpectralDimension& worst = *std::ranges::min_element(figures, {}, &SpectralDimension::normalized);
     const std::string tuples = worst.t == 2 ? "数对" : worst.t == 3 ? "三元组" : std::to_string(worst.t) + "元组";
-    const std::string planes = worst.t == 2 ? "直线" : worst.t == 3 ? "平面" : "超平面";
+    const std::string planes = worst.t == 2 ? "条平行直线" : worst.t == 3 ? "个平行平面" : "个平行超平面";
     std::ostringstream verdict;
     verdict << std::fixed << "最差的是 " << worst.t << " 维（S = " << std::setprecision(3) << worst.normalized
-            << "）：所有" << tuples << "只落在 " << worst.planes << " 个平行" << planes
-            << "上，相邻两个相距取值范围的 1/" << std::setprecision(0) << worst.nu << "。";
+            << "）：所有" << tuples << "只落在 " << worst.planes << " " << planes << "上，相邻两个相距取值范围的 1/"
+            << std::setprecision(0) << worst.nu << "。";
     return verdict.str();
 }

@@ -2,7 +2,7 @@
 // The spectral test of a linear congruential generator: how far apart the parallel hyperplanes lie
 // that hold its t-tuples (x_n, ..., x_n+t-1), for t = 2 to 8. The tuples are those from every state
 // 0 to m - 1; for a generator of full period these are exactly its period's.
-#include "Lcg.h"
+#include "engine/Lcg.h"
 
 #include <cstdint>
 #include <string>

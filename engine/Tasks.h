@@ -41,6 +41,7 @@ struct Task {
     DemonstrationMode mode = MODE_NONE; // what the document shows after `show`
     std::string (*statistics)(const CDapplixDoc& doc) = nullptr; // its JSON "statistics" object
     std::optional<SummaryPart> summary = std::nullopt;           // none: --summary refuses it
+    bool takesLcg = false; // whether --lcg may give it another generator than the program's own
 };
 
 std::span<const Task> Tasks();

@@ -63,6 +63,65 @@ bool ReadSize(std::string_view text, const LongOption& option, HeadlessOptions& 
     return true;
 }
 
+// A decimal integer or a power of two 2^K, K up to 64.
+std::optional<Unsigned128> ReadGeneratorNumber(std::string_view text)
+{
+    if (text.starts_with("2^")) {
+        unsigned power = 0;
+        const auto [stop, error] = std::from_chars(text.data() + 2, text.data() + text.size(), power);
+        if (text.size() == 2 || !std::isdigit(static_cast<unsigned char>(text[2])) || error != std::errc()
+            || stop != text.data() + text.size() || power > 64)
+            return std::nullopt;
+        return Unsigned128 { 1 } << power;
+    }
+    if (text.empty() || text.size() > 20 || !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    Unsigned128 value = 0;
+    for (const char digit : text)
+        value = value * 10 + static_cast<unsigned>(digit - '0');
+    return value;
+}
+
+std::string Decimal(Unsigned128 value)
+{
+    std::string digits;
+    do
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
+    while ((value /= 10) != 0);
+    return digits;
+}
+
+// "A,C,M" with 2 <= M <= 2^64 and A, C below M.
+Check ReadGenerator(const LongOption& option, std::string_view text, HeadlessOptions& options)
+{
+    const std::string named = std::string(option.name) + ": " + QuotedArgument(std::string(text));
+    const size_t first = text.find(',');
+    const size_t second = first == std::string_view::npos ? first : text.find(',', first + 1);
+    if (second == std::string_view::npos || text.find(',', second + 1) != std::string_view::npos)
+        return Check::Failure(named + " is not A,C,M: three numbers, each in decimal or as 2^K");
+    const std::string_view parts[]
+        = { text.substr(0, first), text.substr(first + 1, second - first - 1), text.substr(second + 1) };
+    const char* names[] = { "A", "C", "M" };
+    Unsigned128 numbers[3] {};
+    for (size_t i = 0; i < 3; ++i) {
+        const std::optional<Unsigned128> number = ReadGeneratorNumber(parts[i]);
+        if (!number)
+            return Check::Failure(named + ": " + names[i] + " = " + QuotedArgument(std::string(parts[i]))
+                + " is not a number in decimal or as 2^K (K up to 64)");
+        numbers[i] = *number;
+    }
+    const auto [a, c, m] = numbers;
+    if (m < 2 || m > Unsigned128 { 1 } << 64)
+        return Check::Failure(named + ": M = " + Decimal(m) + " is not from 2 to 2^64");
+    for (size_t i = 0; i < 2; ++i)
+        if (numbers[i] >= m)
+            return Check::Failure(
+                named + ": " + names[i] + " = " + Decimal(numbers[i]) + " is not below M = " + Decimal(m));
+    options.lcg
+        = Lcg { .multiplier = static_cast<std::uint64_t>(a), .increment = static_cast<std::uint64_t>(c), .modulus = m };
+    return {};
+}
+
 // "", "dir/" and "dir/.png" name no file, or a suffix with no name in front of it.
 bool HasEmptyFileName(const std::string& path)
 {
@@ -111,6 +170,7 @@ Check ReadValue(const LongOption& option, const std::string& value, HeadlessOpti
     case OptionValue::Threads:
         options.jobs = ParseNumber<unsigned>(value, option);
         return options.jobs ? Check() : notGood;
+    case OptionValue::Generator: return ReadGenerator(option, value, options);
     case OptionValue::None:
     case OptionValue::EndsTheOptions: break;
     }
@@ -120,7 +180,7 @@ Check ReadValue(const LongOption& option, const std::string& value, HeadlessOpti
 bool Has(const HeadlessOptions& options, OptionNeeds needs)
 {
     switch (needs) {
-    case OptionNeeds::Command: return !std::ranges::all_of(options.steps, &HeadlessStep::IsExport);
+    case OptionNeeds::Command: return options.stream || !std::ranges::all_of(options.steps, &HeadlessStep::IsExport);
     case OptionNeeds::Export: return !DrawsNothing(options);
     case OptionNeeds::Range: return options.lastSeed.has_value();
     case OptionNeeds::Nothing: break;
@@ -131,11 +191,48 @@ bool Has(const HeadlessOptions& options, OptionNeeds needs)
 std::string Needed(OptionNeeds needs)
 {
     switch (needs) {
-    case OptionNeeds::Command: return "--run TASK: without a command nothing reads the clock";
+    case OptionNeeds::Command: return "--run TASK or --stream: without either nothing reads the clock";
     case OptionNeeds::Export: return "--export FILE";
     case OptionNeeds::Range: return "a range of seeds, --seed A..B";
     case OptionNeeds::Nothing: break;
     }
+    return {};
+}
+
+// --stream writes the generator's bytes alone.
+Check CheckStream(const HeadlessOptions& options)
+{
+    if (!options.stream)
+        return {};
+    if (!options.steps.empty())
+        return Check::Failure("--stream writes the generator's bytes alone; leave out --run and --export");
+    if (options.lastSeed)
+        return Check::Failure("--stream starts after one seed N, not a range");
+    if (options.json)
+        return Check::Failure("--stream writes raw bytes; leave out --json");
+    return {};
+}
+
+// --lcg is for the demonstrations that take another generator, and --stream.
+Check CheckGenerator(const HeadlessOptions& options)
+{
+    if (!options.lcg)
+        return {};
+    std::string takers;
+    for (const Task& task : Tasks())
+        if (task.takesLcg)
+            takers += "--run " + std::string(task.runName) + " or ";
+    takers += "--stream";
+    bool taken = options.stream;
+    for (const HeadlessStep& step : options.steps) {
+        const Task* task = TaskByCommand(step.command);
+        if (task && !task->takesLcg)
+            return Check::Failure("--lcg: --run " + std::string(task->runName) + " keeps the program's own generator; "
+                + takers + " takes another");
+        taken = taken || task;
+    }
+    if (!taken)
+        return Check::Failure("--lcg needs " + takers);
     return {};
 }
 
@@ -171,6 +268,8 @@ Check CheckTogether(const HeadlessOptions& options, const std::set<std::string_v
             if (const Task* task = TaskByCommand(step.command); task && !task->summary)
                 return Check::Failure(
                     "--summary: --run " + std::string(task->runName) + " has no summary of a range of seeds");
+    TRY(CheckStream(options));
+    TRY(CheckGenerator(options));
     if (options.jobs > 1u && !options.summary && !DrawsNothing(options))
         return Check::Failure("--jobs: pictures are drawn on one thread; leave out --jobs with --export");
     return {};

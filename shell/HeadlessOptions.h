@@ -1,5 +1,6 @@
 #pragma once
 // The GNU-style long options of a run without a window, read by the table in shell/LongOptions.h.
+#include "engine/Lcg.h"
 #include "platform/core/Result.h"
 #include "platform/core/Types.h"
 
@@ -26,7 +27,9 @@ struct HeadlessOptions {
     std::optional<unsigned> jobs; // threads for a range; all the process may use unless given
     int width = 800;              // every exported picture's size in pixels
     int height = 600;
-    double scale = 1; // the device pixel ratio of the screen the picture is for
+    double scale = 1;       // the device pixel ratio of the screen the picture is for
+    std::optional<Lcg> lcg; // --lcg: another generator than the program's own
+    bool stream = false;    // the generator's values as raw bytes on standard output
     bool help = false;
     bool version = false;
     friend bool operator==(const HeadlessOptions&, const HeadlessOptions&) = default;

@@ -272,7 +272,9 @@ int RunSteps(const HeadlessOptions& options, const SeedRunMaker& makeRun, std::o
 
 int FinishOutput(int status, std::ostream& out, std::ostream& err)
 {
-    const int earlier = out ? 0 : static_cast<int>(WriteErrorOf(out));
+    // A write that failed before this one left its reason in errno, unless a range's threads kept it.
+    const int kept = static_cast<int>(WriteErrorOf(out));
+    const int earlier = out ? 0 : kept != 0 ? kept : errno;
     errno = 0;
     out.flush();
     if (!out) {

@@ -81,6 +81,23 @@ constexpr LongOption kLongOptions[] = {
         .needs = OptionNeeds::Export,
         .help = "The pictures as a screen of F device pixels per pixel shows them ({limits}, such as 1.5): F "
                 "times as many pixels each way, at most {largest side}, with text at F times 96 pixels per inch." },
+    { .name = "--lcg",
+        .value = OptionValue::Generator,
+        .valueName = "A,C,M",
+        .help = "Gives the lattice demonstration and --stream the generator x' = (A x + C) mod M instead of the "
+                "program's own, x' = (2323621 x + 1) mod 2^24: M from 2 to 2^64, A and C below M, each written "
+                "in decimal or as a power of two 2^K (RANDU is 65539,0,2^31). The other demonstrations keep "
+                "the program's own generator and refuse it." },
+    { .name = "--stream",
+        .value = OptionValue::None,
+        .help = "Writes the generator's values to standard output as raw bytes, endlessly, for test batteries "
+                "(dieharder -g 200, PractRand's RNG_test stdin8, TestU01's binary file readers): each value's k "
+                "low bits, 2^k being the largest power of two up to M, packed one after another from the lowest "
+                "bit up, so that the program's own generator gives three bytes a value, little-endian (a value "
+                "of 2^k or more, only when M is not a power of two, is left out). It starts after --seed N "
+                "(taken modulo M) or else after the clock's seconds, takes no --run, and ends quietly with "
+                "status 0 when the reader closes the pipe.",
+        .flag = &HeadlessOptions::stream },
     { .name = "--help",
         .value = OptionValue::None,
         .help = "Shows a summary of the options.",

@@ -17,13 +17,14 @@ enum class OptionValue {
     Size,           // WxH
     Scale,          // a decimal such as 1.5
     Threads,        // a count
+    Generator,      // A,C,M
     EndsTheOptions, // "--": what follows is a FILE
 };
 
 // What must be on the line with the option.
 enum class OptionNeeds {
     Nothing,
-    Command, // a --run
+    Command, // a --run, or --stream
     Export,  // an --export
     Range,   // --seed A..B
 };

@@ -9,6 +9,7 @@
 #include "shell/HeadlessSweep.h"
 #include "shell/OutOfMemory.h"
 #include "shell/ParsedOptions.h"
+#include "shell/RawStream.h"
 
 #include <sys/auxv.h>
 #include <sys/stat.h>
@@ -87,6 +88,8 @@ int main(int argc, char* argv[])
     if (!IsHeadlessCommandLine(args))
         return StartWindowProgramOrSay(std::vector<std::string>(argv, argv + argc));
     return RunLongOptions(args, std::cout, std::cerr, [argv, &args](const HeadlessOptions& options) {
+        if (options.stream)
+            return WriteRawStream(options, STDOUT_FILENO, std::cerr);
         if (DrawsNothing(options))
             return RunSteps(
                 options, [&options] { return std::make_unique<SeedRun>(options); }, std::cout, std::cerr);

@@ -134,7 +134,7 @@ def check_licence(folder):
     check("copyright names the holder", "Copyright: 2026 The Dapplix developers" in copyright_file)
     check("copyright is machine-readable", copyright_file.startswith(
         "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"))
-    for library in ("Qt 6", "libcups2", "zlib1g", "libstdc++6"):
+    for library in ("Qt 6", "libcups2", "zlib1g", "libfplll8", "libgmp10", "libmpfr6", "libstdc++6"):
         check(f"copyright says why {library}'s licence allows it", library in copyright_file)
     with open(os.path.join(folder, "usr/share/metainfo/org.dapplix.Dapplix.metainfo.xml"), encoding="utf-8") as f:
         metainfo = f.read()

@@ -180,6 +180,12 @@ TEST(HeadlessOptions, ErrorsNameTheOptionAndTheBadValue)
         { { "--run", "random", "--seed", "1..9", "--jobs", "-1" }, { "--jobs", "'-1'" } },
         { { "--run", "random", "--seed", "1..9", "--jobs", "2", "--export", "{seed}.png" }, { "--jobs", "--export" } },
         { { "--run", "random", "--seed", "1..2", "--summary=yes" }, { "--summary" } },
+        { { "--stream", "--run", "random" }, { "--stream", "--run" } },
+        { { "--stream", "--seed", "1..2" }, { "--stream", "range" } },
+        { { "--stream", "--json" }, { "--stream", "--json" } },
+        { { "--lcg", "3,1,8" }, { "--lcg", "--stream" } },
+        { { "--run", "random", "--lcg", "3,1,8" }, { "--lcg", "--run random", "own generator" } },
+        { { "--stream", "--lcg", "3,1,8", "--lcg", "3,1,8" }, { "--lcg", "twice" } },
     };
     for (const Case& c : cases) {
         const std::string error = ErrorOrNone(ParseHeadlessOptions(c.args));
@@ -189,6 +195,60 @@ TEST(HeadlessOptions, ErrorsNameTheOptionAndTheBadValue)
         for (const std::string& word : c.named)
             EXPECT_THAT(error, HasSubstr(word)) << error << " should name " << word;
     }
+}
+
+// A, C and M each in decimal or as 2^K; 2 <= M <= 2^64 and A, C below M.
+TEST(HeadlessOptions, GeneratorIsThreeNumbersWithTheModulusFromTwoToTwoToThe64)
+{
+    struct Case {
+        const char* text;
+        std::optional<Lcg> lcg; // none: refused
+        const char* named = ""; // what the refusal names
+    };
+    constexpr Unsigned128 kTwo64 = Unsigned128 { 1 } << 64;
+    const Case cases[] = {
+        { "65539,0,2^31", Lcg { 65539, 0, Unsigned128 { 1 } << 31 } },
+        { "0,1,2", Lcg { 0, 1, 2 } },
+        { "1,1,2", Lcg { 1, 1, 2 } },
+        { "18446744073709551615,18446744073709551615,2^64", Lcg { UINT64_MAX, UINT64_MAX, kTwo64 } },
+        { "3,1,18446744073709551616", Lcg { 3, 1, kTwo64 } },
+        { "2^0,2^3,2^4", Lcg { 1, 8, 16 } },
+        { "007,0,10", Lcg { 7, 0, 10 } },
+        { "0,0,1", std::nullopt, "M = 1 is not from 2 to 2^64" },
+        { "0,0,2^0", std::nullopt, "M = 1" },
+        { "3,1,18446744073709551617", std::nullopt, "M = 18446744073709551617 is not from 2 to 2^64" },
+        { "3,1,2^65", std::nullopt, "M = '2^65'" },
+        { "3,1,99999999999999999999999", std::nullopt, "M = '99999999999999999999999'" },
+        { "8,1,8", std::nullopt, "A = 8 is not below M = 8" },
+        { "1,2^3,2^3", std::nullopt, "C = 8 is not below M = 8" },
+        { "1,2", std::nullopt, "A,C,M" },
+        { "1,2,3,4", std::nullopt, "A,C,M" },
+        { "1,,3", std::nullopt, "C = ''" },
+        { "-1,2,3", std::nullopt, "A = '-1'" },
+        { "1,2,0x10", std::nullopt, "M = '0x10'" },
+        { "1,2,2^", std::nullopt, "M = '2^'" },
+        { "1, 2,3", std::nullopt, "C = ' 2'" },
+    };
+    for (const Case& c : cases) {
+        const HeadlessParse parse = ParseHeadlessOptions({ "--stream", "--lcg", c.text });
+        if (c.lcg) {
+            ASSERT_EQ(ErrorOrNone(parse), "") << c.text;
+            EXPECT_TRUE(parse.Value().lcg == c.lcg) << c.text;
+        } else {
+            EXPECT_THAT(ErrorOrNone(parse), HasSubstr(std::string("--lcg: '") + c.text + "'")) << c.text;
+            EXPECT_THAT(ErrorOrNone(parse), HasSubstr(c.named)) << c.text;
+        }
+    }
+}
+
+TEST(HeadlessOptions, StreamTakesOneSeedAndAGenerator)
+{
+    const HeadlessParse parse = ParseHeadlessOptions({ "--stream", "--seed", "9", "--lcg", "5,3,2^10" });
+    ASSERT_EQ(ErrorOrNone(parse), "");
+    EXPECT_TRUE(parse.Value().stream);
+    EXPECT_EQ(parse.Value().seed, 9u);
+    EXPECT_TRUE(DrawsNothing(parse.Value()));
+    EXPECT_EQ(ErrorOrNone(ParseHeadlessOptions({ "--stream" })), "");
 }
 
 TEST(HeadlessOptions, WhatMayBeRepeatedAndWhatEndsTheOptions)
@@ -448,6 +508,7 @@ TEST(HeadlessOptions, EveryOptionHandedOnReadsBackTheSame)
         { "--export", "s.png", "--size", "30x20", "--scale", "1.1" },
         { "--run", "lasvegas", "--seed", "5..8", "--summary", "--jobs", "1024" },
         { "--export=-.png", "--size=20x10", "--" },
+        { "--stream", "--lcg", "65539,0,2^31", "--seed", "1" },
     };
     // Answered by dapplix itself, so never handed on.
     const std::set<std::string_view> answered = { "--help", "--version" };

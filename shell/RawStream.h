@@ -1,0 +1,10 @@
+#pragma once
+// dapplix --stream: the generator's values as raw bytes on a file descriptor, until the reader
+// goes away.
+#include "shell/HeadlessOptions.h"
+
+#include <ostream>
+
+// Writes until a write fails. A reader that closes the pipe ends it quietly with 0; any other
+// failure is one line on `errors` and 1.
+int WriteRawStream(const HeadlessOptions& options, int fd, std::ostream& errors);
