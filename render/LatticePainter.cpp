@@ -371,7 +371,7 @@ std::vector<std::vector<CString>> SpectralTableRows(const LatticeDemonstration& 
         CString t, planes;
         t.Format(u"%d", d.t);
         planes.Format(u"%llu", static_cast<unsigned long long>(d.planes));
-        rows.push_back({ t, Decimal(d.nuSquared), Number(u"%.6g", d.nu), Number(u"%.4g", d.mu),
+        rows.push_back({ t, Decimal(d.nuSquared), Number(u"%.6g", d.nu), Number(u"%#.4g", d.mu),
             Number(u"%.4f", d.normalized), planes, VectorText(d.vector) });
     }
     return rows;
@@ -424,7 +424,7 @@ CString PlanesTip(const LatticeDemonstration& run, const PlaneWindow& window)
 CString RowTip(const SpectralDimension& d)
 {
     CString tip;
-    tip.Format(u"t = %d：ν² = %s，ν = %.6g，相邻超平面相距1/ν = %.4g；μ = %.4g，S_t = "
+    tip.Format(u"t = %d：ν² = %s，ν = %.6g，相邻超平面相距1/ν = %.4g；μ = %#.4g，S_t = "
                u"%.4f；最短对偶向量%s；全部%d元组落在%llu个平行超平面上。",
         d.t, Decimal(d.nuSquared).str().c_str(), d.nu, 1 / d.nu, d.mu, d.normalized, VectorText(d.vector).str().c_str(),
         d.t, static_cast<unsigned long long>(d.planes));
