@@ -322,6 +322,7 @@ TEST(DrawLattice, AGeneratorOf64BitsShowsItsPlanesAndSaysItsSquareIsTooFull)
     EXPECT_TRUE(p.PixelsOf(kPeriodColour, layout.plots[1]).empty());
     EXPECT_TRUE(Drew(p, u"未画出"));
     EXPECT_GT(p.PixelsOf(kPlaneColour, layout.plots[2]).size(), 1000u);
+    EXPECT_TRUE(Drew(p, u"个平面")); // the note in its shorter form, where the longer has no room
     EXPECT_GT(p.PixelsOf(kRunColour, layout.plots[0]).size(), 9000u);
 }
 
