@@ -58,11 +58,22 @@ Clock::time_point DeadlineFrom(Clock::time_point start)
     return ends ? std::min(own, Clock::time_point(Clock::duration(ends))) : own;
 }
 
-// The relay the library's own calls go through; none when it could not start.
+SpoolerRelay* madeRelay = nullptr;
+
+void RemoveRelaysSocket()
+{
+    madeRelay->RemoveSocket();
+}
+
+// The relay the library's own calls go through; none when it could not start. It is never
+// destroyed: a thread of its may be in a call when the program ends.
 SpoolerRelay* Relay()
 {
-    static SpoolerRelay relay(DeadlineFrom);
-    return relay.Socket().empty() ? nullptr : &relay;
+    static const bool made = [] {
+        madeRelay = new SpoolerRelay(DeadlineFrom);
+        return std::atexit(RemoveRelaysSocket) == 0;
+    }();
+    return made && !madeRelay->Socket().empty() ? madeRelay : nullptr;
 }
 
 struct Address {

@@ -554,19 +554,24 @@ TEST_F(MainWindowTest, GreyedItemsShowTheirPromptWhileHighlighted)
     EXPECT_EQ(MessagePane(), "插入剪贴板内容");
 }
 
-// Where the keyboard is in the menus shows: Alt alone highlights the menu bar's first title, and a
+// Where the keyboard is in the menus shows: Alt alone or F10 highlights the menu bar's first title, and a
 // greyed item the arrows land on is framed while its text stays grey.
 TEST_F(MainWindowTest, TheKeyboardsPlaceInTheMenusShows)
 {
     QMenuBar* bar = window->menuBar();
     const QRect first = bar->actionGeometry(bar->actions().first());
     const QImage idle = bar->grab(first).toImage();
-    QTest::keyPress(window, Qt::Key_Alt);
-    QTest::keyRelease(window, Qt::Key_Alt);
-    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->hasFocus(); })) << "Alt did not reach the menu bar";
-    EXPECT_EQ(bar->activeAction(), bar->actions().first());
-    EXPECT_NE(bar->grab(first).toImage(), idle) << "the first title does not show the keyboard";
-    QTest::keyClick(bar, Qt::Key_Escape);
+    for (const auto& [key, name] : { std::pair { Qt::Key_Alt, "Alt" }, { Qt::Key_F10, "F10" } }) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyPress(window, key);
+        QTest::keyRelease(window, key);
+        ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->hasFocus(); })) << name << " did not reach the menu bar";
+        EXPECT_EQ(bar->activeAction(), bar->actions().first()) << name;
+        EXPECT_NE(bar->grab(first).toImage(), idle) << name << ": the first title does not show the keyboard";
+        QTest::keyClick(bar, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([bar] { return !bar->hasFocus(); })) << name << ": Esc left the keyboard mode";
+    }
 
     QMenu* edit = OpenMenu(Qt::Key_E);
     ASSERT_NE(edit, nullptr);
