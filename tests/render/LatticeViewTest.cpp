@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -120,6 +121,36 @@ TEST(LatticeView, ADraggedRectangleBecomesTheSquareAndAClickZoomsNothing)
 }
 
 // From the default square at the range's corner, so that the keys also meet its edges.
+// While the mouse drags over the square, the window shows the rectangle dotted; letting go ends it.
+TEST(LatticeView, TheDraggedRectangleShowsWhileTheMouseDrags)
+{
+    LatticeScene scene;
+    const auto drawn = [&] {
+        CDC target;
+        CBitmap bitmap;
+        target.CreateSurface(96);
+        bitmap.CreateCompatibleBitmap(&target, 800, 600);
+        CBitmap* pOldBitmap = target.SelectObject(&bitmap);
+        scene.view.OnDraw(&target);
+        std::vector<COLORREF> row; // the rectangle's top edge, from the middle to a quarter further
+        const CPoint from = scene.At(0.5, 0.5), to = scene.At(0.75, 0.25);
+        for (int x = from.x; x <= to.x; ++x)
+            row.push_back(target.GetPixel(x, from.y));
+        target.SelectObject(pOldBitmap);
+        return row;
+    };
+    const std::vector<COLORREF> before = drawn();
+    scene.Send(WM_LBUTTONDOWN, MK_LBUTTON, scene.At(0.5, 0.5));
+    scene.Send(WM_MOUSEMOVE, MK_LBUTTON, scene.At(0.75, 0.25));
+    const std::vector<COLORREF> dragging = drawn();
+    const auto white = std::ranges::count(dragging, RGB(255, 255, 255));
+    EXPECT_GT(white, static_cast<long>(dragging.size() / 3)); // dotted: every other pixel or so
+    EXPECT_LT(white, static_cast<long>(dragging.size()));
+    scene.Send(WM_LBUTTONUP, 0, scene.At(0.75, 0.25));
+    scene.Key(VK_HOME);
+    EXPECT_EQ(drawn(), before);
+}
+
 TEST(LatticeView, TheKeysMoveAndZoomAndHomeGoesBack)
 {
     LatticeScene scene;

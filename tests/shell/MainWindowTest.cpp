@@ -1,10 +1,13 @@
 // The program's window as a user meets it: menus, keys, tool bar, status bar, About box, the
 // frame's title and failure path, and a demonstration from the menu to the screen.
 #include "engine/CDapplixDoc.h"
+#include "engine/LatticeDemonstration.h"
 #include "engine/Tasks.h"
 #include "platform/text/QtString.h"
 #include "platform/ui/LockKeys.h"
 #include "platform/ui/ResourceScript.h"
+#include "platform/ui/ViewWidget.h"
+#include "render/LatticePainter.h"
 #include "render/Painters.h"
 #include "render/PictureTips.h"
 #include "render/VerdictPainter.h"
@@ -52,6 +55,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -307,6 +311,41 @@ TEST_F(MainWindowTest, EditKeysAndPaneKeysChangeNothing)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(Document()->Mode(), mode);
     EXPECT_EQ(ViewWidget()->grab().toImage(), before);
+}
+
+// In the window the spectral test's square zooms under the mouse wheel and Home shows the picture
+// the command line exports again.
+TEST_F(MainWindowTest, TheLatticesSquareZoomsUnderTheWheelAndHomeGoesBack)
+{
+    QMenu* tasks = OpenMenu(Qt::Key_M);
+    ASSERT_NE(tasks, nullptr);
+    QAction* lattice = MenuAction(tasks, ID_TASK_LATTICE);
+    ASSERT_NE(lattice, nullptr);
+    lattice->trigger();
+    CloseMenus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Document()->Mode() == MODE_LATTICE; }));
+    auto* widget = static_cast<::ViewWidget*>(ViewWidget());
+    auto& view = *static_cast<CDapplixView*>(widget->GetView());
+    const QImage shown = Picture();
+    EXPECT_EQ(shown, PictureOf(*Document(), shown.size()));
+    const PeriodSquare before = view.LatticeSquare();
+
+    CDC dc;
+    dc.CreateSurface(static_cast<int>(view.GetDpiForWindow()));
+    const CRect plot = LatticeLayoutOf(shown.width(), shown.height(), LatticeLineHeight(dc, view.m_font)).plots[1];
+    const qreal ratio = widget->devicePixelRatio();
+    const QPointF at = QPointF(widget->contentsRect().topLeft())
+        + QPointF((plot.left + plot.right) / 2.0, (plot.top + plot.bottom) / 2.0) / ratio;
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 2 * WHEEL_DELTA), Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+    EXPECT_LT(view.LatticeSquare().side, before.side);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Picture() != shown; }));
+
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_Home);
+    EXPECT_EQ(view.LatticeSquare().side, before.side);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Picture() == shown; }));
 }
 
 TEST_F(MainWindowTest, ThePictureSaysWhatItShowsInAToolTipAndToAScreenReader)
