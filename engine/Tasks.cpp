@@ -109,7 +109,8 @@ constexpr Task kTasks[] = {
         .prompt = "对生成器做谱检验，显示相邻值落在的直线和平面\n谱检验",
         .show = ShowLattice,
         .mode = MODE_LATTICE,
-        .statistics = LatticeStatistics },
+        .statistics = LatticeStatistics,
+        .takesLcg = true },
     // The command line summarises any range with --summary, so this one has no --run name.
     { .command = ID_TASK_WHOLE_PERIOD,
         .idName = "ID_TASK_WHOLE_PERIOD",

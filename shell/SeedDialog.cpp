@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <charconv>
 
+namespace {
+
+// The number the user typed: decimal digits only (full-width digits read as theirs), blanks around
+// them ignored, at most 18446744073709551615; none for anything else.
 std::optional<std::uint64_t> SeedFromText(const QString& text)
 {
     const std::string digits = text.normalized(QString::NormalizationForm_KC).trimmed().toStdString();
@@ -22,6 +26,8 @@ std::optional<std::uint64_t> SeedFromText(const QString& text)
     return seed;
 }
 
+} // namespace
+
 SeedDialog::SeedDialog(std::optional<std::uint64_t> seed, QWidget* pParent) :
     QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
     m_clock(new QRadioButton(QStringLiteral(u"每次读取时钟(&C)"))),
@@ -32,7 +38,6 @@ SeedDialog::SeedDialog(std::optional<std::uint64_t> seed, QWidget* pParent) :
 {
     setWindowTitle(QStringLiteral(u"设置种子"));
     m_text->setAccessibleName(QStringLiteral(u"种子"));
-    m_problem->setAccessibleName(QStringLiteral(u"问题"));
     m_clock->setObjectName(QStringLiteral("clock"));
     m_number->setObjectName(QStringLiteral("number"));
     m_text->setObjectName(QStringLiteral("seed"));

@@ -27,7 +27,3 @@ private:
     QLabel* m_problem;
     std::optional<std::uint64_t> m_seed;
 };
-
-// The number the user typed: decimal digits only (full-width digits read as theirs), blanks around
-// them ignored, at most 18446744073709551615; none for anything else.
-std::optional<std::uint64_t> SeedFromText(const QString& text);

@@ -32,6 +32,8 @@ SeedRun::SeedRun(const HeadlessOptions& options, Exporter exporter) :
         m_clockReadings.push_back(m_seed.value_or(static_cast<std::uint64_t>(std::time(nullptr))));
         return m_clockReadings.back();
     });
+    if (options.lcg)
+        m_document.SetGenerator(*options.lcg);
 }
 
 Result<void, RunFailure> SeedRun::Run(std::optional<std::uint64_t> seed)

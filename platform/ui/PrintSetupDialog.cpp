@@ -10,6 +10,8 @@
 #include <QPrinterInfo>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace {
 
 // What a PDF file can be printed on: the common papers.
@@ -38,7 +40,7 @@ PrintSetupDialog::PrintSetupDialog(QPrinter& printer, const QStringList& printer
     m_printers->setCurrentIndex(
         toFile ? m_printers->count() - 1 : std::max(0, m_printers->findData(printer.printerName())));
     ShowPapersOf(ChosenPrinter());
-    if (const int current = m_papers->findData(int(printer.pageLayout().pageSize().id())); current >= 0)
+    if (const int current = IndexOf(printer.pageLayout().pageSize()); current >= 0)
         m_papers->setCurrentIndex(current);
     (printer.pageLayout().orientation() == QPageLayout::Landscape ? m_landscape : m_portrait)->setChecked(true);
     connect(m_printers, &QComboBox::currentIndexChanged, this, [this] { ShowPapersOf(ChosenPrinter()); });
@@ -57,10 +59,19 @@ PrintSetupDialog::PrintSetupDialog(QPrinter& printer, const QStringList& printer
     form->addRow(buttons);
 }
 
+// A paper is known by its key: papers of one size may have several names ("US Letter", "ANSI A"),
+// and the one chosen is the one the job asks for.
+int PrintSetupDialog::IndexOf(const QPageSize& paper) const
+{
+    const auto found
+        = std::ranges::find_if(m_shownPapers, [&](const QPageSize& shown) { return shown.key() == paper.key(); });
+    return found == m_shownPapers.end() ? -1 : int(found - m_shownPapers.begin());
+}
+
 // The printer's own papers, its default chosen; a PDF file's keep the paper shown.
 void PrintSetupDialog::ShowPapersOf(const QString& printerName)
 {
-    const QVariant shown = m_papers->currentData();
+    const QPageSize shown = m_papers->currentIndex() >= 0 ? m_shownPapers.value(m_papers->currentIndex()) : QPageSize();
     QList<QPageSize> papers;
     QPageSize chosen;
     if (printerName.isEmpty()) {
@@ -72,10 +83,10 @@ void PrintSetupDialog::ShowPapersOf(const QString& printerName)
         chosen = info.defaultPageSize();
     }
     m_papers->clear();
+    m_shownPapers = papers;
     for (const QPageSize& paper : papers)
         m_papers->addItem(paper.name(), int(paper.id()));
-    const int index = chosen.isValid() ? m_papers->findData(int(chosen.id())) : m_papers->findData(shown);
-    m_papers->setCurrentIndex(std::max(0, index));
+    m_papers->setCurrentIndex(std::max(0, IndexOf(chosen.isValid() ? chosen : shown)));
 }
 
 QString PrintSetupDialog::ChosenPrinter() const
@@ -92,6 +103,6 @@ void PrintSetupDialog::Apply()
         m_printer.setOutputFormat(QPrinter::NativeFormat);
         m_printer.setPrinterName(name);
     }
-    m_printer.setPageSize(QPageSize(QPageSize::PageSizeId(m_papers->currentData().toInt())));
+    m_printer.setPageSize(m_shownPapers.value(m_papers->currentIndex()));
     m_printer.setPageOrientation(m_landscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);
 }

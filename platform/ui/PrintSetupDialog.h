@@ -2,6 +2,8 @@
 // Print Setup as a page set-up: the printer (or a PDF file), its paper and the orientation, all
 // up front. The printer chosen here is the one Print and Print Preview then use.
 #include <QDialog>
+#include <QList>
+#include <QPageSize>
 
 class QComboBox;
 class QPrinter;
@@ -17,11 +19,13 @@ public:
 
 private:
     void ShowPapersOf(const QString& printerName);
-    QString ChosenPrinter() const; // empty for a PDF file
+    QString ChosenPrinter() const;             // empty for a PDF file
+    int IndexOf(const QPageSize& paper) const; // -1 when not shown
 
     QPrinter& m_printer;
     QComboBox* m_printers;
     QComboBox* m_papers;
+    QList<QPageSize> m_shownPapers; // as m_papers lists them
     QRadioButton* m_portrait;
     QRadioButton* m_landscape;
 };

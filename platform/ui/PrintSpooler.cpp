@@ -2,6 +2,9 @@
 
 #include "platform/ui/SpoolerRelay.h"
 
+#include <QCoreApplication>
+#include <QString>
+
 #include <cups/cups.h>
 
 #include <sys/socket.h>
@@ -32,6 +35,17 @@ constexpr double kWaitSeconds = 0.1;
 constexpr const char* kLocalSocket = "/run/cups/cups.sock";
 constexpr const char* kLocalHost = "localhost";
 
+// The program's own words about the spooler, in the user's language; args fill %1, %2.
+template <class... Args>
+std::string Said(const char* text, const Args&... args)
+{
+    const QString translated = QCoreApplication::translate("PrintSpooler", text);
+    if constexpr (sizeof...(args) == 0)
+        return translated.toStdString();
+    else
+        return translated.arg(QString::fromStdString(args)...).toStdString();
+}
+
 // The deadline of the question open now (since the clock's epoch), or 0 when none is.
 std::atomic<Clock::rep> questionEnds = 0;
 int openQuestions = 0;
@@ -44,11 +58,22 @@ Clock::time_point DeadlineFrom(Clock::time_point start)
     return ends ? std::min(own, Clock::time_point(Clock::duration(ends))) : own;
 }
 
-// The relay the library's own calls go through; none when it could not start.
+SpoolerRelay* madeRelay = nullptr;
+
+void RemoveRelaysSocket()
+{
+    madeRelay->RemoveSocket();
+}
+
+// The relay the library's own calls go through; none when it could not start. It is never
+// destroyed: a thread of its may be in a call when the program ends.
 SpoolerRelay* Relay()
 {
-    static SpoolerRelay relay(DeadlineFrom);
-    return relay.Socket().empty() ? nullptr : &relay;
+    static const bool made = [] {
+        madeRelay = new SpoolerRelay(DeadlineFrom);
+        return std::atexit(RemoveRelaysSocket) == 0;
+    }();
+    return made && !madeRelay->Socket().empty() ? madeRelay : nullptr;
 }
 
 struct Address {
@@ -113,8 +138,11 @@ public:
             = Reach() == PrintSpooler::Reach::Answers && Expired() ? PrintSpooler::Reach::Silent : Reach();
         if (reach == PrintSpooler::Reach::Answers)
             return {};
-        const std::string problem = reach == PrintSpooler::Reach::Absent ? "cannot be reached" : ProblemOf(reach);
-        return "the print spooler at " + PrintSpooler::Server() + " " + problem;
+        if (reach == PrintSpooler::Reach::Absent)
+            return Said(
+                QT_TRANSLATE_NOOP("PrintSpooler", "the print spooler at %1 cannot be reached"), PrintSpooler::Server());
+        return Said(
+            QT_TRANSLATE_NOOP("PrintSpooler", "the print spooler at %1 %2"), PrintSpooler::Server(), ProblemOf(reach));
     }
 
     // Sends request (and frees it), with document after it if any, and returns the spooler's
@@ -137,30 +165,39 @@ public:
         http_status_t status = HTTP_STATUS_CONTINUE;
         while ((status = httpUpdate(m_http)) == HTTP_STATUS_CONTINUE && !Expired()) {}
         if (status == HTTP_STATUS_ERROR)
-            return Failed(httpError(m_http) == EINVAL || StillSending() ? NotHttp : ConnectionFailure());
+            return Failed(httpError(m_http) == EINVAL || StillSending()
+                    ? Improper(Said(QT_TRANSLATE_NOOP("PrintSpooler", "its answer is not HTTP")))
+                    : ConnectionFailure());
         if (status != HTTP_STATUS_OK)
             return Failed(StatusProblem(status));
         Response answer(ippNew(), &ippDelete);
         while ((state = ippReadIO(this, ReadAnswer, 1, nullptr, answer.get())) != IPP_STATE_DATA)
             if (state == IPP_STATE_ERROR)
-                return Failed(Improper("its answer is not a print spooler's"));
+                return Failed(Improper(Said(QT_TRANSLATE_NOOP("PrintSpooler", "its answer is not a print spooler's"))));
         if (httpGetState(m_http) != HTTP_STATE_WAITING)
             httpFlush(m_http);
         return answer;
     }
 
 private:
-    static constexpr const char* NotHttp = "did not answer properly: its answer is not HTTP";
-    static std::string Improper(const std::string& what) { return "did not answer properly: " + what; }
+    static std::string Improper(const std::string& what)
+    {
+        return Said(QT_TRANSLATE_NOOP("PrintSpooler", "did not answer properly: %1"), what);
+    }
     // A spooler that asks for a password or encryption answered properly: it wants what this
     // program does not give.
     static std::string StatusProblem(http_status_t status)
     {
-        const std::string named = "HTTP status " + std::to_string(int(status)) + ", " + httpStatus(status);
+        const std::string number = std::to_string(int(status));
+        const std::string reason = httpStatus(status);
         switch (status) {
-        case HTTP_STATUS_UNAUTHORIZED: return "asks for a password (" + named + ")";
-        case HTTP_STATUS_UPGRADE_REQUIRED: return "asks for encryption (" + named + ")";
-        default: return Improper("it answered with " + named);
+        case HTTP_STATUS_UNAUTHORIZED:
+            return Said(QT_TRANSLATE_NOOP("PrintSpooler", "asks for a password (HTTP status %1, %2)"), number, reason);
+        case HTTP_STATUS_UPGRADE_REQUIRED:
+            return Said(QT_TRANSLATE_NOOP("PrintSpooler", "asks for encryption (HTTP status %1, %2)"), number, reason);
+        default:
+            return Improper(
+                Said(QT_TRANSLATE_NOOP("PrintSpooler", "it answered with HTTP status %1, %2"), number, reason));
         }
     }
     // A header line longer than the library reads fails as a closed connection would.
@@ -209,8 +246,9 @@ private:
     {
         const int error = httpError(m_http);
         if (error == 0 || error == EPIPE || error == ECONNRESET)
-            return Improper("it closed the connection without an answer");
-        return Improper(std::string("the connection failed (") + std::strerror(error) + ")");
+            return Improper(Said(QT_TRANSLATE_NOOP("PrintSpooler", "it closed the connection without an answer")));
+        return Improper(
+            Said(QT_TRANSLATE_NOOP("PrintSpooler", "the connection failed (%1)"), std::string(std::strerror(error))));
     }
     Response Failed(const std::string& failure)
     {
@@ -361,7 +399,7 @@ std::string PrintSpooler::LateProblem()
 {
     std::ostringstream seconds;
     seconds << AnswerTime().count() / 1000.0;
-    return "did not answer within " + seconds.str() + " seconds";
+    return Said(QT_TRANSLATE_NOOP("PrintSpooler", "did not answer within %1 seconds"), seconds.str());
 }
 
 bool PrintSpooler::IsLocal()

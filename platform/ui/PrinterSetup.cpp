@@ -42,6 +42,37 @@ CString& GivenName()
     return name;
 }
 
+// Why the printer prints into a file, if it does: the user chose it, or no spooler answered.
+enum class ToFile { No, Chosen, ForWantOfASpooler };
+
+struct FileOutput {
+    ToFile why = ToFile::No;
+    QString queueBefore; // the printer in use before the spooler went away
+};
+
+FileOutput& Output()
+{
+    static FileOutput output;
+    return output;
+}
+
+// After a dialog: a file chosen there is the user's choice; a printer ends the file.
+void NoteChoice(const QPrinter& printer, QPrinter::OutputFormat formatBefore)
+{
+    if (printer.outputFormat() == QPrinter::NativeFormat)
+        Output() = {};
+    else if (formatBefore == QPrinter::NativeFormat)
+        Output() = { ToFile::Chosen, {} };
+}
+
+// The page of a print without a printer: Qt's own default paper, upright, at a file's resolution.
+void UseFilePage(QPrinter& printer)
+{
+    printer.setResolution(kFileResolution);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    printer.setFullPage(true);
+}
+
 bool& PictureFitsThePage()
 {
     static bool fits = false;
@@ -124,12 +155,15 @@ BOOL PrinterSetup::DoPrintSetup(QWidget* pParent)
     if (dialog.exec() != QDialog::Accepted)
         return FALSE;
     question.emplace();
-    // The PDF choice needs a file name: the one an untitled document prints to.
+    const QPrinter::OutputFormat formatBefore = printer.outputFormat();
+    // The PDF choice needs a file name: the one an untitled document prints to, until a print
+    // names the document's.
     if (printer.outputFileName().isEmpty())
         printer.setOutputFileName(QDir::current().absoluteFilePath(
             QCoreApplication::translate("CSingleDocTemplate", "Untitled") + QStringLiteral(".pdf")));
     dialog.Apply();
     AdoptChosenPrinter(printerBefore, pageBefore, true);
+    NoteChoice(printer, formatBefore);
     return TRUE;
 }
 
@@ -144,9 +178,11 @@ BOOL PrinterSetup::DoPrintDialog(QPrintDialog& dialog)
     if (auto* properties = dialog.findChild<QPushButton*>(QStringLiteral("properties")))
         QObject::connect(properties, &QPushButton::clicked, &dialog,
             [&] { bPaperChosen = dialog.findChild<QDialog*>() != nullptr; });
+    const QPrinter::OutputFormat formatBefore = printer.outputFormat();
     if (dialog.exec() != QDialog::Accepted)
         return FALSE;
     AdoptChosenPrinter(printerBefore, pageBefore, bPaperChosen);
+    NoteChoice(printer, formatBefore);
     return TRUE;
 }
 
@@ -156,12 +192,15 @@ Result<void, std::string> PrinterSetup::SelectPrinter(const CString& printerName
     const PrintSpooler::Queues& queues = Connect();
     const QString name = ToQString(printerName);
     if (queues.reach != PrintSpooler::Reach::Answers) {
-        const std::string why = queues.reach != PrintSpooler::Reach::Absent
-            ? "the print spooler at " + PrintSpooler::Server() + " " + queues.problem
-            : PrintSpooler::IsLocal() ? "no print spooler is running at " + PrintSpooler::Server()
-                                      : "the print spooler at " + PrintSpooler::Server() + " cannot be reached";
+        const QString server = QString::fromStdString(PrintSpooler::Server());
+        const QString why = queues.reach != PrintSpooler::Reach::Absent
+            ? QCoreApplication::translate("PrinterSetup", "the print spooler at %1 %2")
+                  .arg(server, QString::fromStdString(queues.problem))
+            : PrintSpooler::IsLocal()
+            ? QCoreApplication::translate("PrinterSetup", "no print spooler is running at %1").arg(server)
+            : QCoreApplication::translate("PrinterSetup", "the print spooler at %1 cannot be reached").arg(server);
         return Selected::Failure(QCoreApplication::translate("PrinterSetup", "The printer %1 cannot be used: %2.")
-                                     .arg(name, QString::fromStdString(why))
+                                     .arg(name, why)
                                      .toStdString());
     }
     const auto known = std::ranges::find_if(queues.names, [&](const std::string& queue) {
@@ -174,22 +213,47 @@ Result<void, std::string> PrinterSetup::SelectPrinter(const CString& printerName
     QPrinter& printer = GetPrinter();
     printer.setPrinterName(QString::fromStdString(*known));
     ApplyQueueDefaults(printer);
+    Output() = {};
     return {};
 }
 
 Result<void, std::string> PrinterSetup::PrepareOutput(const CString& pdfPath)
 {
     QPrinter& printer = GetPrinter();
-    // A printer chosen before the spooler went away is gone with it: the print goes where it goes
-    // when no spooler ran from the start, beside the document.
-    const bool bSpoolerGone = KnownQueues() && KnownQueues()->reach == PrintSpooler::Reach::Absent;
-    if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty() && !bSpoolerGone)
+    const PrintSpooler::Reach reach = KnownQueues() ? KnownQueues()->reach : PrintSpooler::Reach::Absent;
+    FileOutput& output = Output();
+    if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty()
+        && reach != PrintSpooler::Reach::Absent)
         return {};
+    if (output.why == ToFile::Chosen && printer.outputFormat() == QPrinter::PdfFormat) {
+        printer.setOutputFileName(ToQString(pdfPath));
+        return {};
+    }
+    // A file that stood in for a spooler gone gives way to the printer once the spooler is back.
+    if (output.why == ToFile::ForWantOfASpooler && reach == PrintSpooler::Reach::Answers) {
+        const std::vector<std::string>& names = KnownQueues()->names;
+        const std::string before = output.queueBefore.toStdString();
+        const std::string queue = std::ranges::find(names, before) != names.end() ? before : KnownQueues()->defaultName;
+        if (!queue.empty()) {
+            printer.setOutputFormat(QPrinter::NativeFormat);
+            printer.setPrinterName(QString::fromStdString(queue));
+            ApplyQueueDefaults(printer);
+            output = {};
+            return {};
+        }
+    }
     if (KnownQueues() && !KnownQueues()->names.empty())
         return Result<void, std::string>::Failure(QCoreApplication::translate(
             "PrinterSetup", "No printer is the default: name one with /pt, or choose one in the print dialog.")
                                                       .toStdString());
-    printer.setOutputFormat(QPrinter::PdfFormat);
+    // A printer chosen before the spooler went away is gone with it: the print goes where it goes
+    // when no spooler ran from the start, beside the document, on a file's page.
+    if (printer.outputFormat() == QPrinter::NativeFormat) {
+        output.queueBefore = printer.printerName();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        UseFilePage(printer);
+    }
+    output.why = ToFile::ForWantOfASpooler;
     printer.setOutputFileName(ToQString(pdfPath));
     return {};
 }
@@ -262,6 +326,7 @@ bool PrinterSetup::FitToPage()
 
 void PrinterSetup::Reset()
 {
+    Output() = {};
     PictureFitsThePage() = false;
     ThePrinter().reset();
     KnownQueues().reset();

@@ -3,22 +3,59 @@
 #include <cups/cups.h>
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <thread>
 
 namespace {
 
-// How often a wait looks at its deadline and at the program's end.
+// How often a wait looks at its deadline.
 constexpr int kLookMs = 50;
 
-std::string TemporaryFolder()
+constexpr std::string_view kPrefix = "dapplix-spooler-";
+
+// Where the socket's folder goes: the user's own runtime folder, else the temporary one.
+std::filesystem::path Base()
 {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/dapplix-spooler-XXXXXX";
+    for (const char* name : { "XDG_RUNTIME_DIR", "TMPDIR" })
+        if (const char* folder = std::getenv(name); folder && *folder == '/')
+            return folder;
+    return "/tmp";
+}
+
+// The folders of relays whose process ended without removing them (killed): the user's own only.
+void RemoveLeftOvers(const std::filesystem::path& base)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(base, error)) {
+        const std::string name = entry.path().filename().native();
+        struct stat status {};
+        if (!name.starts_with(kPrefix) || lstat(entry.path().c_str(), &status) != 0 || !S_ISDIR(status.st_mode)
+            || status.st_uid != geteuid())
+            continue;
+        const long pid = std::strtol(name.c_str() + kPrefix.size(), nullptr, 10);
+        if (pid > 0 && kill(pid_t(pid), 0) != 0 && errno == ESRCH) {
+            std::filesystem::remove(entry.path() / "cups.sock", error);
+            std::filesystem::remove(entry.path(), error);
+        }
+    }
+}
+
+std::string MadeFolder()
+{
+    const std::filesystem::path base = Base();
+    RemoveLeftOvers(base);
+    std::string pattern = (base / (std::string(kPrefix) + std::to_string(getpid()) + "-XXXXXX")).native();
     return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
@@ -59,30 +96,28 @@ bool Pass(int from, int to)
 
 } // namespace
 
-SpoolerRelay::SpoolerRelay(Deadline deadline) : m_deadline(std::move(deadline)), m_folder(TemporaryFolder())
+SpoolerRelay::SpoolerRelay(Deadline deadline) :
+    m_deadline(std::move(deadline)),
+    m_owner(getpid()),
+    m_folder(MadeFolder())
 {
-    if (m_folder.empty())
+    if (m_folder.empty() || (m_listener = Listen(m_folder + "/cups.sock")) < 0)
         return;
-    m_listener = Listen(m_folder + "/cups.sock");
-    if (m_listener < 0)
-        return;
-    m_socket = m_folder + "/cups.sock";
-    m_acceptor = std::jthread([this](std::stop_token stop) { Accept(stop); });
+    try {
+        std::thread([this] { Accept(); }).detach();
+        m_socket = m_folder + "/cups.sock";
+    } catch (const std::system_error&) {
+        close(m_listener);
+        unlink((m_folder + "/cups.sock").c_str());
+    }
 }
 
-SpoolerRelay::~SpoolerRelay()
+void SpoolerRelay::RemoveSocket() const
 {
-    if (m_acceptor.joinable()) {
-        m_acceptor.request_stop();
-        m_acceptor.join();
-    }
-    m_carriers.clear(); // each stops and is joined
-    if (m_listener >= 0)
-        close(m_listener);
-    if (!m_socket.empty())
-        unlink(m_socket.c_str());
-    if (!m_folder.empty())
-        rmdir(m_folder.c_str());
+    if (getpid() != m_owner || m_folder.empty())
+        return;
+    unlink((m_folder + "/cups.sock").c_str());
+    rmdir(m_folder.c_str());
 }
 
 void SpoolerRelay::Forward(const std::string& host, int port)
@@ -92,25 +127,23 @@ void SpoolerRelay::Forward(const std::string& host, int port)
     m_port = port;
 }
 
-void SpoolerRelay::Accept(std::stop_token stop)
+void SpoolerRelay::Accept()
 {
-    while (!stop.stop_requested()) {
-        pollfd waiting { m_listener, POLLIN, 0 };
-        if (poll(&waiting, 1, kLookMs) <= 0)
-            continue;
+    for (;;) {
         const int caller = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (caller < 0)
+        if (caller < 0) { // out of descriptors, say: a while before the next
+            std::this_thread::sleep_for(std::chrono::milliseconds(kLookMs));
             continue;
+        }
         try {
-            const std::lock_guard lock(m_mutex);
-            m_carriers.emplace_back([this, caller](std::stop_token carrying) { Carry(caller, carrying); });
+            std::thread([this, caller] { Carry(caller); }).detach();
         } catch (const std::system_error&) {
             close(caller); // no thread to carry it: the library's call fails at once
         }
     }
 }
 
-int SpoolerRelay::ConnectToSpooler(std::stop_token stop)
+int SpoolerRelay::ConnectToSpooler()
 {
     std::string host;
     int port = 0;
@@ -121,22 +154,20 @@ int SpoolerRelay::ConnectToSpooler(std::stop_token stop)
     }
     http_addrlist_t* addresses = httpAddrGetList(host.c_str(), AF_UNSPEC, std::to_string(port).c_str());
     int spooler = -1;
-    int cancel = 0;
-    const std::stop_callback cancelled(stop, [&cancel] { cancel = 1; });
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline(Clock::now()) - Clock::now());
     if (addresses && left.count() > 0)
-        httpAddrConnect2(addresses, &spooler, int(left.count()), &cancel);
+        httpAddrConnect2(addresses, &spooler, int(left.count()), nullptr);
     httpAddrFreeList(addresses);
     return spooler;
 }
 
 // Carries one connection of the library both ways until either end closes it or its deadline
 // passes; then the library's call fails as it would with a spooler that went away.
-void SpoolerRelay::Carry(int caller, std::stop_token stop)
+void SpoolerRelay::Carry(int caller)
 {
     Clock::time_point sent = Clock::now();
-    const int spooler = ConnectToSpooler(stop);
-    for (bool open = spooler >= 0; open && !stop.stop_requested() && Clock::now() < m_deadline(sent);) {
+    const int spooler = ConnectToSpooler();
+    for (bool open = spooler >= 0; open && Clock::now() < m_deadline(sent);) {
         pollfd ends[] = { { caller, POLLIN, 0 }, { spooler, POLLIN, 0 } };
         if (poll(ends, 2, kLookMs) <= 0)
             continue;

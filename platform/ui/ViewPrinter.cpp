@@ -19,6 +19,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -26,6 +27,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cerrno>
@@ -73,6 +75,16 @@ QAction* PreviewAction(QPrintPreviewDialog& dialog, const char* text)
         if (action->text() == translated)
             return action;
     return nullptr;
+}
+
+// The preview's tool buttons take the focus from Tab like its zoom box and page number, and Print
+// has the key it has in the window.
+void ReachByKeys(QPrintPreviewDialog& dialog, QAction* print)
+{
+    for (QToolButton* button : dialog.findChildren<QToolButton*>())
+        button->setFocusPolicy(Qt::TabFocus);
+    if (print)
+        print->setShortcut(QKeySequence::Print);
 }
 
 // The part of the paper the printer can print on, in its pixels from the paper's corner: inside
@@ -123,6 +135,9 @@ BOOL ViewPrinter::DoPreparePrinting(CPrintInfo* pInfo)
     dialog.setMinMax(static_cast<int>(pInfo->m_nMinPage), static_cast<int>(pInfo->m_nMaxPage));
     auto* size = new PictureSizeOption;
     dialog.setOptionTabs({ size });
+    // A print to a file goes beside the document, named after it, unless the user names another.
+    if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+        file->setText(ToQString(StringFromPath(PdfFile())));
     if (late())
         return FALSE;
     question.reset();
@@ -184,11 +199,13 @@ Result<PrintSpooler::Job, std::string> ViewPrinter::SendToSpooler(const QPrinter
             std::string_view(pdf.constData(), size_t(pdf.size())), PrinterSetup::JobOptions(printer));
     if (submitted.Succeeded())
         return submitted.Value();
-    const std::string& reason = submitted.Error();
-    const char* stop = reason.ends_with('.') ? "" : "."; // the spooler's reason may end a sentence
+    // The spooler's reason may end its sentence, in its own language: the message ends it once.
+    QString reason = QString::fromStdString(submitted.Error());
+    while (reason.endsWith(u'.') || reason.endsWith(u'。'))
+        reason.chop(1);
     return Result<PrintSpooler::Job, std::string>::Failure(
-        QCoreApplication::translate("ViewPrinter", "The printer %1 did not take the job: %2")
-            .arg(QString::fromStdString(queue), QString::fromStdString(reason + stop))
+        QCoreApplication::translate("ViewPrinter", "The printer %1 did not take the job: %2.")
+            .arg(QString::fromStdString(queue), reason)
             .toStdString());
 }
 
@@ -311,14 +328,19 @@ void ViewPrinter::PrintPreview(UINT& nNumPreviewPages)
     PreviewScale* scale = pages ? new PreviewScale(*pages) : nullptr;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
         [this, &info, scale](QPrinter* previewed) { PrintPage(*previewed, &info, scale ? scale->MakingFor() : 1); });
+    // The print dialog opens over the preview, which closes only once the dialog is accepted.
+    CPrintInfo printInfo;
     bool bPrint = false;
-    if (QAction* print = PreviewAction(dialog, "Print")) {
+    QAction* print = PreviewAction(dialog, "Print");
+    if (print) {
         QObject::disconnect(print, &QAction::triggered, nullptr, nullptr);
         QObject::connect(print, &QAction::triggered, &dialog, [&] {
-            bPrint = true;
-            dialog.accept();
+            bPrint = m_view.OnPreparePrinting(&printInfo);
+            if (bPrint)
+                dialog.accept();
         });
     }
+    ReachByKeys(dialog, print);
     // Through the preview's own button, so that the button shown pressed is the page choice.
     if (QAction* mode = PreviewAction(dialog, nNumPreviewPages == 2 ? "Show facing pages" : "Show single page"))
         mode->trigger();
@@ -333,7 +355,7 @@ void ViewPrinter::PrintPreview(UINT& nNumPreviewPages)
     if (pages)
         nNumPreviewPages = pages->viewMode() == QPrintPreviewWidget::FacingPagesView ? 2 : 1;
     if (bPrint)
-        m_view.PrintDocument(FALSE);
+        Print(&printInfo);
 }
 
 BOOL ViewPrinter::PrintPage(QPagedPaintDevice& printer, CPrintInfo* pInfo, double shownScale)

@@ -32,7 +32,8 @@ public:
     BOOL Print(CPrintInfo* pInfo);
     // Shows the page in the platform's preview; nNumPreviewPages (0 or 1: one page, 2: two) is
     // the preview's page choice, updated when the preview closes. The preview's Print button
-    // closes it and prints as File › Print does.
+    // shows the print dialog over it and, once that is accepted, closes it and prints as File ›
+    // Print does.
     void PrintPreview(UINT& nNumPreviewPages);
 
     // Draws the page on printer: the view's OnBeginPrinting, OnPrint and OnEndPrinting. FALSE when

@@ -237,6 +237,25 @@ TEST_F(Exports, EachExportShowsThePictureAtItsPlace)
     EXPECT_NE(Picture("random.png"), Picture("both.png"));
 }
 
+// --lcg reaches the lattice's document in the command and in the window program it starts for an
+// export: RANDU's triples lie on 15 planes, 118 the square of its shortest dual vector.
+TEST_F(Exports, AnotherGeneratorMakesTheLatticesFiguresAndPicture)
+{
+    const std::string randu = "{\"t\":3,\"nuSquared\":118,\"nu\":10.862780491200215,";
+    const Outcome alone = RunDapplix({ "--run", "lattice", "--lcg", "65539,0,2^31", "--seed", "1", "--json" });
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    EXPECT_THAT(alone.out, HasSubstr("\"generator\":{\"multiplier\":65539,\"increment\":0,\"modulus\":2147483648}"));
+    EXPECT_THAT(alone.out, HasSubstr(randu));
+
+    const Outcome drawn = RunDapplix(
+        { "--run", "lattice", "--lcg", "65539,0,2^31", "--seed", "1", "--export", Path("randu.png"), "--json" });
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_THAT(drawn.out, HasSubstr(randu));
+    ASSERT_EQ(RunDapplix({ "--run", "lattice", "--seed", "1", "--export", Path("own.png") }).status, 0);
+    EXPECT_EQ(Picture("randu.png").size(), QSize(800, 600));
+    EXPECT_NE(Picture("randu.png"), Picture("own.png"));
+}
+
 // A failed export stops the run: the pictures written before it stay, nothing is left at its name,
 // nothing after it runs and no JSON is printed.
 TEST_F(Exports, AFailedExportKeepsTheEarlierPicturesAndStopsTheRun)

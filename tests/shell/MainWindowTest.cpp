@@ -1,10 +1,13 @@
 // The program's window as a user meets it: menus, keys, tool bar, status bar, About box, the
 // frame's title and failure path, and a demonstration from the menu to the screen.
 #include "engine/CDapplixDoc.h"
+#include "engine/LatticeDemonstration.h"
 #include "engine/Tasks.h"
 #include "platform/text/QtString.h"
 #include "platform/ui/LockKeys.h"
 #include "platform/ui/ResourceScript.h"
+#include "platform/ui/ViewWidget.h"
+#include "render/LatticePainter.h"
 #include "render/Painters.h"
 #include "render/PictureTips.h"
 #include "render/VerdictPainter.h"
@@ -35,6 +38,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QProgressBar>
@@ -51,6 +55,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -308,6 +313,41 @@ TEST_F(MainWindowTest, EditKeysAndPaneKeysChangeNothing)
     EXPECT_EQ(ViewWidget()->grab().toImage(), before);
 }
 
+// In the window the spectral test's square zooms under the mouse wheel and Home shows the picture
+// the command line exports again.
+TEST_F(MainWindowTest, TheLatticesSquareZoomsUnderTheWheelAndHomeGoesBack)
+{
+    QMenu* tasks = OpenMenu(Qt::Key_M);
+    ASSERT_NE(tasks, nullptr);
+    QAction* lattice = MenuAction(tasks, ID_TASK_LATTICE);
+    ASSERT_NE(lattice, nullptr);
+    lattice->trigger();
+    CloseMenus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Document()->Mode() == MODE_LATTICE; }));
+    auto* widget = static_cast<::ViewWidget*>(ViewWidget());
+    auto& view = *static_cast<CDapplixView*>(widget->GetView());
+    const QImage shown = Picture();
+    EXPECT_EQ(shown, PictureOf(*Document(), shown.size()));
+    const PeriodSquare before = view.LatticeSquare();
+
+    CDC dc;
+    dc.CreateSurface(static_cast<int>(view.GetDpiForWindow()));
+    const CRect plot = LatticeLayoutOf(shown.width(), shown.height(), LatticeLineHeight(dc, view.m_font)).plots[1];
+    const qreal ratio = widget->devicePixelRatio();
+    const QPointF at = QPointF(widget->contentsRect().topLeft())
+        + QPointF((plot.left + plot.right) / 2.0, (plot.top + plot.bottom) / 2.0) / ratio;
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 2 * WHEEL_DELTA), Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+    EXPECT_LT(view.LatticeSquare().side, before.side);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Picture() != shown; }));
+
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_Home);
+    EXPECT_EQ(view.LatticeSquare().side, before.side);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Picture() == shown; }));
+}
+
 TEST_F(MainWindowTest, ThePictureSaysWhatItShowsInAToolTipAndToAScreenReader)
 {
     frame->OnCommand(ID_TASK_RANDOM_TEST);
@@ -553,19 +593,24 @@ TEST_F(MainWindowTest, GreyedItemsShowTheirPromptWhileHighlighted)
     EXPECT_EQ(MessagePane(), "插入剪贴板内容");
 }
 
-// Where the keyboard is in the menus shows: Alt alone highlights the menu bar's first title, and a
+// Where the keyboard is in the menus shows: Alt alone or F10 highlights the menu bar's first title, and a
 // greyed item the arrows land on is framed while its text stays grey.
 TEST_F(MainWindowTest, TheKeyboardsPlaceInTheMenusShows)
 {
     QMenuBar* bar = window->menuBar();
     const QRect first = bar->actionGeometry(bar->actions().first());
     const QImage idle = bar->grab(first).toImage();
-    QTest::keyPress(window, Qt::Key_Alt);
-    QTest::keyRelease(window, Qt::Key_Alt);
-    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->hasFocus(); })) << "Alt did not reach the menu bar";
-    EXPECT_EQ(bar->activeAction(), bar->actions().first());
-    EXPECT_NE(bar->grab(first).toImage(), idle) << "the first title does not show the keyboard";
-    QTest::keyClick(bar, Qt::Key_Escape);
+    for (const auto& [key, name] : { std::pair { Qt::Key_Alt, "Alt" }, { Qt::Key_F10, "F10" } }) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyPress(window, key);
+        QTest::keyRelease(window, key);
+        ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->hasFocus(); })) << name << " did not reach the menu bar";
+        EXPECT_EQ(bar->activeAction(), bar->actions().first()) << name;
+        EXPECT_NE(bar->grab(first).toImage(), idle) << name << ": the first title does not show the keyboard";
+        QTest::keyClick(bar, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([bar] { return !bar->hasFocus(); })) << name << ": Esc left the keyboard mode";
+    }
 
     QMenu* edit = OpenMenu(Qt::Key_E);
     ASSERT_NE(edit, nullptr);
@@ -1091,6 +1136,30 @@ TEST_F(MainWindowTest, PreviewOpensWithTheSavedPageChoicePressed)
         EXPECT_TRUE(buttons[c.pressed]) << c.saved;
         EXPECT_FALSE(buttons[c.released]) << c.saved;
     }
+}
+
+// Tab goes through the preview's buttons too, Print among them, and Print has the window's key.
+TEST_F(MainWindowTest, ThePreviewsButtonsAreReachedByKeys)
+{
+    const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    std::set<QString> reached;
+    QList<QKeySequence> printKeys;
+    WhenModalOpens([&](QWidget* modal) {
+        for (QWidget* next = modal->nextInFocusChain(); next != modal; next = next->nextInFocusChain()) {
+            auto* button = qobject_cast<QToolButton*>(next);
+            if (button && button->defaultAction() && button->isVisibleTo(modal) && button->isEnabled()
+                && (button->focusPolicy() & Qt::TabFocus)) {
+                reached.insert(button->defaultAction()->text());
+                if (button->defaultAction()->text() == printText)
+                    printKeys = button->defaultAction()->shortcuts();
+            }
+        }
+        modal->close();
+    });
+    frame->OnCommand(ID_FILE_PRINT_PREVIEW);
+    EXPECT_TRUE(reached.contains(printText)) << reached.size() << " buttons reached";
+    EXPECT_GE(reached.size(), 10u);
+    EXPECT_TRUE(printKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_P)));
 }
 
 TEST_F(MainWindowTest, ExitClosesTheMainWindow)

@@ -124,6 +124,53 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
+    <name>PrintSpooler</name>
+    <message>
+        <source>the print spooler at %1 cannot be reached</source>
+        <translation>无法连接 %1 处的打印后台程序</translation>
+    </message>
+    <message>
+        <source>the print spooler at %1 %2</source>
+        <translation>%1 处的打印后台程序%2</translation>
+    </message>
+    <message>
+        <source>its answer is not HTTP</source>
+        <translation>其应答不是 HTTP</translation>
+    </message>
+    <message>
+        <source>its answer is not a print spooler&apos;s</source>
+        <translation>其应答不是打印后台程序的应答</translation>
+    </message>
+    <message>
+        <source>did not answer properly: %1</source>
+        <translation>未正确应答：%1</translation>
+    </message>
+    <message>
+        <source>asks for a password (HTTP status %1, %2)</source>
+        <translation>要求提供密码（HTTP 状态 %1，%2）</translation>
+    </message>
+    <message>
+        <source>asks for encryption (HTTP status %1, %2)</source>
+        <translation>要求加密连接（HTTP 状态 %1，%2）</translation>
+    </message>
+    <message>
+        <source>it answered with HTTP status %1, %2</source>
+        <translation>应答了 HTTP 状态 %1，%2</translation>
+    </message>
+    <message>
+        <source>it closed the connection without an answer</source>
+        <translation>未应答即关闭了连接</translation>
+    </message>
+    <message>
+        <source>the connection failed (%1)</source>
+        <translation>连接失败（%1）</translation>
+    </message>
+    <message>
+        <source>did not answer within %1 seconds</source>
+        <translation>未在 %1 秒内应答</translation>
+    </message>
+</context>
+<context>
     <name>PrinterSetup</name>
     <message>
         <source>The printer %1 cannot be used: %2.</source>
@@ -136,6 +183,18 @@ Do you want to replace it?</source>
     <message>
         <source>No printer is the default: name one with /pt, or choose one in the print dialog.</source>
         <translation>没有默认打印机：请用 /pt 指定一台，或在打印对话框中选择一台。</translation>
+    </message>
+    <message>
+        <source>the print spooler at %1 %2</source>
+        <translation>%1 处的打印后台程序%2</translation>
+    </message>
+    <message>
+        <source>no print spooler is running at %1</source>
+        <translation>%1 处没有正在运行的打印后台程序</translation>
+    </message>
+    <message>
+        <source>the print spooler at %1 cannot be reached</source>
+        <translation>无法连接 %1 处的打印后台程序</translation>
     </message>
 </context>
 <context>
@@ -158,15 +217,15 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>The print spooler at %1 %2.</source>
-        <translation>%1 处的打印后台程序 %2。</translation>
-    </message>
-    <message>
-        <source>The printer %1 did not take the job: %2</source>
-        <translation>打印机 %1 未接受该作业：%2</translation>
+        <translation>%1 处的打印后台程序%2。</translation>
     </message>
     <message>
         <source>Printed to %1; the print spooler at %2 cannot be reached.</source>
         <translation>已打印到 %1；无法连接 %2 处的打印后台程序。</translation>
+    </message>
+    <message>
+        <source>The printer %1 did not take the job: %2.</source>
+        <translation>打印机 %1 未接受该作业：%2。</translation>
     </message>
 </context>
 </TS>

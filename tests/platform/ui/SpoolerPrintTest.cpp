@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QLocalServer>
 #include <QPageSize>
 #include <QPoint>
@@ -26,8 +27,10 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cups/cups.h>
 #include <gmock/gmock.h>
@@ -293,6 +296,57 @@ TEST_F(SpoolerPrinting, ThePreviewsPrintButtonPrintsAsFilePrintDoes)
     EXPECT_TRUE(HasTheViewsPixels(page.picture));
 }
 
+// Printed through the print dialog while the spooler is gone, the picture is a PDF file on a file's
+// page (A4, upright, 1200 pixels per inch), not on the vanished queue's; once the spooler is back,
+// that file no longer stands in for the printer.
+TEST_F(SpoolerPrinting, APrintWhileTheSpoolerIsGoneLeavesThePrinterToItsReturn)
+{
+    ASSERT_EQ(ErrorOrNone(PrinterSetup::SelectPrinter(u"Letter")), "");
+    PrinterSetup::GetPrinter().setPageOrientation(QPageLayout::Landscape);
+    spooler.Stop();
+    WhenShown<QPrintDialog>([](QPrintDialog* dialog) { dialog->accept(); });
+    auto [made, said] = PrintDocument(FALSE);
+    EXPECT_TRUE(made) << said;
+    const PrintedPage file(folder.filePath("picture.pdf"), scratch.path());
+    EXPECT_NEAR(file.paper.width(), 595, 0.5);
+    EXPECT_NEAR(file.paper.height(), 842, 0.5);
+    ASSERT_EQ(file.images.size(), 1u);
+    EXPECT_EQ(file.images[0].ppi, 1200);
+
+    ASSERT_TRUE(spooler.Start());
+    WhenShown<QPrintDialog>([](QPrintDialog* dialog) { dialog->accept(); });
+    std::tie(made, said) = PrintDocument(FALSE);
+    EXPECT_TRUE(made) << said;
+    const std::vector<PrivateSpooler::Job> jobs = spooler.Jobs();
+    ASSERT_EQ(jobs.size(), 1u) << said;
+    EXPECT_EQ(jobs[0].queue, "Letter");
+}
+
+QAction* PrintButtonOf(QPrintPreviewDialog* preview)
+{
+    for (QAction* action : preview->findChildren<QAction*>())
+        if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print"))
+            return action;
+    return nullptr;
+}
+
+// A print dialog cancelled from the preview goes back to the preview, and prints nothing.
+TEST_F(SpoolerPrinting, APrintDialogCancelledFromThePreviewGoesBackToIt)
+{
+    bool previewStayed = false;
+    WhenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
+        WhenShown<QPrintDialog>([](QPrintDialog* dialog) { dialog->reject(); });
+        QAction* print = PrintButtonOf(preview);
+        ASSERT_NE(print, nullptr);
+        print->trigger();
+        previewStayed = preview->isVisible();
+        preview->reject();
+    });
+    window.PrintPreview();
+    EXPECT_TRUE(previewStayed);
+    EXPECT_TRUE(spooler.Jobs().empty());
+}
+
 } // namespace
 
 namespace {
@@ -396,6 +450,20 @@ TEST_F(SpoolerPrinting, ThePaperChosenInPrintSetupHoldsForEveryLaterPrint)
     }
 }
 
+// Papers of one size under two names ("US Letter" and "ANSI A"): the job asks for the one chosen,
+// and Print Setup shows it again.
+TEST_F(SpoolerPrinting, PrintSetupSendsThePaperChosenByItsOwnName)
+{
+    ChooseInPrintSetup("Letter", "US Letter");
+    WhenShown<QPrintDialog>([](QPrintDialog* dialog) { dialog->accept(); });
+    const auto [made, said] = PrintDocument(FALSE);
+    EXPECT_TRUE(made) << said;
+    const std::vector<PrivateSpooler::Job> jobs = spooler.Jobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(spooler.MediaOf(jobs[0].id), "Letter");
+    EXPECT_EQ(PaperInPrintSetup(), "US Letter");
+}
+
 // Another printer and another paper chosen in one visit to the print dialog: the job is on the
 // paper chosen, not the queue's own.
 TEST_F(SpoolerPrinting, APrinterAndAPaperChosenTogetherInThePrintDialogBothHold)
@@ -421,6 +489,79 @@ TEST_F(SpoolerPrinting, APrinterAndAPaperChosenTogetherInThePrintDialogBothHold)
     EXPECT_EQ(spooler.MediaOf(jobs[0].id), "A5");
     EXPECT_NEAR(Printed(jobs[0]).paper.width(), 420, 0.5);
     EXPECT_EQ(PaperInPrintSetup(), "A5");
+}
+
+} // namespace
+
+namespace {
+
+// The print dialog's file, for a print to a file, is beside the document and named after it,
+// whatever Print Setup chose before and whatever the document is called now.
+TEST_F(SpoolerPrinting, ThePrintDialogsFileIsTheDocumentsPdf)
+{
+    const auto fileShown = [&] {
+        QString shown;
+        WhenShown<QPrintDialog>([&](QPrintDialog* dialog) {
+            auto* file = dialog->findChild<QLineEdit*>("filename");
+            shown = file ? file->text() : "no file in the dialog";
+            dialog->reject();
+        });
+        PrintDocument(FALSE);
+        return shown;
+    };
+    EXPECT_EQ(fileShown(), folder.filePath("picture.pdf"));
+    ChooseInPrintSetup("Letter", "A5");
+    EXPECT_EQ(fileShown(), folder.filePath("picture.pdf"));
+    ChooseInPrintSetup("", "A5");
+    EXPECT_EQ(fileShown(), folder.filePath("picture.pdf"));
+    document.SetPathName(FromQString(folder.filePath("other")), FALSE);
+    EXPECT_EQ(fileShown(), folder.filePath("other.pdf"));
+}
+
+} // namespace
+
+namespace {
+
+// Under zh_CN the program's own words about the spooler are Chinese and each message ends its
+// sentence once; only names (the spooler's address, the printer's) stay Latin, and the spooler's
+// own reason, which it gives in the user's language, stays as it sent it.
+TEST_F(SpoolerPrinting, UnderChineseTheProgramsWordsAboutTheSpoolerAreChinese)
+{
+    qputenv("LANG", "zh_CN.UTF-8"); // the language the spooler is asked to answer in
+    QTranslator chinese;
+    ASSERT_TRUE(chinese.load(":/translations/platform_zh_CN"));
+    QCoreApplication::installTranslator(&chinese);
+    QLocalServer silent;
+    ASSERT_TRUE(silent.listen(scratch.filePath("silent.sock")));
+    std::vector<std::string> said;
+    ASSERT_TRUE(spooler.Run("cupsreject", { "PDF" }));
+    said.push_back(PrintDocument(TRUE).second);
+    ASSERT_TRUE(spooler.Run("cupsaccept", { "PDF" }));
+    WhenShown<QPrintDialog>([&](QPrintDialog* dialog) {
+        spooler.Stop();
+        dialog->accept();
+    });
+    said.push_back(PrintDocument(FALSE).second);
+    qputenv("CUPS_SERVER", silent.fullServerName().toLocal8Bit());
+    qputenv("DAPPLIX_SPOOLER_WAIT_MS", "500");
+    said.push_back(PrintDocument(TRUE).second);
+    said.push_back(ErrorOrNone(PrinterSetup::SelectPrinter(u"PDF")));
+    QCoreApplication::removeTranslator(&chinese);
+    qunsetenv("LANG");
+
+    // The first message ends with the spooler's own reason, in its words.
+    const QString refusal = QString::fromStdString(said[0]);
+    EXPECT_TRUE(refusal.contains(u"打印机 PDF 未接受该作业：")) << said[0];
+    EXPECT_TRUE(refusal.endsWith(u"。\n") && !refusal.contains(u".。") && !refusal.contains(u"。.")) << said[0];
+    const QRegularExpression latinWord("[A-Za-z]{2,}");
+    for (size_t i = 1; i < said.size(); ++i) {
+        QString words = QString::fromStdString(said[i]).section(u'\n', -2); // the message's own line
+        for (const QString& name : { QString("dapplix"), spooler.Socket(), silent.fullServerName(), QString("PDF") })
+            words.remove(name);
+        EXPECT_FALSE(words.contains(latinWord)) << said[i];
+        EXPECT_TRUE(words.contains(u"打印")) << said[i];
+        EXPECT_FALSE(words.contains(u"。.") || words.contains(u"。。")) << said[i];
+    }
 }
 
 } // namespace
