@@ -85,6 +85,7 @@ void CDapplixDoc::OnTaskRandomTest()
     // Counts only grow while they are drawn, so the largest count seen during the draws is the
     // largest final count.
     m_nMaxCount = std::max(m_nMaxCount, *std::ranges::max_element(counts));
+    m_result.reset();
     m_nMode = MODE_DISTRIBUTION;
     m_strCaption = kDistributionCaption;
     UpdateAllViews(nullptr);
@@ -98,6 +99,7 @@ void CDapplixDoc::OnTaskLasVegas()
     m_nData[kTotalIndex] = outcome.total;
     m_nData[kFewestIndex] = outcome.fewest;
     m_nData[kMostIndex] = outcome.most;
+    m_result.reset();
     m_nMode = MODE_COLORING;
     m_strCaption = kColouringCaption;
     UpdateAllViews(nullptr);
@@ -123,6 +125,7 @@ void CDapplixDoc::ShowVerdict(const SweepSummary& summary, std::uint64_t first, 
         m_verdictDistribution = summary.Distribution();
     if (summary.LasVegasSeeds() != 0)
         m_verdictLasVegas = summary.LasVegas();
+    m_result.reset();
     m_nMode = MODE_VERDICT;
     m_strCaption.Format(u"种子%llu至%llu的整体检验结果：", static_cast<unsigned long long>(first),
         static_cast<unsigned long long>(last));

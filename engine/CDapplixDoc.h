@@ -63,7 +63,8 @@ public:
     // The colouring's record: its cells and its total, fewest and most attempts.
     LasVegasOutcome Colouring() const;
 
-    // The result Show gave, if it is of that type; null otherwise.
+    // The shown demonstration's result, as Show gave it, if it is of that type; null otherwise
+    // (every other demonstration drops it).
     template <typename Kept>
     const Kept* ResultOf() const
     {

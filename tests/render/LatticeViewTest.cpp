@@ -2,6 +2,7 @@
 #include "platform/gdi/PainterDC.h"
 #include "render/CDapplixView.h"
 #include "render/LatticePainter.h"
+#include "render/PictureTips.h"
 #include "tests/support/PrintCString.h"
 #include "tests/support/ShownDocument.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -257,6 +259,54 @@ TEST(LatticeView, APrintShowsTheWindowsSquare)
         shown.SelectObject(pOldBitmap);
         EXPECT_EQ(differing, 0) << fitted;
         EXPECT_GT(fromDefault, 0) << fitted;
+    }
+}
+
+// The window's picture as a list of its pixels.
+std::vector<COLORREF> PixelsOf(CDapplixView& view, int width, int height)
+{
+    CDC dc;
+    CBitmap bitmap;
+    dc.CreateSurface(96);
+    bitmap.CreateCompatibleBitmap(&dc, width, height);
+    CBitmap* pOldBitmap = dc.SelectObject(&bitmap);
+    view.DrawPicture(&dc, width, height);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(dc.GetPixel(x, y));
+    dc.SelectObject(pOldBitmap);
+    return pixels;
+}
+
+// Once another demonstration replaces the spectral test, the square's keys, wheel and drag are
+// no longer the picture's: they must not bring back the lattice under the new caption.
+TEST(LatticeView, ALaterDemonstrationTakesTheKeysAndTipsFromTheLattice)
+{
+    const struct {
+        const char* name;
+        std::function<void(CDapplixDoc&)> show;
+    } later[] = {
+        { "distribution", [](CDapplixDoc& doc) { doc.OnTaskRandomTest(); } },
+        { "colouring", [](CDapplixDoc& doc) { doc.OnTaskLasVegas(); } },
+        { "verdict",
+            [](CDapplixDoc& doc) {
+                SweepSummary summary;
+                summary.AddDistribution(CountDistribution(0));
+                doc.ShowVerdict(summary, 0, 0);
+            } },
+    };
+    for (const auto& demonstration : later) {
+        LatticeScene scene;
+        demonstration.show(scene.doc);
+        const std::vector<COLORREF> shown = PixelsOf(scene.view, 800, 600);
+        scene.Key(VK_UP);
+        scene.Key(VK_OEM_PLUS);
+        scene.Send(WM_MOUSEWHEEL, Wheel(WHEEL_DELTA), scene.At(0.5, 0.5));
+        EXPECT_TRUE(PixelsOf(scene.view, 800, 600) == shown) << demonstration.name;
+        const CPoint inSquare = scene.At(0.5, 0.5);
+        EXPECT_EQ(scene.view.GetTipText(inSquare), PictureTipAt(scene.doc, inSquare, 800, 600, 96))
+            << demonstration.name;
     }
 }
 
