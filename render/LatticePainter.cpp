@@ -16,6 +16,7 @@ const COLORREF kPlaneColour = RGB(255, 255, 255); // the triples on their planes
 // it takes to find them.
 constexpr int kPlanePoints = 3000;
 constexpr int kPlaneSteps = 1 << 15;
+constexpr std::size_t kMostPairs = std::size_t { 1 } << 20;
 // The narrowest a plane's column may be, in dots, so that neighbouring planes stay apart.
 constexpr int kPlaneColumnDots = 6;
 
@@ -37,6 +38,24 @@ void TextIfRoom(CDC& dc, int x, int y, const CString& text, int room)
         dc.TextOut(x, y, text);
 }
 
+// A plot's note: its ways of saying it, the fullest first.
+using Note = std::vector<CString>;
+
+// Draws the fullest way of saying it that fits in `room` pixels across, if any.
+void NoteIfRoom(CDC& dc, int x, int y, const Note& note, int room)
+{
+    const auto fits = std::ranges::find_if(note, [&](const CString& text) { return TextWidth(dc, text) <= room; });
+    if (fits != note.end())
+        dc.TextOut(x, y, *fits);
+}
+
+CString Formatted(const char16_t* format, auto... values)
+{
+    CString text;
+    text.Format(format, values...);
+    return text;
+}
+
 CString Decimal(unsigned __int128 value)
 {
     std::u16string digits;
@@ -45,13 +64,6 @@ CString Decimal(unsigned __int128 value)
         value /= 10;
     } while (value != 0);
     return CString(std::move(digits));
-}
-
-CString Number(const char16_t* format, double value)
-{
-    CString text;
-    text.Format(format, value);
-    return text;
 }
 
 CString VectorText(const std::vector<std::int64_t>& vector)
@@ -122,22 +134,22 @@ void DrawRunPlot(CDC& dc, const LatticeDemonstration& run, const CRect& plot, in
         Dot(dc, UnitPixel(plot, dot, run.lcg.modulus, run.values[i], run.values[i + 1]), dot, kRunColour);
 }
 
-CString DrawSquarePlot(CDC& dc, const LatticeDemonstration& run, const PeriodSquare& square, const CRect& plot, int dot)
+Note DrawSquarePlot(CDC& dc, const LatticeDemonstration& run, const PeriodSquare& square, const CRect& plot, int dot)
 {
-    // No more pairs than the plot has dots: beyond that the square is better shown zoomed in.
-    const auto limit = static_cast<std::size_t>(plot.Width() / dot) * static_cast<std::size_t>(plot.Height() / dot);
+    // No more pairs than the plot has dots, and at most 16 MiB of them in the largest pictures:
+    // beyond that the square is better shown zoomed in.
+    const auto limit = std::min<std::size_t>(
+        kMostPairs, static_cast<std::size_t>(plot.Width() / dot) * static_cast<std::size_t>(plot.Height() / dot));
     const SquarePairs found = PairsInSquare(run.lcg, square, limit);
-    CString note;
-    if (!found.complete) {
-        note.Format(u"多于%llu对，未画出", static_cast<unsigned long long>(limit));
-        return note;
-    }
+    if (!found.complete)
+        return { Formatted(u"多于%llu对，未画出", static_cast<unsigned long long>(limit)), u"点对太多，未画出" };
     for (const auto& [x, y] : found.pairs)
         if (const std::optional<CPoint> at = SquarePixel(plot, dot, square, x, y))
             Dot(dc, *at, dot, kPeriodColour);
-    note.Format(u"%llu对，方块边长%.3g", static_cast<unsigned long long>(found.pairs.size()),
-        static_cast<double>(square.side) / static_cast<double>(run.lcg.modulus));
-    return note;
+    const auto pairs = static_cast<unsigned long long>(found.pairs.size());
+    return { Formatted(u"%llu对，方块边长%.3g", pairs,
+                 static_cast<double>(square.side) / static_cast<double>(run.lcg.modulus)),
+        Formatted(u"%llu对", pairs) };
 }
 
 // The unit vector across the planes' columns: perpendicular to v, in the plane of v and the axis v
@@ -159,7 +171,7 @@ std::array<double, 3> AcrossPlanes(const std::vector<std::int64_t>& v)
     return w;
 }
 
-CString DrawPlanesPlot(CDC& dc, const LatticeDemonstration& run, const CRect& plot, int dot)
+Note DrawPlanesPlot(CDC& dc, const LatticeDemonstration& run, const CRect& plot, int dot)
 {
     const SpectralDimension* three = DimensionOf(run, 3);
     const PlaneWindow window = PlaneWindowOf(run, plot, dot);
@@ -196,12 +208,10 @@ CString DrawPlanesPlot(CDC& dc, const LatticeDemonstration& run, const CRect& pl
             y = z;
         }
     }
-    CString note;
+    const auto total = static_cast<unsigned long long>(window.total);
     if (window.count >= static_cast<__int128>(window.total))
-        note.Format(u"%llu个平面", static_cast<unsigned long long>(window.total));
-    else
-        note.Format(u"%llu个平面中的%d个", static_cast<unsigned long long>(window.total), window.count);
-    return note;
+        return { Formatted(u"%llu个平面", total) };
+    return { Formatted(u"%llu个平面中的%d个", total, window.count), Formatted(u"%d/%llu个平面", window.count, total) };
 }
 
 // How much of the table has room: the verdict below the rows when it fits whole, and as many rows
@@ -371,8 +381,8 @@ std::vector<std::vector<CString>> SpectralTableRows(const LatticeDemonstration& 
         CString t, planes;
         t.Format(u"%d", d.t);
         planes.Format(u"%llu", static_cast<unsigned long long>(d.planes));
-        rows.push_back({ t, Decimal(d.nuSquared), Number(u"%.6g", d.nu), Number(u"%.4g", d.mu),
-            Number(u"%.4f", d.normalized), planes, VectorText(d.vector) });
+        rows.push_back({ t, Decimal(d.nuSquared), Formatted(u"%.6g", d.nu), Formatted(u"%#.4g", d.mu),
+            Formatted(u"%.4f", d.normalized), planes, VectorText(d.vector) });
     }
     return rows;
 }
@@ -424,7 +434,7 @@ CString PlanesTip(const LatticeDemonstration& run, const PlaneWindow& window)
 CString RowTip(const SpectralDimension& d)
 {
     CString tip;
-    tip.Format(u"t = %d：ν² = %s，ν = %.6g，相邻超平面相距1/ν = %.4g；μ = %.4g，S_t = "
+    tip.Format(u"t = %d：ν² = %s，ν = %.6g，相邻超平面相距1/ν = %.4g；μ = %#.4g，S_t = "
                u"%.4f；最短对偶向量%s；全部%d元组落在%llu个平行超平面上。",
         d.t, Decimal(d.nuSquared).str().c_str(), d.nu, 1 / d.nu, d.mu, d.normalized, VectorText(d.vector).str().c_str(),
         d.t, static_cast<unsigned long long>(d.planes));
@@ -472,10 +482,10 @@ void DrawLattice(
     const int room = plots[0].Width() + layout.lineHeight / 2;
 
     const CString titles[] = { u"一次运行的相邻两值", u"整个周期在小方块中的点对", u"三元组沿最短对偶向量看去" };
-    CString seed;
-    seed.Format(u"种子%llu，%llu个值", static_cast<unsigned long long>(run.seed),
-        static_cast<unsigned long long>(run.values.size()));
-    CString notes[3] = { seed, {}, {} };
+    const auto seed = static_cast<unsigned long long>(run.seed);
+    Note notes[3] = { { Formatted(u"种子%llu，%llu个值", seed, static_cast<unsigned long long>(run.values.size())),
+                          Formatted(u"种子%llu", seed) },
+        {}, {} };
     if (!plots[0].IsRectEmpty()) {
         for (const CRect& plot : plots)
             dc.FillSolidRect(plot, kPlotColour);
@@ -484,7 +494,7 @@ void DrawLattice(
         notes[2] = DrawPlanesPlot(dc, run, plots[2], dot);
         for (size_t i = 0; i < 3; ++i) {
             TextIfRoom(dc, plots[i].left, layout.titleY, titles[i], room);
-            TextIfRoom(dc, plots[i].left, layout.noteY, notes[i], room);
+            NoteIfRoom(dc, plots[i].left, layout.noteY, notes[i], room);
         }
     }
     if (!layout.table.IsRectEmpty())

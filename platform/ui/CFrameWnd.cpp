@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -129,6 +130,17 @@ BOOL CFrameWnd::LoadMenuBar(UINT nIDResource)
     auto* barStyle = new MenuStyle;
     barStyle->setParent(m_pWindow->menuBar());
     m_pWindow->menuBar()->setStyle(barStyle);
+    // F10 puts the menu bar in keyboard mode as Alt alone does, once F10 itself is over: Alt goes
+    // down and up, and the menu bar takes it from there.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), m_pWindow.get());
+    QObject::connect(f10, &QShortcut::activated, f10, [window = m_pWindow.get()] {
+        QTimer::singleShot(0, window, [window] {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+            QKeyEvent up(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &down);
+            QCoreApplication::sendEvent(window, &up);
+        });
+    });
     for (const PopupMenuResource& popup : *menu) {
         QMenu* qmenu = m_pWindow->menuBar()->addMenu(popup.text);
         qmenu->setFont(m_pWindow->font()); // a pop-up is a window of its own, which takes the application's

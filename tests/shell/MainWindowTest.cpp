@@ -1,10 +1,13 @@
 // The program's window as a user meets it: menus, keys, tool bar, status bar, About box, the
 // frame's title and failure path, and a demonstration from the menu to the screen.
 #include "engine/CDapplixDoc.h"
+#include "engine/LatticeDemonstration.h"
 #include "engine/Tasks.h"
 #include "platform/text/QtString.h"
 #include "platform/ui/LockKeys.h"
 #include "platform/ui/ResourceScript.h"
+#include "platform/ui/ViewWidget.h"
+#include "render/LatticePainter.h"
 #include "render/Painters.h"
 #include "render/PictureTips.h"
 #include "render/VerdictPainter.h"
@@ -52,6 +55,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -309,6 +313,41 @@ TEST_F(MainWindowTest, EditKeysAndPaneKeysChangeNothing)
     EXPECT_EQ(ViewWidget()->grab().toImage(), before);
 }
 
+// In the window the spectral test's square zooms under the mouse wheel and Home shows the picture
+// the command line exports again.
+TEST_F(MainWindowTest, TheLatticesSquareZoomsUnderTheWheelAndHomeGoesBack)
+{
+    QMenu* tasks = OpenMenu(Qt::Key_M);
+    ASSERT_NE(tasks, nullptr);
+    QAction* lattice = MenuAction(tasks, ID_TASK_LATTICE);
+    ASSERT_NE(lattice, nullptr);
+    lattice->trigger();
+    CloseMenus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Document()->Mode() == MODE_LATTICE; }));
+    auto* widget = static_cast<::ViewWidget*>(ViewWidget());
+    auto& view = *static_cast<CDapplixView*>(widget->GetView());
+    const QImage shown = Picture();
+    EXPECT_EQ(shown, PictureOf(*Document(), shown.size()));
+    const PeriodSquare before = view.LatticeSquare();
+
+    CDC dc;
+    dc.CreateSurface(static_cast<int>(view.GetDpiForWindow()));
+    const CRect plot = LatticeLayoutOf(shown.width(), shown.height(), LatticeLineHeight(dc, view.m_font)).plots[1];
+    const qreal ratio = widget->devicePixelRatio();
+    const QPointF at = QPointF(widget->contentsRect().topLeft())
+        + QPointF((plot.left + plot.right) / 2.0, (plot.top + plot.bottom) / 2.0) / ratio;
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 2 * WHEEL_DELTA), Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+    EXPECT_LT(view.LatticeSquare().side, before.side);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Picture() != shown; }));
+
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_Home);
+    EXPECT_EQ(view.LatticeSquare().side, before.side);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Picture() == shown; }));
+}
+
 TEST_F(MainWindowTest, ThePictureSaysWhatItShowsInAToolTipAndToAScreenReader)
 {
     frame->OnCommand(ID_TASK_RANDOM_TEST);
@@ -347,6 +386,20 @@ TEST_F(MainWindowTest, TheStatusBarKeepsOneHeightForChineseAndLatinMessages)
     }
     EXPECT_EQ(barHeights.size(), 1u);
     EXPECT_EQ(viewHeights.size(), 1u);
+}
+
+// A long prompt or message is cut at the window's edge: it never widens the window, which on a
+// small or scaled screen would push the window's right side off it.
+TEST_F(MainWindowTest, ALongMessageLeavesTheWindowsWidthAlone)
+{
+    window->resize(400, 300);
+    window->layout()->activate();
+    const int width = window->width(), minimum = window->minimumSizeHint().width();
+    frame->SetMessageText((u"从每一个起始状态测试两个演示，并显示整体检验结果"_s).repeated(4));
+    QCoreApplication::sendPostedEvents();
+    window->layout()->activate();
+    EXPECT_EQ(window->minimumSizeHint().width(), minimum);
+    EXPECT_EQ(window->width(), width);
 }
 
 // With the focus the frame around the picture is in the style's focus colour, all round, and the
@@ -554,19 +607,24 @@ TEST_F(MainWindowTest, GreyedItemsShowTheirPromptWhileHighlighted)
     EXPECT_EQ(MessagePane(), "插入剪贴板内容");
 }
 
-// Where the keyboard is in the menus shows: Alt alone highlights the menu bar's first title, and a
+// Where the keyboard is in the menus shows: Alt alone or F10 highlights the menu bar's first title, and a
 // greyed item the arrows land on is framed while its text stays grey.
 TEST_F(MainWindowTest, TheKeyboardsPlaceInTheMenusShows)
 {
     QMenuBar* bar = window->menuBar();
     const QRect first = bar->actionGeometry(bar->actions().first());
     const QImage idle = bar->grab(first).toImage();
-    QTest::keyPress(window, Qt::Key_Alt);
-    QTest::keyRelease(window, Qt::Key_Alt);
-    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->hasFocus(); })) << "Alt did not reach the menu bar";
-    EXPECT_EQ(bar->activeAction(), bar->actions().first());
-    EXPECT_NE(bar->grab(first).toImage(), idle) << "the first title does not show the keyboard";
-    QTest::keyClick(bar, Qt::Key_Escape);
+    for (const auto& [key, name] : { std::pair { Qt::Key_Alt, "Alt" }, { Qt::Key_F10, "F10" } }) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyPress(window, key);
+        QTest::keyRelease(window, key);
+        ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->hasFocus(); })) << name << " did not reach the menu bar";
+        EXPECT_EQ(bar->activeAction(), bar->actions().first()) << name;
+        EXPECT_NE(bar->grab(first).toImage(), idle) << name << ": the first title does not show the keyboard";
+        QTest::keyClick(bar, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([bar] { return !bar->hasFocus(); })) << name << ": Esc left the keyboard mode";
+    }
 
     QMenu* edit = OpenMenu(Qt::Key_E);
     ASSERT_NE(edit, nullptr);
