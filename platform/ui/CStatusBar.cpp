@@ -88,6 +88,8 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
     for (Pane& pane : m_panes) {
         pane.label->setMinimumHeight(lineHeight);
         if (pane.nID == ID_SEPARATOR) {
+            // A message longer than the bar is cut at its edge rather than widening the window.
+            pane.label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             m_pBar->addWidget(pane.label, 1);
             continue;
         }

@@ -223,37 +223,40 @@ Box TextBox(Picture& p, const Text& t)
 
 TEST(DrawLattice, EveryTextIsWholeInsideThePictureAndApartFromTheOthersAtEverySize)
 {
-    const LatticeDemonstration run = RunLatticeDemonstration(ProgramLcg(), 4294967295u);
-    for (const Size s : { Size { 800, 600, 1 }, Size { 800, 600, 1.5 }, Size { 800, 600, 2 }, Size { 400, 300, 1 },
-             Size { 300, 500, 1 }, Size { 1400, 400, 1 }, Size { 640, 200, 1.5 }, Size { 120, 90, 1 },
-             Size { 1, 1, 1 } }) {
-        Picture p(s.width, s.height, s.scale);
-        p.Draw(run, DefaultSquare(run.lcg));
-        std::vector<Box> boxes;
-        for (const Text& t : p.dc.texts)
-            boxes.push_back(TextBox(p, t));
-        for (size_t i = 0; i < boxes.size(); ++i) {
-            const Box& a = boxes[i];
-            EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= p.width && a.bottom <= p.height)
-                << s.width << 'x' << s.height << '@' << s.scale << ": "
-                << testing::PrintToString(CString(p.dc.texts[i].text));
-            for (size_t j = i + 1; j < boxes.size(); ++j) {
-                const Box& b = boxes[j];
-                EXPECT_TRUE(a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top)
+    // The program's generator with the longest seed, and one of 2^64 states with the widest figures.
+    const Lcg mmix { 6364136223846793005u, 1442695040888963407u, static_cast<unsigned __int128>(1) << 64 };
+    for (const LatticeDemonstration& run :
+        { RunLatticeDemonstration(ProgramLcg(), 4294967295u), RunLatticeDemonstration(mmix, 18446744073709551615u) })
+        for (const Size s : { Size { 800, 600, 1 }, Size { 800, 600, 1.5 }, Size { 800, 600, 2 }, Size { 400, 300, 1 },
+                 Size { 300, 500, 1 }, Size { 1400, 400, 1 }, Size { 640, 200, 1.5 }, Size { 120, 90, 1 },
+                 Size { 1, 1, 1 } }) {
+            Picture p(s.width, s.height, s.scale);
+            p.Draw(run, DefaultSquare(run.lcg));
+            std::vector<Box> boxes;
+            for (const Text& t : p.dc.texts)
+                boxes.push_back(TextBox(p, t));
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                const Box& a = boxes[i];
+                EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= p.width && a.bottom <= p.height)
                     << s.width << 'x' << s.height << '@' << s.scale << ": "
-                    << testing::PrintToString(CString(p.dc.texts[i].text)) << " and "
-                    << testing::PrintToString(CString(p.dc.texts[j].text));
+                    << testing::PrintToString(CString(p.dc.texts[i].text));
+                for (size_t j = i + 1; j < boxes.size(); ++j) {
+                    const Box& b = boxes[j];
+                    EXPECT_TRUE(a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top)
+                        << s.width << 'x' << s.height << '@' << s.scale << ": "
+                        << testing::PrintToString(CString(p.dc.texts[i].text)) << " and "
+                        << testing::PrintToString(CString(p.dc.texts[j].text));
+                }
             }
+            // The verdict is there whole, in lines one after the other, or not at all.
+            const std::u16string& verdict = run.verdict.str();
+            const auto first = std::ranges::find_if(
+                p.dc.texts, [&](const Text& t) { return t.text.size() > 1 && verdict.starts_with(t.text); });
+            std::u16string shown;
+            for (auto t = first; t != p.dc.texts.end() && verdict.starts_with(shown + t->text); ++t)
+                shown += t->text;
+            EXPECT_TRUE(first == p.dc.texts.end() || shown == verdict) << s.width << 'x' << s.height << '@' << s.scale;
         }
-        // The verdict is there whole, in lines one after the other, or not at all.
-        const std::u16string& verdict = run.verdict.str();
-        const auto first = std::ranges::find_if(
-            p.dc.texts, [&](const Text& t) { return t.text.size() > 1 && verdict.starts_with(t.text); });
-        std::u16string shown;
-        for (auto t = first; t != p.dc.texts.end() && verdict.starts_with(shown + t->text); ++t)
-            shown += t->text;
-        EXPECT_TRUE(first == p.dc.texts.end() || shown == verdict) << s.width << 'x' << s.height << '@' << s.scale;
-    }
 }
 
 TEST(DrawLattice, At800x600EveryFigureAndTheVerdictAreShown)

@@ -2,6 +2,7 @@
 #include "platform/gdi/PainterDC.h"
 #include "render/CDapplixView.h"
 #include "render/LatticePainter.h"
+#include "render/PictureTips.h"
 #include "tests/support/PrintCString.h"
 #include "tests/support/ShownDocument.h"
 
@@ -10,9 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -117,6 +121,36 @@ TEST(LatticeView, ADraggedRectangleBecomesTheSquareAndAClickZoomsNothing)
 }
 
 // From the default square at the range's corner, so that the keys also meet its edges.
+// While the mouse drags over the square, the window shows the rectangle dotted; letting go ends it.
+TEST(LatticeView, TheDraggedRectangleShowsWhileTheMouseDrags)
+{
+    LatticeScene scene;
+    const auto drawn = [&] {
+        CDC target;
+        CBitmap bitmap;
+        target.CreateSurface(96);
+        bitmap.CreateCompatibleBitmap(&target, 800, 600);
+        CBitmap* pOldBitmap = target.SelectObject(&bitmap);
+        scene.view.OnDraw(&target);
+        std::vector<COLORREF> row; // the rectangle's top edge, from the middle to a quarter further
+        const CPoint from = scene.At(0.5, 0.5), to = scene.At(0.75, 0.25);
+        for (int x = from.x; x <= to.x; ++x)
+            row.push_back(target.GetPixel(x, from.y));
+        target.SelectObject(pOldBitmap);
+        return row;
+    };
+    const std::vector<COLORREF> before = drawn();
+    scene.Send(WM_LBUTTONDOWN, MK_LBUTTON, scene.At(0.5, 0.5));
+    scene.Send(WM_MOUSEMOVE, MK_LBUTTON, scene.At(0.75, 0.25));
+    const std::vector<COLORREF> dragging = drawn();
+    const auto white = std::ranges::count(dragging, RGB(255, 255, 255));
+    EXPECT_GT(white, static_cast<long>(dragging.size() / 3)); // dotted: every other pixel or so
+    EXPECT_LT(white, static_cast<long>(dragging.size()));
+    scene.Send(WM_LBUTTONUP, 0, scene.At(0.75, 0.25));
+    scene.Key(VK_HOME);
+    EXPECT_EQ(drawn(), before);
+}
+
 TEST(LatticeView, TheKeysMoveAndZoomAndHomeGoesBack)
 {
     LatticeScene scene;
@@ -225,6 +259,54 @@ TEST(LatticeView, APrintShowsTheWindowsSquare)
         shown.SelectObject(pOldBitmap);
         EXPECT_EQ(differing, 0) << fitted;
         EXPECT_GT(fromDefault, 0) << fitted;
+    }
+}
+
+// The window's picture as a list of its pixels.
+std::vector<COLORREF> PixelsOf(CDapplixView& view, int width, int height)
+{
+    CDC dc;
+    CBitmap bitmap;
+    dc.CreateSurface(96);
+    bitmap.CreateCompatibleBitmap(&dc, width, height);
+    CBitmap* pOldBitmap = dc.SelectObject(&bitmap);
+    view.DrawPicture(&dc, width, height);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(dc.GetPixel(x, y));
+    dc.SelectObject(pOldBitmap);
+    return pixels;
+}
+
+// Once another demonstration replaces the spectral test, the square's keys, wheel and drag are
+// no longer the picture's: they must not bring back the lattice under the new caption.
+TEST(LatticeView, ALaterDemonstrationTakesTheKeysAndTipsFromTheLattice)
+{
+    const struct {
+        const char* name;
+        std::function<void(CDapplixDoc&)> show;
+    } later[] = {
+        { "distribution", [](CDapplixDoc& doc) { doc.OnTaskRandomTest(); } },
+        { "colouring", [](CDapplixDoc& doc) { doc.OnTaskLasVegas(); } },
+        { "verdict",
+            [](CDapplixDoc& doc) {
+                SweepSummary summary;
+                summary.AddDistribution(CountDistribution(0));
+                doc.ShowVerdict(summary, 0, 0);
+            } },
+    };
+    for (const auto& demonstration : later) {
+        LatticeScene scene;
+        demonstration.show(scene.doc);
+        const std::vector<COLORREF> shown = PixelsOf(scene.view, 800, 600);
+        scene.Key(VK_UP);
+        scene.Key(VK_OEM_PLUS);
+        scene.Send(WM_MOUSEWHEEL, Wheel(WHEEL_DELTA), scene.At(0.5, 0.5));
+        EXPECT_TRUE(PixelsOf(scene.view, 800, 600) == shown) << demonstration.name;
+        const CPoint inSquare = scene.At(0.5, 0.5);
+        EXPECT_EQ(scene.view.GetTipText(inSquare), PictureTipAt(scene.doc, inSquare, 800, 600, 96))
+            << demonstration.name;
     }
 }
 

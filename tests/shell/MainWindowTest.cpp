@@ -388,6 +388,20 @@ TEST_F(MainWindowTest, TheStatusBarKeepsOneHeightForChineseAndLatinMessages)
     EXPECT_EQ(viewHeights.size(), 1u);
 }
 
+// A long prompt or message is cut at the window's edge: it never widens the window, which on a
+// small or scaled screen would push the window's right side off it.
+TEST_F(MainWindowTest, ALongMessageLeavesTheWindowsWidthAlone)
+{
+    window->resize(400, 300);
+    window->layout()->activate();
+    const int width = window->width(), minimum = window->minimumSizeHint().width();
+    frame->SetMessageText((u"从每一个起始状态测试两个演示，并显示整体检验结果"_s).repeated(4));
+    QCoreApplication::sendPostedEvents();
+    window->layout()->activate();
+    EXPECT_EQ(window->minimumSizeHint().width(), minimum);
+    EXPECT_EQ(window->width(), width);
+}
+
 // With the focus the frame around the picture is in the style's focus colour, all round, and the
 // picture keeps every pixel; without it the frame is the style's own again.
 TEST_F(MainWindowTest, ThePictureShowsTheFocusAroundItAndKeepsItsPixels)
