@@ -61,11 +61,16 @@ BOOL CDapplixDoc::OnNewDocument()
 // The document has no stored content: saving writes nothing and opening reads nothing.
 void CDapplixDoc::Serialize(CArchive&) {}
 
-// Only the reading's low 32 bits seed the generator.
-std::uint32_t CDapplixDoc::ReadSeed()
+std::uint64_t CDapplixDoc::ReadSeed()
 {
     m_pictureSeed = m_chosenSeed ? *m_chosenSeed : m_clock();
-    return static_cast<std::uint32_t>(*m_pictureSeed);
+    return *m_pictureSeed;
+}
+
+// Only the reading's low 32 bits seed the program's own generator.
+std::uint32_t CDapplixDoc::ReadProgramSeed()
+{
+    return static_cast<std::uint32_t>(ReadSeed());
 }
 
 void CDapplixDoc::OnTask(UINT command)
@@ -75,7 +80,7 @@ void CDapplixDoc::OnTask(UINT command)
 
 void CDapplixDoc::OnTaskRandomTest()
 {
-    const std::array<int, kBuckets> counts = CountDistribution(ReadSeed());
+    const std::array<int, kBuckets> counts = CountDistribution(ReadProgramSeed());
     std::ranges::copy(counts, m_nData);
     // Counts only grow while they are drawn, so the largest count seen during the draws is the
     // largest final count.
@@ -88,7 +93,7 @@ void CDapplixDoc::OnTaskRandomTest()
 
 void CDapplixDoc::OnTaskLasVegas()
 {
-    const LasVegasOutcome outcome = ColourByLasVegas(ReadSeed());
+    const LasVegasOutcome outcome = ColourByLasVegas(ReadProgramSeed());
     std::ranges::fill(m_nData, 0);
     std::ranges::copy(outcome.cells, m_nData);
     m_nData[kTotalIndex] = outcome.total;

@@ -44,7 +44,7 @@ public:
     void Show(DemonstrationMode mode, const CString& caption, std::unique_ptr<const DemonstrationResult> result);
     // The clock reading, or the chosen seed, that seeds the command being run: each demonstration's
     // handler reads it once, and it becomes the picture's seed.
-    std::uint32_t ReadSeed();
+    std::uint64_t ReadSeed();
     bool IsColouringValid() const;
     // Shows the summary of the seeds first..last: the parts of the demonstrations that ran.
     void ShowVerdict(const SweepSummary& summary, std::uint64_t first, std::uint64_t last);
@@ -92,6 +92,7 @@ private:
 
     // Runs the task of the command's row in the task table.
     void OnTask(UINT command);
+    std::uint32_t ReadProgramSeed();
 
     CString m_strCaption;
     // A document opened from a file without File › New first still shows a defined picture:

@@ -1,13 +1,19 @@
 #include "engine/LatticeSquare.h"
 
 #include "engine/LatticeReduction.h"
+#include "engine/Lcg24.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
 using Point = std::array<__int128, 2>;
+
+// The pairs in one hundredth of a side of the program's own generator: about 1678, some 41 lines
+// of 41 pairs for a good generator, wherever its period is.
+constexpr double kPairsShown = static_cast<double>(Lcg24::kPeriod) / (100 * 100);
 
 // Past any coefficient a point of the square can have.
 constexpr __int128 kFar = __int128 { 1 } << 100;
@@ -60,9 +66,9 @@ std::array<Point, 2> ReducedBasis(const Lcg& lcg)
 
 PeriodSquare DefaultSquare(const Lcg& lcg)
 {
-    return {
-        .left = 0, .bottom = 0, .side = static_cast<std::uint64_t>(std::max<unsigned __int128>(lcg.modulus / 100, 1))
-    };
+    const double states = static_cast<double>(lcg.modulus);
+    const double side = std::min(states / 100, std::sqrt(kPairsShown * states));
+    return { .left = 0, .bottom = 0, .side = std::max<std::uint64_t>(static_cast<std::uint64_t>(side), 1) };
 }
 
 SquarePairs PairsInSquare(const Lcg& lcg, PeriodSquare square, std::size_t limit)

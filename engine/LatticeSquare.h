@@ -13,7 +13,8 @@ struct PeriodSquare {
     std::uint64_t left, bottom, side;
 };
 
-// One hundredth of a side, where the lines show plainly.
+// One hundredth of a side, where the lines show plainly; for a larger period the square that holds
+// as many pairs, so that the picture opens on its lines and not on more pairs than it can draw.
 PeriodSquare DefaultSquare(const Lcg& lcg);
 
 struct SquarePairs {

@@ -20,14 +20,16 @@ LcgStream::LcgStream(const Lcg& lcg, std::uint64_t seed) :
 {
 }
 
-void LcgStream::Fill(std::span<unsigned char> bytes)
+bool LcgStream::Fill(std::span<unsigned char> bytes)
 {
+    constexpr int kMostLeftOut = 1 << 20;
     const Unsigned128 limit = Unsigned128 { 1 } << m_bits;
     for (unsigned char& byte : bytes) {
         while (m_pendingBits < 8) {
             m_state = m_lcg.Next(m_state);
-            if (m_state >= limit)
-                continue;
+            for (int leftOut = 1; m_state >= limit; ++leftOut, m_state = m_lcg.Next(m_state))
+                if (leftOut == kMostLeftOut)
+                    return false;
             m_pending |= Unsigned128 { m_state } << m_pendingBits;
             m_pendingBits += m_bits;
         }
@@ -35,4 +37,5 @@ void LcgStream::Fill(std::span<unsigned char> bytes)
         m_pending >>= 8;
         m_pendingBits -= 8;
     }
+    return true;
 }

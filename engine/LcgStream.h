@@ -14,7 +14,11 @@ public:
     // The values after `seed`, taken modulo m as LcgValues takes it.
     LcgStream(const Lcg& lcg, std::uint64_t seed);
 
-    void Fill(std::span<unsigned char> bytes);
+    // False, with the bytes unfinished, when the generator has made no value below 2^k for so long
+    // that it never will (x' = c with c >= 2^k, say): a fair one cannot go 2^20 values without.
+    bool Fill(std::span<unsigned char> bytes);
+
+    int Bits() const { return m_bits; }
 
 private:
     Lcg m_lcg;

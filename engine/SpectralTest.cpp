@@ -264,15 +264,16 @@ mpz_class HeldPlanes(const Tuples& tuples, const BigVector& u, const CertainRang
 
 // The fewest hyperplanes over the dual vectors. A family holds about |u|_1 hyperplanes (fewer by
 // the empty ones at the box's corners), so the L2-shortest vector need not give the fewest; every
-// dual vector whose L1 norm comes near the shortest's count is tried.
+// dual vector whose L1 norm comes within 2t of the shortest's count is tried (within the count
+// itself when that is smaller: a lattice with a few hyperplanes has a great many short vectors).
 mpz_class FewestPlanes(const Lcg& lcg, const BigRows& dual, const BigVector& shortest)
 {
     const auto held = [&](const BigVector& u) {
         const Sloped sloped = WithoutFlatAxes(lcg, u);
         return HeldPlanes(sloped.tuples, sloped.u, CertainPlanes(sloped.tuples, sloped.u));
     };
-    const auto slack = 2 * static_cast<long>(shortest.size());
     mpz_class fewest = held(shortest);
+    const mpz_class slack = std::min(mpz_class(2 * static_cast<long>(shortest.size())), fewest);
     const mpz_class reach = fewest + slack;
     const double roughReach = reach.get_d();
     BigRows candidates = VectorsWithin(dual, reach * reach, [&](const RoughVector& u) {

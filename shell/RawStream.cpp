@@ -18,7 +18,11 @@ int WriteRawStream(const HeadlessOptions& options, int fd, std::ostream& errors)
         options.lcg.value_or(ProgramLcg()), options.seed.value_or(static_cast<std::uint64_t>(std::time(nullptr))));
     std::array<unsigned char, 1 << 16> bytes;
     while (true) {
-        stream.Fill(bytes);
+        if (!stream.Fill(bytes)) {
+            errors << "dapplix: --stream: the generator makes no value below 2^" << stream.Bits()
+                   << " to take bits from\n";
+            return 2;
+        }
         for (std::size_t written = 0; written < bytes.size();) {
             const ssize_t wrote = write(fd, bytes.data() + written, bytes.size() - written);
             if (wrote < 0 && errno == EINTR)

@@ -97,6 +97,10 @@ public:
     {
         const Address& address = UsersAddress();
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - Clock::now());
+        if (left.count() <= 0) { // the question's time is up already; the library would take 0 for no limit
+            m_silent = true;
+            return;
+        }
         m_http = httpConnect2(
             address.host.c_str(), address.port, nullptr, AF_UNSPEC, cupsEncryption(), 1, int(left.count()), nullptr);
         if (!m_http) {

@@ -77,7 +77,19 @@ TEST(LatticeSquare, DefaultSquareIsOneHundredthOfASide)
 {
     EXPECT_EQ(DefaultSquare(ProgramLcg()).side, kSide24 / 100);
     EXPECT_EQ(DefaultSquare({ 1, 1, 50 }).side, 1u);
-    EXPECT_EQ(DefaultSquare({ 3, 1, Unsigned128 { 1 } << 64 }).side, 184467440737095516u);
+}
+
+// A larger period opens on a square of as many pairs as the program's own, not on one too full to draw.
+TEST(LatticeSquare, DefaultSquareOfALargerPeriodHoldsAsManyPairs)
+{
+    const std::size_t own = PairsInSquare(ProgramLcg(), DefaultSquare(ProgramLcg()), 1 << 20).pairs.size();
+    for (const Lcg lcg : { Lcg { 65539, 0, Unsigned128 { 1 } << 31 }, Lcg { 69069, 1, Unsigned128 { 1 } << 32 },
+             Lcg { 6364136223846793005u, 1442695040888963407u, Unsigned128 { 1 } << 64 } }) {
+        const SquarePairs found = PairsInSquare(lcg, DefaultSquare(lcg), 1 << 20);
+        ASSERT_TRUE(found.complete) << lcg.multiplier;
+        EXPECT_GT(found.pairs.size(), own * 9 / 10) << lcg.multiplier;
+        EXPECT_LT(found.pairs.size(), own * 11 / 10) << lcg.multiplier;
+    }
 }
 
 // A 2^64 modulus: the pairs of a small square far out, each checked against the generator.

@@ -168,6 +168,27 @@ TEST(SpectralTest, VerdictNamesTheWorstDimensionAndItsPlanes)
     EXPECT_NE(own.find("数对只落在 2881 条平行直线上"), std::string::npos) << own;
 }
 
+// Generators whose tuples all lie in one hyperplane, whose dual lattices hold a great many short
+// vectors: x' = x (y_t = y_t-1), x' = c (y_t = c), and on two states x' = x + 1 (y_t + y_t-1 = 1),
+// each from t = 2 to 8.
+TEST(SpectralTest, DegenerateGeneratorsHaveOneHyperplane)
+{
+    const struct {
+        const char* name;
+        Lcg lcg;
+        std::uint64_t nuSquared;
+    } cases[] = {
+        { "identity, 2^64", { 1, 0, kTwo64 }, 2 },
+        { "constant, 2^64", { 0, 5, kTwo64 }, 1 },
+        { "x + 1 on two states", { 1, 1, 2 }, 2 },
+    };
+    for (const auto& c : cases)
+        for (const SpectralDimension& figure : SpectralTest(c.lcg, 8)) {
+            EXPECT_EQ(figure.planes, 1u) << c.name << ", t = " << figure.t;
+            EXPECT_EQ(static_cast<std::uint64_t>(figure.nuSquared), c.nuSquared) << c.name << ", t = " << figure.t;
+        }
+}
+
 // The figures that follow from nu: mu_t = pi^(t/2) nu^t / ((t/2)! m) and S_t = nu / (gamma_t^(1/2) m^(1/t)).
 TEST(SpectralTest, FiguresOfMeritFollowFromNu)
 {

@@ -110,8 +110,9 @@ def check_control(deb, folder):
                for alternative in part.split("|") if alternative.strip()}
     check("depends on the Chinese font", "fonts-noto-cjk" in depends, depends)
     needed = linked_libraries(folder)
-    check("the programs link Qt, CUPS and zlib",
-          {"libQt6Widgets.so.6", "libQt6PrintSupport.so.6", "libcups.so.2", "libz.so.1"} <= needed, needed)
+    check("the programs link Qt, CUPS, zlib and fplll",
+          {"libQt6Widgets.so.6", "libQt6PrintSupport.so.6", "libcups.so.2", "libz.so.1", "libfplll.so.8"} <= needed,
+          needed)
     for soname in sorted(needed):
         package = owning_package(soname)
         check(f"depends on the package of {soname}", package in depends, f"{package} not in {sorted(depends)}")

@@ -314,13 +314,14 @@ TEST(LatticeTipAt, EachPlotAndEachRowOfTheTableSaysWhatItShows)
 
 // A generator of 2^64 states has millions of planes and far more pairs in the default square than
 // the plot has dots: the square says so, and the planes' plot still finds triples to show.
-TEST(DrawLattice, AGeneratorOf64BitsShowsItsPlanesAndSaysItsSquareIsTooFull)
+TEST(DrawLattice, AGeneratorOf64BitsShowsItsPlanesAndSaysASquareTooFullIsNotDrawn)
 {
     const Lcg mmix { 6364136223846793005u, 1442695040888963407u, static_cast<unsigned __int128>(1) << 64 };
     // The plots need the figures of t = 2 and 3 alone.
     const LatticeDemonstration run { mmix, 7, LcgValues(mmix, 7, kLatticeValues), SpectralTest(mmix, 3), u"" };
     Picture p(800, 600);
-    p.Draw(run, DefaultSquare(mmix));
+    // One hundredth of a side: some 1.8e15 pairs.
+    p.Draw(run, PeriodSquare { 0, 0, static_cast<std::uint64_t>(mmix.modulus / 100) });
     const LatticeLayout layout = p.Layout();
     EXPECT_TRUE(p.PixelsOf(kPeriodColour, layout.plots[1]).empty());
     EXPECT_TRUE(Drew(p, u"未画出"));

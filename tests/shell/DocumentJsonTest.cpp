@@ -77,20 +77,23 @@ TEST(DocumentJsonLine, TheLatticeGivesItsSeedGeneratorAndEveryDimensionsFigures)
 {
     for (const Lcg lcg :
         { ProgramLcg(), Lcg { 6364136223846793005u, 1442695040888963407u, static_cast<unsigned __int128>(1) << 64 } }) {
+        // A seed past 32 bits, which a generator of 2^64 states takes whole.
+        const std::uint64_t seed = 5000000000;
         CDapplixDoc document;
-        document.SetClock([] { return std::uint64_t { 42 }; });
+        document.SetClock([] { return seed; });
         document.SetGenerator(lcg);
         document.OnNewDocument();
         ShowLattice(document);
         const LatticeDemonstration& run = *document.ResultOf<LatticeDemonstration>();
-        const std::string line = DocumentJsonLine(document, { 42 });
+        EXPECT_EQ(run.values.front(), lcg.Next(static_cast<std::uint64_t>(seed % lcg.modulus)));
+        const std::string line = DocumentJsonLine(document, { seed });
         QJsonParseError error {};
         const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error).object();
         ASSERT_EQ(error.error, QJsonParseError::NoError) << line;
         EXPECT_EQ(json.value("mode").toInt(), MODE_LATTICE);
         EXPECT_EQ(json.value("caption").toString(), "随机序列的格子结构：");
         const QJsonObject statistics = json.value("statistics").toObject();
-        EXPECT_EQ(statistics.value("seed").toInteger(), 42);
+        EXPECT_EQ(statistics.value("seed").toInteger(), static_cast<qint64>(seed));
         const QJsonObject generator = statistics.value("generator").toObject();
         EXPECT_EQ(generator.value("multiplier").toDouble(), static_cast<double>(lcg.multiplier));
         EXPECT_EQ(generator.value("modulus").toDouble(), static_cast<double>(lcg.modulus));

@@ -69,6 +69,14 @@ def a_full_disk_is_one_line():
     expect("full: message", done.stderr, "dapplix: --stream: cannot write to standard output: No space left on device\n")
 
 
+def a_generator_without_bits_is_one_line():
+    """x' = 2 mod 3 never makes a value below 2^1: one line and status 2, not a stream that hangs."""
+    done = run([DAPPLIX, "--stream", "--lcg", "0,2,3"], capture_output=True, text=True)
+    expect("no bits: status", done.returncode, 2)
+    expect("no bits: message", done.stderr, "dapplix: --stream: the generator makes no value below 2^1 to take bits from\n")
+    expect("no bits: nothing written", done.stdout, "")
+
+
 def dieharder(source, test):
     """dieharder -g 200 reading source's standard output; its result lines."""
     feeder = start(source, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
@@ -95,5 +103,5 @@ def dieharder_reads_it():
           reader.stdout + reader.stderr)
 
 
-run_each([bytes_as_packed, a_full_disk_is_one_line, dieharder_reads_it])
+run_each([bytes_as_packed, a_full_disk_is_one_line, a_generator_without_bits_is_one_line, dieharder_reads_it])
 finish("raw stream")
