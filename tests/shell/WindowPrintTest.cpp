@@ -7,15 +7,20 @@
 #include "tests/support/PrivateSpooler.h"
 #include "tests/support/RunningApp.h"
 
+#include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QKeySequence>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -205,6 +210,38 @@ TEST_F(WindowPrinting, APrintFittedToThePageIsComposedAtThePrintersResolution)
     PrintFromTheMenu([&] { choose("actualPixels"); });
     const QSize client = qobject_cast<QFrame*>(window->centralWidget())->contentsRect().size();
     EXPECT_EQ(printedPage().images.at(0).size, client);
+}
+
+// While the picture's tab is shown, each Alt key of the dialog reaches one part: a key shared with
+// the dialog's own fields only moves the focus between them and never chooses the picture's size.
+TEST_F(WindowPrinting, ThePictureTabsKeysAreTheirOwnInThePrintDialog)
+{
+    std::map<QString, QStringList> partsByKey;
+    PrintFromTheMenu([&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        auto* fit = dialog->findChild<QRadioButton*>("fitToPage");
+        ASSERT_NE(fit, nullptr);
+        QWidget* page = fit->parentWidget();
+        const auto shownWithThePage = [&](const QWidget* part) {
+            for (const QWidget* w = part; w && w != dialog; w = w->parentWidget())
+                if (qobject_cast<QStackedWidget*>(w->parentWidget()) && w != page)
+                    return false;
+            return true;
+        };
+        const auto add = [&](const QWidget* part, const QString& text) {
+            const QString key = QKeySequence::mnemonic(text).toString();
+            if (!key.isEmpty() && shownWithThePage(part))
+                partsByKey[key] << text;
+        };
+        for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+            add(button, button->text());
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->buddy())
+                add(label, label->text());
+    });
+    ASSERT_FALSE(partsByKey.empty());
+    for (const auto& [key, parts] : partsByKey)
+        EXPECT_EQ(parts.size(), 1) << key.toStdString() << ": " << parts.join(" | ").toStdString();
 }
 
 } // namespace
