@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -59,6 +60,9 @@ SeedDialog::SeedDialog(std::optional<std::uint64_t> seed, QWidget* pParent) :
     m_problem->hide();
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    // In the program's language like the rest of the dialog, not the platform's.
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral(u"确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral(u"取消"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

@@ -951,7 +951,7 @@ TEST_P(AboutBoxTest, ShowsDialog100AndClosesBackToTheMainWindow)
         EXPECT_EQ(dialog->parentWidget(), window);
         auto* ok = dialog->findChild<QPushButton*>();
         ASSERT_NE(ok, nullptr);
-        EXPECT_EQ(ok->text(), "确定");
+        EXPECT_EQ(ok->text(), u"确定"_s);
         EXPECT_TRUE(ok->isDefault());
         QStringList texts;
         for (QLabel* label : dialog->findChildren<QLabel*>())
@@ -1016,6 +1016,19 @@ void AnswerSeedDialog(const QStringList& texts)
         }
         EXPECT_FALSE(modal->isVisible()) << texts.back().toStdString() << " was refused";
     });
+}
+
+// The dialog's buttons speak its own language, as the About box's do, whatever the locale.
+TEST_F(MainWindowTest, TheSeedDialogsButtonsAreChineseLikeItsText)
+{
+    WhenModalOpens([](QWidget* modal) {
+        auto* buttons = modal->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text(), u"确定"_s);
+        EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), u"取消"_s);
+        qobject_cast<QDialog*>(modal)->reject();
+    });
+    frame->OnCommand(ID_TASK_SEED);
 }
 
 // A seed the user chooses makes each demonstration the picture `--seed` makes, to the pixel, and
