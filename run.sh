@@ -5,7 +5,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/setup.sh" run
 "$top/scripts/build.sh" release dapplix
-dapplix="$top/build/release/shell/dapplix"
+dapplix="$top/build/release/bin/dapplix"
 # Without a graphical session and without arguments, show both demonstrations as pictures instead.
 if [[ $# -eq 0 && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "run.sh: no graphical session, so both demonstrations run without a window" >&2

@@ -122,7 +122,6 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    http_t* Http() const { return m_http; }
     // How the spooler behaved in the questions asked so far.
     PrintSpooler::Reach Reach() const
     {
