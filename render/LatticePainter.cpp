@@ -231,8 +231,7 @@ TablePlace PlaceTable(CDC& dc, const LatticeDemonstration& run, const CRect& tab
     if (verdictHeight > table.Height())
         place.verdict.clear();
     const int rowsHeight = table.Height() - (place.verdict.empty() ? 0 : verdictHeight + lineHeight / 2);
-    const size_t fitting
-        = std::min(run.figures.size() + 1, static_cast<size_t>(std::max(0, rowsHeight / lineHeight)));
+    const size_t fitting = std::min(run.figures.size() + 1, static_cast<size_t>(std::max(0, rowsHeight / lineHeight)));
     // A header with no figures under it says nothing.
     place.rows = fitting > 1 ? fitting : 0;
     return place;
