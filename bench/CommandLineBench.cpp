@@ -87,7 +87,7 @@ int main(int argc, char* argv[])
 {
     const int rounds = argc > 1 && argv[1][0] != '-' ? std::atoi(argv[1]) : 5;
     const std::filesystem::path here = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    const std::string dapplix = (here / ".." / "shell" / "dapplix").string();
+    const std::string dapplix = (here / ".." / "bin" / "dapplix").string();
     const std::string cLine = (here / "distribution_line").string();
     const std::string cycleWalk = (here / "cycle_walk").string();
 

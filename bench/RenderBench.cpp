@@ -7,8 +7,8 @@
 #include "platform/ui/ViewWidget.h"
 #include "render/CDapplixView.h"
 #include "render/Painters.h"
-#include "shell/PictureMemory.h"
 #include "tests/support/ShownDocument.h"
+#include "window/PictureMemory.h"
 
 #include <QApplication>
 

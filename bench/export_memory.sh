@@ -7,7 +7,7 @@
 #   bench/export_memory.sh    (after scripts/build.sh release dapplix)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-dapplix=${DAPPLIX:-$top/build/release/shell/dapplix}
+dapplix=${DAPPLIX:-$top/build/release/bin/dapplix}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 over=0

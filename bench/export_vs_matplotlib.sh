@@ -11,7 +11,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
-dapplix=${DAPPLIX:-$top/build/release/shell/dapplix}
+dapplix=${DAPPLIX:-$top/build/release/bin/dapplix}
 # The peer script lives in the project's shared folder beside the repository, not in it; elsewhere
 # point PEER at a script that writes the same two pictures.
 peer=${PEER:-$top/../shared/bench/peer_matplotlib.py}

@@ -215,7 +215,7 @@ Note DrawPlanesPlot(CDC& dc, const LatticeDemonstration& run, const CRect& plot,
 }
 
 // How much of the table has room: the verdict below the rows when it fits whole, and as many rows
-// (the header first) as fit above it.
+// (the header first, and only with a row of figures) as fit above it.
 struct TablePlace {
     std::vector<CString> verdict; // its lines; none when it has no room
     size_t rows = 0;
@@ -231,7 +231,9 @@ TablePlace PlaceTable(CDC& dc, const LatticeDemonstration& run, const CRect& tab
     if (verdictHeight > table.Height())
         place.verdict.clear();
     const int rowsHeight = table.Height() - (place.verdict.empty() ? 0 : verdictHeight + lineHeight / 2);
-    place.rows = std::min(run.figures.size() + 1, static_cast<size_t>(std::max(0, rowsHeight / lineHeight)));
+    const size_t fitting = std::min(run.figures.size() + 1, static_cast<size_t>(std::max(0, rowsHeight / lineHeight)));
+    // A header with no figures under it says nothing.
+    place.rows = fitting > 1 ? fitting : 0;
     return place;
 }
 

@@ -21,6 +21,13 @@ int Round(double value)
     return static_cast<int>(std::lround(value));
 }
 
+// A line one pixel of the picture's screen wide: on a denser screen or a printer one device pixel
+// would hardly show.
+int LineWidth(CDC& dc)
+{
+    return std::max(1, Round(dc.GetDeviceCaps(LOGPIXELSY) / double(USER_DEFAULT_SCREEN_DPI)));
+}
+
 CString Percent(double share)
 {
     CString text;
@@ -158,11 +165,15 @@ void DrawDistributionPanel(CDC& dc, const VerdictPanel& panel)
     for (int i = 0; i < kPValueBins; ++i)
         dc.FillSolidRect(VerdictBar(layout, i, kPValueBins, panel.shares[static_cast<size_t>(i)]), kPValueColour);
 
+    // A styled pen keeps its pattern only one pixel wide, so a thicker level is that line on each row.
     CPen fairPen(PS_DASHDOT, 1, kWhite);
     CPen* pOldPen = dc.SelectObject(&fairPen);
-    const int fairY = layout.axisY - Round(kFairShare * layout.shareScale);
-    dc.MoveTo(layout.plotLeft, fairY);
-    dc.LineTo(layout.plotRight, fairY);
+    const int lineWidth = LineWidth(dc);
+    const int fairY = layout.axisY - Round(kFairShare * layout.shareScale) - lineWidth / 2;
+    for (int row = 0; row < lineWidth; ++row) {
+        dc.MoveTo(layout.plotLeft, fairY + row);
+        dc.LineTo(layout.plotRight, fairY + row);
+    }
     dc.SelectObject(pOldPen);
     fairPen.DeleteObject();
 }
@@ -178,7 +189,7 @@ void DrawLasVegasPanel(CDC& dc, const LasVegasSummary& s, const VerdictPanel& pa
     const double low = bins.edges.front(), high = bins.edges.back();
     const double binWidth = (high - low) / kZBins;
     const double plotWidth = layout.plotRight - layout.plotLeft;
-    CPen curvePen(PS_SOLID, 1, kWhite);
+    CPen curvePen(PS_SOLID, LineWidth(dc), kWhite);
     CPen* pOldPen = dc.SelectObject(&curvePen);
     for (int k = 0; k <= kCurvePoints; ++k) {
         const double z = low + (high - low) * k / kCurvePoints;

@@ -9,7 +9,7 @@
 PictureSizeOption::PictureSizeOption() :
     m_actual(
         new QRadioButton(QCoreApplication::translate("PictureSizeOption", "&Actual pixels at the paper's corner"))),
-    m_fit(new QRadioButton(QCoreApplication::translate("PictureSizeOption", "&Fit to the printable area")))
+    m_fit(new QRadioButton(QCoreApplication::translate("PictureSizeOption", "F&it to the printable area")))
 {
     setWindowTitle(QCoreApplication::translate("PictureSizeOption", "Picture"));
     m_actual->setObjectName(QStringLiteral("actualPixels"));

@@ -259,6 +259,21 @@ TEST(DrawLattice, EveryTextIsWholeInsideThePictureAndApartFromTheOthersAtEverySi
         }
 }
 
+// Where the table has room for its header alone, it leaves the header out too: titles over no
+// figures say nothing.
+TEST(DrawLattice, TheTablesHeaderStandsOnlyOverFigures)
+{
+    const LatticeDemonstration run = RunLatticeDemonstration(ProgramLcg(), 1);
+    for (const Size s : { Size { 470, 250, 2 }, Size { 480, 280, 2 }, Size { 800, 600, 1 } }) {
+        Picture p(s.width, s.height, s.scale);
+        p.Draw(run, DefaultSquare(run.lcg));
+        const auto shows = [&](std::u16string_view text) {
+            return std::ranges::any_of(p.dc.texts, [&](const Text& t) { return t.text == text; });
+        };
+        EXPECT_EQ(shows(u"ν²"), shows(u"2")) << s.width << 'x' << s.height << '@' << s.scale;
+    }
+}
+
 TEST(DrawLattice, At800x600EveryFigureAndTheVerdictAreShown)
 {
     const LatticeDemonstration run = RunLatticeDemonstration(ProgramLcg(), 1);

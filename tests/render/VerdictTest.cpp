@@ -1,11 +1,16 @@
 #include "engine/CDapplixDoc.h"
 #include "engine/Statistics.h"
+#include "platform/core/CPrintInfo.h"
+#include "platform/gdi/PainterDC.h"
 #include "render/CDapplixView.h"
 #include "render/Painters.h"
 #include "render/VerdictPainter.h"
 #include "tests/support/HandleQuota.h"
 #include "tests/support/PrintCString.h"
 #include "tests/support/RecordingSurface.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -294,6 +299,37 @@ TEST(DrawVerdict, EachZLabelStandsUnderItsValue)
             EXPECT_EQ(previous, 3) << "the last label is missing";
         }
     }
+}
+
+// Printed fitted to a page of 384 pixels per inch (four device pixels to a screen's pixel), the
+// fair level and the normal curve are four pixels thick as the window's are one: a line of one
+// printer pixel would not show on paper.
+TEST(DrawVerdict, ItsLinesKeepTheirThicknessAtThePrintersResolution)
+{
+    constexpr int width = 1600, height = 1200, dpi = 384, thickness = 4;
+    Verdict v(FourSeeds(), 0, 3);
+    QImage page(width, height, QImage::Format_RGB32);
+    {
+        QPainter painter(&page);
+        PainterDC printer(painter, dpi);
+        CPrintInfo info;
+        info.m_bFitToPage = true;
+        info.m_rectDraw = CRect(0, 0, width, height);
+        v.view.OnPrint(&printer, &info);
+    }
+    const std::vector<VerdictPanel> panels = VerdictPanelsOf(v.doc, width, height, dpi);
+    ASSERT_EQ(panels.size(), 2u);
+    // Inside a plot only the lines are white: count them down one column of each.
+    const auto whiteDown = [&](const VerdictPanelLayout& l, int x) {
+        int white = 0;
+        for (int y = l.plotTop; y < l.axisY; ++y)
+            white += page.pixel(x, y) == qRgb(255, 255, 255) ? 1 : 0;
+        return white;
+    };
+    const VerdictPanelLayout& pValues = panels[0].layout;
+    EXPECT_EQ(whiteDown(pValues, pValues.plotLeft + 1), thickness) << "the fair level";
+    const VerdictPanelLayout& zScores = panels[1].layout;
+    EXPECT_GE(whiteDown(zScores, (zScores.plotLeft + zScores.plotRight) / 2), thickness) << "the normal curve";
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Failing checks show a run's steps and picture formats by name, not as bytes.
-#include "shell/HeadlessOptions.h"
-#include "shell/PictureFormat.h"
+#include "cli/HeadlessOptions.h"
+#include "cli/PictureFormat.h"
 
 #include <ostream>
 

@@ -3,17 +3,17 @@
 // choosing, per-user settings that start empty, and the platform's messages on standard error so
 // that no message box waits for an answer.
 #include "engine/CDapplixDoc.h"
+#include "export/PictureExport.h"
 #include "platform/text/QtString.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/PrinterSetup.h"
 #include "platform/ui/ResourceScript.h"
 #include "render/CDapplixView.h"
-#include "shell/CDapplixApp.h"
-#include "shell/CMainFrame.h"
-#include "shell/PictureExport.h"
 #include "tests/support/ErrorOrNone.h"
 #include "tests/support/MessagesToStandardError.h"
 #include "tests/support/PrintQString.h"
+#include "window/CDapplixApp.h"
+#include "window/CMainFrame.h"
 
 #include <QApplication>
 #include <QFile>

@@ -84,8 +84,8 @@ Do you want to replace it?</source>
         <translation>原始像素，放在纸张左上角(&amp;A)</translation>
     </message>
     <message>
-        <source>&amp;Fit to the printable area</source>
-        <translation>适合可打印区域(&amp;F)</translation>
+        <source>F&amp;it to the printable area</source>
+        <translation>适合可打印区域(&amp;I)</translation>
     </message>
     <message>
         <source>Picture</source>

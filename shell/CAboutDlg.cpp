@@ -1,5 +1,0 @@
-#include "shell/CAboutDlg.h"
-
-#include "shell/Resource.h"
-
-CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
