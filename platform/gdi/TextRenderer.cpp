@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 
@@ -62,20 +63,45 @@ QFont MakeQFont(const LOGFONT& lf)
 
 } // namespace
 
-// Making a QFont and a QImage over the pixels costs more than drawing a short label, and Qt keeps
-// its font engine and paint engine in them: both are kept while the font and the pixels stay.
+// Making a QFont, a QImage over the pixels and a painter on it costs more than drawing a short
+// label, and asking the fonts for a character costs nearly as much: all are kept while the font
+// and the pixels stay, the characters found once.
 struct TextRenderer::Engine {
     QFont font;
     QFontMetrics metrics { font };
     QImage image;
+    QPainter painter;
+    std::unordered_set<char32_t> shown;
 
-    QImage& ImageOver(const PixelBuffer& target)
+    QPainter& PainterOver(const PixelBuffer& target)
     {
         const auto* bits = reinterpret_cast<const uchar*>(target.pixels);
-        if (image.constBits() != bits || image.width() != target.width || image.height() != target.height)
+        if (image.constBits() != bits || image.width() != target.width || image.height() != target.height) {
+            if (painter.isActive())
+                painter.end();
             image = QImage(reinterpret_cast<uchar*>(target.pixels), target.width, target.height, target.width * 4,
                 QImage::Format_RGB32);
-        return image;
+        }
+        if (!painter.isActive()) {
+            if (!painter.begin(&image))
+                throw CResourceException();
+            painter.setRenderHint(QPainter::TextAntialiasing, true);
+            painter.setFont(font);
+        }
+        return painter;
+    }
+
+    // Text that no font can show would come out as boxes or not at all: that is a failure of the
+    // drawing, not a picture.
+    void CheckShown(const QString& text)
+    {
+        for (const char32_t ch : text.toUcs4()) {
+            if (QChar::isSpace(ch) || shown.contains(ch))
+                continue;
+            if (!metrics.inFontUcs4(ch))
+                throw CResourceException();
+            shown.insert(ch);
+        }
     }
 };
 
@@ -114,16 +140,8 @@ void TextRenderer::Draw(const PixelBuffer& target, int x, int y, std::u16string_
 {
     const QFontMetrics& metrics = m_engine->metrics;
     const QString qtext = ToQString(text);
-    // Text that no font can show would come out as boxes or not at all: that is a failure of the
-    // drawing, not a picture.
-    for (const char32_t ch : qtext.toUcs4())
-        if (!QChar::isSpace(ch) && !metrics.inFontUcs4(ch))
-            throw CResourceException();
-    QPainter painter;
-    if (!painter.begin(&m_engine->ImageOver(target)))
-        throw CResourceException();
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.setFont(m_engine->font);
+    m_engine->CheckShown(qtext);
+    QPainter& painter = m_engine->PainterOver(target);
     if (background)
         painter.fillRect(QRect(x, y, metrics.horizontalAdvance(qtext), metrics.height()), ToQColor(*background));
     painter.setPen(ToQColor(textColor));

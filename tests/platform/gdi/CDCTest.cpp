@@ -413,6 +413,42 @@ TEST(CDC, TextFollowsTheSelectedFontAndBitmap)
     }
 }
 
+// One font drawing on one bitmap, then another, then the first again: each text lands in the
+// bitmap selected when it was drawn, and a text drawn between fills shows above the first fill.
+TEST(CDC, TextWithOneFontFollowsEachBitmapSelectedInTurn)
+{
+    TestSurface s(60, 30);
+    CBitmap other;
+    ASSERT_TRUE(other.CreateCompatibleBitmap(&s.dc, 60, 30));
+    s.dc.SetBkMode(TRANSPARENT);
+    s.dc.SetTextColor(kWhite);
+    s.dc.TextOut(2, 2, CString(u"平均"));
+    const int firstText = s.Count(kWhite);
+    ASSERT_GT(firstText, 0);
+
+    CBitmap* first = s.dc.SelectObject(&other);
+    s.dc.FillSolidRect(0, 0, 60, 30, kRed);
+    s.dc.TextOut(2, 2, CString(u"平均"));
+    EXPECT_EQ(s.Count(kWhite), firstText);
+    s.dc.SelectObject(first);
+
+    EXPECT_EQ(s.Count(kWhite), firstText);
+    s.dc.FillSolidRect(0, 0, 60, 30, kRed);
+    s.dc.TextOut(30, 2, CString(u"平均"));
+    EXPECT_EQ(s.Count(kWhite, 30, 0, 60, 30), firstText);
+    EXPECT_EQ(s.Count(kWhite, 0, 0, 30, 30), 0);
+}
+
+// Characters already drawn are known to the fonts; one no font has fails after them, every time.
+TEST(CDC, TextThatNoFontCanShowRaisesAResourceExceptionAfterOtherText)
+{
+    TestSurface s(60, 30);
+    EXPECT_TRUE(s.dc.TextOut(2, 2, CString(u"1 平均")));
+    const char16_t mixed[] = { u'1', u'平', 0xDBFF, 0xDFFD, 0 }; // ends in U+10FFFD, a private code point
+    EXPECT_THROW(s.dc.TextOut(2, 2, mixed, 4), CResourceException);
+    EXPECT_THROW(s.dc.TextOut(2, 2, mixed, 4), CResourceException);
+}
+
 TEST(GdiObjects, DeleteObjectAndDestructorsFreeTheirHandles)
 {
     const int before = GdiGetHandleCount();
