@@ -1,6 +1,7 @@
 #pragma once
 // The lattice computations the spectral test and the pairs' squares need, done by fplll: LLL
 // reduction, the exact shortest vector, and every vector within a radius. Rows are integer vectors.
+// fplll is loaded the first time one of them runs; without its module the process ends with a message.
 #include <gmpxx.h>
 
 #include <functional>
@@ -49,4 +50,10 @@ bool AnyVectorWithin(const BigRows& reduced, const mpz_class& squaredRadius,
 // every ball of that radius in the lattice's span holds a lattice point.
 mpz_class CoveringRadiusBound(const BigRows& reduced);
 
-mpz_class Dot(const BigVector& a, const BigVector& b);
+inline mpz_class Dot(const BigVector& a, const BigVector& b)
+{
+    mpz_class sum = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        sum += a[i] * b[i];
+    return sum;
+}

@@ -18,7 +18,8 @@ case "$kind" in
     export DEB_BUILD_MAINT_OPTIONS=hardening=+all
     options=(-DCMAKE_BUILD_TYPE=Release
              "-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
-             "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)") ;;
+             "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)"
+             "-DCMAKE_MODULE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)") ;;
   *) echo "build.sh: unknown build '$kind' (release, test or package)" >&2; exit 2 ;;
 esac
 # A compiler cache, where one is installed, makes rebuilds in other work trees cheap.

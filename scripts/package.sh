@@ -21,19 +21,20 @@ root="$build/root"
 rm -rf "$root"
 DESTDIR="$root" cmake --install "$build" --prefix /usr --strip >&2
 # What plain strip leaves: the compiler's name and version, of no use to a user.
-strip --remove-section=.comment --remove-section=.note "$root/usr/bin/dapplix" "$root/usr/libexec/dapplix/dapplix-window"
+binaries=("$root/usr/bin/dapplix" "$root/usr/libexec/dapplix/dapplix-window" "$root/usr/libexec/dapplix/dapplix-lattice.so")
+strip --remove-section=.comment --remove-section=.note "${binaries[@]}"
 gzip -9n "$root/usr/share/man/man1/dapplix.1"
 doc="$root/usr/share/doc/dapplix"
 install -d "$doc"
 install -m 644 "$debian/copyright" "$doc/copyright"
 gzip -9nc "$debian/changelog" >"$doc/changelog.gz"
 
-# The dependencies come from the libraries the two programs link; the dpkg tools read
+# The dependencies come from the libraries the programs and the lattice's module link; the dpkg tools read
 # debian/control below the folder they run in.
 mkdir "$root/DEBIAN"
 (
   cd "$top/packaging"
-  dpkg-shlibdeps -T"$build/substvars" -e"$root/usr/bin/dapplix" -e"$root/usr/libexec/dapplix/dapplix-window"
+  dpkg-shlibdeps -T"$build/substvars" "${binaries[@]/#/-e}"
   dpkg-gencontrol -pdapplix -T"$build/substvars" -f"$build/files" -P"$root"
 )
 (cd "$root" && find usr -type f -print0 | sort -z | xargs -0 md5sum) >"$root/DEBIAN/md5sums"

@@ -14,9 +14,12 @@ from checks import check, finish, run
 
 SOURCE, VERSION = sys.argv[1], sys.argv[2]
 PROGRAMS = ("usr/bin/dapplix", "usr/libexec/dapplix/dapplix-window")
+LATTICE_MODULE = "usr/libexec/dapplix/dapplix-lattice.so"
+BINARIES = (*PROGRAMS, LATTICE_MODULE)
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 EXPECTED_FILES = {  # path in the package: mode
     **{program: 0o755 for program in PROGRAMS},
+    LATTICE_MODULE: 0o644,
     "usr/share/man/man1/dapplix.1.gz": 0o644,
     "usr/share/applications/org.dapplix.Dapplix.desktop": 0o644,
     "usr/share/metainfo/org.dapplix.Dapplix.metainfo.xml": 0o644,
@@ -71,11 +74,11 @@ def control_fields(deb):
     return fields
 
 
-def linked_libraries(folder):
-    """The sonames the two programs name as NEEDED."""
+def linked_libraries(folder, binaries=BINARIES):
+    """The sonames the binaries name as NEEDED."""
     needed = set()
-    for program in PROGRAMS:
-        out = run(["readelf", "-d", os.path.join(folder, program)], capture_output=True, text=True).stdout
+    for binary in binaries:
+        out = run(["readelf", "-d", os.path.join(folder, binary)], capture_output=True, text=True).stdout
         needed.update(re.findall(r"\(NEEDED\)\s+Shared library: \[(.+?)\]", out))
     return needed
 
@@ -110,9 +113,13 @@ def check_control(deb, folder):
                for alternative in part.split("|") if alternative.strip()}
     check("depends on the Chinese font", "fonts-noto-cjk" in depends, depends)
     needed = linked_libraries(folder)
-    check("the programs link Qt, CUPS, zlib and fplll",
+    check("the programs and the module link Qt, CUPS, zlib and fplll",
           {"libQt6Widgets.so.6", "libQt6PrintSupport.so.6", "libcups.so.2", "libz.so.1", "libfplll.so.8"} <= needed,
           needed)
+    # fplll is loaded only when a lattice is computed, so the command starts without it.
+    command = linked_libraries(folder, ["usr/bin/dapplix"])
+    check("the command links neither fplll nor Qt", not any(s.startswith(("libfplll", "libQt")) for s in command),
+          command)
     for soname in sorted(needed):
         package = owning_package(soname)
         check(f"depends on the package of {soname}", package in depends, f"{package} not in {sorted(depends)}")
@@ -150,9 +157,9 @@ def check_documents(folder):
         manual = f.read()
     check("manual page is this version's", re.search(rf'^\.TH DAPPLIX 1 .*"Dapplix {re.escape(VERSION)}"', manual, re.M)
           is not None, manual[:200])
-    for program in PROGRAMS:
-        sections = run(["readelf", "-S", "-W", os.path.join(folder, program)], capture_output=True, text=True).stdout
-        check(f"{program} is stripped", ".symtab" not in sections and ".debug_info" not in sections)
+    for binary in BINARIES:
+        sections = run(["readelf", "-S", "-W", os.path.join(folder, binary)], capture_output=True, text=True).stdout
+        check(f"{binary} is stripped", ".symtab" not in sections and ".debug_info" not in sections)
 
 
 def notes_packaging_section():

@@ -20,7 +20,8 @@ from checks import check, finish, run, start
 SOURCE, VERSION, BUILT_DAPPLIX = sys.argv[1], sys.argv[2], sys.argv[3]
 CLONE_NEWNS = 0x00020000
 SKIPPED = 77
-PACKAGE_FILES = ("/usr/bin/dapplix", "/usr/libexec/dapplix/dapplix-window",
+LATTICE_MODULE = "/usr/libexec/dapplix/dapplix-lattice.so"
+PACKAGE_FILES = ("/usr/bin/dapplix", "/usr/libexec/dapplix/dapplix-window", LATTICE_MODULE,
                  "/usr/share/applications/org.dapplix.Dapplix.desktop",
                  "/usr/share/metainfo/org.dapplix.Dapplix.metainfo.xml",
                  "/usr/share/man/man1/dapplix.1.gz", "/usr/share/icons/hicolor/48x48/apps/dapplix.png",
@@ -121,6 +122,27 @@ def check_headless(root):
     summary = root.run(["dapplix", "--run", "lasvegas", "--seed", "0..19", "--jobs", "2", "--summary"])
     check("a sweep of 20 seeds", summary.returncode == 0 and
           parsed(summary.stdout).get("lasVegas", {}).get("seeds") == 20, summary)
+    lattice = ["--run", "lattice", "--seed", "0", "--json"]
+    installed = root.run(["dapplix", *lattice])
+    built = run([BUILT_DAPPLIX, *lattice], capture_output=True, text=True)
+    check("the lattice, computed by the installed module, prints what the built program prints",
+          installed.returncode == 0 and installed.stdout == built.stdout and parsed(installed.stdout), installed)
+
+
+def check_missing_module(root):
+    """A broken installation without the lattice's module: the lattice fails with one line, the rest runs."""
+    module = root.path(LATTICE_MODULE)
+    os.rename(module, module + ".away")
+    try:
+        lattice = root.run(["dapplix", "--run", "lattice", "--seed", "0", "--json"])
+        random = root.run(["dapplix", "--run", "random", "--seed", "0", "--json"])
+    finally:
+        os.rename(module + ".away", module)
+    check("without the module the lattice ends with status 2 and one line",
+          lattice.returncode == 2 and lattice.stdout == "" and lattice.stderr.count("\n") == 1
+          and lattice.stderr.startswith("dapplix: cannot load the lattice's computations: dapplix-lattice.so"),
+          lattice)
+    check("without the module the other demonstrations run", random.returncode == 0 and parsed(random.stdout), random)
 
 
 def png_size(path):
@@ -139,6 +161,10 @@ def check_window_program(root):
                        "--size", "320x200"])
     check("an export through the window program",
           export.returncode == 0 and png_size(root.path("/tmp/colouring.png")) == (320, 200), export)
+    lattice = root.run(["dapplix", "--run", "lattice", "--seed", "3", "--export", "/tmp/lattice.png",
+                        "--size", "320x200"])
+    check("the window program finds the lattice's module",
+          lattice.returncode == 0 and png_size(root.path("/tmp/lattice.png")) == (320, 200), lattice)
     document = root.path("/tmp/notes")
     with open(document, "w") as f:
         f.write("a document\n")
@@ -211,6 +237,7 @@ def main():
         for path in PACKAGE_FILES:
             check(f"installed {path}", os.path.isfile(root.path(path)))
         check_headless(root)
+        check_missing_module(root)
         check_window_program(root)
         check_window(root)
         check_menu_entry(root)
