@@ -3,7 +3,27 @@
 #include "platform/core/JsonText.h"
 #include "platform/core/Utf8.h"
 
+#include <mutex>
+#include <optional>
+
 namespace {
+
+// The spectral test's figures are the generator's, whatever the seed: a range of seeds, on however
+// many threads, works them out once rather than once a seed.
+std::vector<SpectralDimension> FiguresOf(const Lcg& lcg)
+{
+    static std::mutex guard;
+    static std::optional<std::pair<Lcg, std::vector<SpectralDimension>>> last;
+    {
+        const std::lock_guard lock(guard);
+        if (last && last->first == lcg)
+            return last->second;
+    }
+    std::vector<SpectralDimension> figures = SpectralTest(lcg);
+    const std::lock_guard lock(guard);
+    last.emplace(lcg, figures);
+    return figures;
+}
 
 std::string JsonInteger(unsigned __int128 value)
 {
@@ -40,7 +60,7 @@ LatticeDemonstration::LatticeDemonstration(Lcg generator, std::uint64_t firstSee
 
 LatticeDemonstration RunLatticeDemonstration(const Lcg& lcg, std::uint64_t seed)
 {
-    std::vector<SpectralDimension> figures = SpectralTest(lcg);
+    std::vector<SpectralDimension> figures = FiguresOf(lcg);
     CString verdict(Utf16FromUtf8(SpectralVerdict(figures)));
     return { lcg, seed, LcgValues(lcg, seed, kLatticeValues), std::move(figures), std::move(verdict) };
 }
