@@ -99,6 +99,27 @@ void BM_LatticeInHistograms(benchmark::State& state)
     state.counters["histograms"] = MedianRatio(state, paint(lattice), paint(histogram));
 }
 
+// The same, each picture composed on a new surface, as an export composes it: no text laid out
+// before.
+void BM_LatticeInHistogramsFirstPaint(benchmark::State& state)
+{
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    Scene lattice(width, height, MODE_LATTICE), histogram(width, height, MODE_DISTRIBUTION);
+    const auto paint = [](Scene& scene) {
+        return [&scene] {
+            CDC surface;
+            surface.CreateCompatibleDC(&scene.target);
+            CBitmap picture;
+            picture.CreateCompatibleBitmap(&surface, scene.width, scene.height);
+            CBitmap* old = surface.SelectObject(&picture);
+            scene.view.DrawPicture(&surface, scene.width, scene.height);
+            benchmark::DoNotOptimize(surface.GetPixel(scene.width / 2, scene.height / 2));
+            surface.SelectObject(old);
+        };
+    };
+    state.counters["histograms"] = MedianRatio(state, paint(lattice), paint(histogram));
+}
+
 // The window's paint: the paint event composes the picture, keeps it and draws it into Qt's back
 // buffer; the fill is the memory target's, of the same size. While resizing, the window is one
 // pixel narrower every other paint, as when its edge is dragged.
@@ -176,6 +197,7 @@ BENCHMARK(BM_PaintInFills)
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_LatticeInHistograms)->ArgNames({ "w", "h" })->Args({ 800, 600 })->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LatticeInHistogramsFirstPaint)->ArgNames({ "w", "h" })->Args({ 800, 600 })->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_WindowPaintInFills)
     ->ArgNames({ "w", "h", "mode", "resizing" })

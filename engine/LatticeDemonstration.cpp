@@ -1,28 +1,15 @@
 #include "engine/LatticeDemonstration.h"
 
+#include "engine/LastComputed.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Utf8.h"
 
-#include <mutex>
-#include <optional>
-
 namespace {
 
-// The spectral test's figures are the generator's, whatever the seed: a range of seeds, on however
-// many threads, works them out once rather than once a seed.
 std::vector<SpectralDimension> FiguresOf(const Lcg& lcg)
 {
-    static std::mutex guard;
-    static std::optional<std::pair<Lcg, std::vector<SpectralDimension>>> last;
-    {
-        const std::lock_guard lock(guard);
-        if (last && last->first == lcg)
-            return last->second;
-    }
-    std::vector<SpectralDimension> figures = SpectralTest(lcg);
-    const std::lock_guard lock(guard);
-    last.emplace(lcg, figures);
-    return figures;
+    static LastComputed<Lcg, std::vector<SpectralDimension>> last;
+    return last.Of(lcg, [](const Lcg& generator) { return SpectralTest(generator); });
 }
 
 std::string JsonInteger(unsigned __int128 value)

@@ -1,5 +1,6 @@
 #include "engine/LatticeSquare.h"
 
+#include "engine/LastComputed.h"
 #include "engine/LatticeReduction.h"
 #include "engine/Lcg24.h"
 
@@ -55,11 +56,16 @@ long double Coefficient(const Point& b1, const Point& b2, const Point& offset)
 // (0, c) + i (1, a) + k (0, m) with 0 <= x, y < m.
 std::array<Point, 2> ReducedBasis(const Lcg& lcg)
 {
-    BigRows rows = LllReduced({ { 1, BigFrom(Unsigned128 { lcg.multiplier }) }, { 0, BigFrom(lcg.modulus) } });
-    std::array<Point, 2> basis {};
-    for (std::size_t i = 0; i < 2; ++i)
-        basis[i] = { Int128From(rows[i][0]), Int128From(rows[i][1]) };
-    return basis;
+    // Once for a generator: a window zooming its square asks again at every step.
+    static LastComputed<Lcg, std::array<Point, 2>> last;
+    return last.Of(lcg, [](const Lcg& generator) {
+        BigRows rows
+            = LllReduced({ { 1, BigFrom(Unsigned128 { generator.multiplier }) }, { 0, BigFrom(generator.modulus) } });
+        std::array<Point, 2> basis {};
+        for (std::size_t i = 0; i < 2; ++i)
+            basis[i] = { Int128From(rows[i][0]), Int128From(rows[i][1]) };
+        return basis;
+    });
 }
 
 } // namespace

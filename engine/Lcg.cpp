@@ -4,7 +4,12 @@
 
 std::uint64_t Lcg::Next(std::uint64_t x) const
 {
-    return static_cast<std::uint64_t>((Unsigned128 { multiplier } * x + increment) % modulus);
+    const Unsigned128 next = Unsigned128 { multiplier } * x + increment;
+    // For a power of two, as most moduli are, the remainder is a mask: many times quicker than
+    // dividing.
+    if ((modulus & (modulus - 1)) == 0)
+        return static_cast<std::uint64_t>(next & (modulus - 1));
+    return static_cast<std::uint64_t>(next % modulus);
 }
 
 Lcg ProgramLcg()

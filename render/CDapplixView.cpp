@@ -84,23 +84,30 @@ void CDapplixView::OnDraw(CDC* pDC)
 
     // The picture is the window's whatever the target: its fonts follow the window's pixels per
     // inch, so a print or preview shows the picture the window shows, at its pixel size.
-    CDC memDC;
-    memDC.CreateSurface(static_cast<int>(GetDpiForWindow()));
+    const int logPixelsY = static_cast<int>(GetDpiForWindow());
+    if (m_surface.IsCreated() && m_surface.GetDeviceCaps(LOGPIXELSY) != logPixelsY)
+        m_surface.DeleteDC();
+    if (!m_surface.IsCreated())
+        m_surface.CreateSurface(logPixelsY);
     CRect rect;
     GetClientRect(&rect);
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
     CBitmap bitmap;
     bitmap.CreateCompatibleBitmap(pDC, width, height);
-    CBitmap* pOldBitmap = memDC.SelectObject(&bitmap);
+    CBitmap* pOldBitmap = m_surface.SelectObject(&bitmap);
 
-    DrawPicture(&memDC, width, height);
-    DrawDragged(memDC);
+    try {
+        DrawPicture(&m_surface, width, height);
+        DrawDragged(m_surface);
+        pDC->BitBlt(0, 0, width, height, &m_surface, 0, 0, SRCCOPY);
+    } catch (...) {
+        // A paint that fails keeps nothing: the next one starts on a new surface.
+        m_surface.DeleteDC();
+        throw;
+    }
 
-    pDC->BitBlt(0, 0, width, height, &memDC, 0, 0, SRCCOPY);
-
-    memDC.SelectObject(pOldBitmap);
-    memDC.DeleteDC();
+    m_surface.SelectObject(pOldBitmap);
     bitmap.DeleteObject();
 }
 

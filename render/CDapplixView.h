@@ -69,6 +69,8 @@ private:
     void DrawPictureAt(CDC* pDC, int width, int height, int logPixelsY);
 
     int m_fontLogPixelsY = 0;
+    // The surface OnDraw composes on, kept from paint to paint: it keeps its font's texts laid out.
+    CDC m_surface;
     std::optional<PeriodSquare> m_latticeSquare; // none: the default
     std::optional<CPoint> m_dragFrom;            // where a drag over the square started
     CPoint m_dragTo;

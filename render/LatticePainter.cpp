@@ -14,9 +14,14 @@ const COLORREF kPlaneColour = RGB(255, 255, 255); // the triples on their planes
 
 // The points the edge-on plot needs to show its planes, and the most steps past the run's values
 // it takes to find them.
-constexpr int kPlanePoints = 3000;
+constexpr std::size_t kPlanePoints = 3000;
 constexpr int kPlaneSteps = 1 << 15;
 constexpr std::size_t kMostPairs = std::size_t { 1 } << 20;
+// Doubles hold every integer below 2^53 exactly, and the quotient of two such integers rounds down
+// to the quotient in integers (it is never within 1/b of the next integer, nor rounded past it):
+// a plot's thousands of points divide many times quicker so than in 64 or 128 bits.
+constexpr double kExactInDoubles = 9007199254740992.0; // 2^53
+
 // The narrowest a plane's column may be, in dots, so that neighbouring planes stay apart.
 constexpr int kPlaneColumnDots = 6;
 
@@ -123,15 +128,14 @@ std::vector<CString> WrapText(CDC& dc, const CString& text, int width)
     return lines;
 }
 
-void Dot(CDC& dc, CPoint at, int dot, COLORREF colour)
-{
-    dc.FillSolidRect(at.x, at.y, dot, dot, colour);
-}
-
 void DrawRunPlot(CDC& dc, const LatticeDemonstration& run, const CRect& plot, int dot)
 {
+    const PlotScale scale(plot, dot, run.lcg.modulus);
+    std::vector<CPoint> dots;
+    dots.reserve(run.values.size());
     for (size_t i = 0; i + 1 < run.values.size(); ++i)
-        Dot(dc, UnitPixel(plot, dot, run.lcg.modulus, run.values[i], run.values[i + 1]), dot, kRunColour);
+        dots.push_back(scale.Corner(run.values[i], run.values[i + 1]));
+    dc.FillSquares(dots, dot, kRunColour);
 }
 
 Note DrawSquarePlot(CDC& dc, const LatticeDemonstration& run, const PeriodSquare& square, const CRect& plot, int dot)
@@ -143,9 +147,13 @@ Note DrawSquarePlot(CDC& dc, const LatticeDemonstration& run, const PeriodSquare
     const SquarePairs found = PairsInSquare(run.lcg, square, limit);
     if (!found.complete)
         return { Formatted(u"多于%llu对，未画出", static_cast<unsigned long long>(limit)), u"点对太多，未画出" };
+    std::vector<CPoint> dots;
+    dots.reserve(found.pairs.size());
+    const PlotScale scale(plot, dot, square.side);
     for (const auto& [x, y] : found.pairs)
-        if (const std::optional<CPoint> at = SquarePixel(plot, dot, square, x, y))
-            Dot(dc, *at, dot, kPeriodColour);
+        if (x >= square.left && y >= square.bottom && x - square.left < square.side && y - square.bottom < square.side)
+            dots.push_back(scale.Corner(x - square.left, y - square.bottom));
+    dc.FillSquares(dots, dot, kPeriodColour);
     const auto pairs = static_cast<unsigned long long>(found.pairs.size());
     return { Formatted(u"%llu对，方块边长%.3g", pairs,
                  static_cast<double>(square.side) / static_cast<double>(run.lcg.modulus)),
@@ -185,29 +193,31 @@ Note DrawPlanesPlot(CDC& dc, const LatticeDemonstration& run, const CRect& plot,
     const double column = double(plot.Width() - dot) / window.count;
 
     // The run's triples first, then as many of the period's next ones as the plot needs.
-    int shown = 0;
+    const WindowPlanes planes(three->vector, run.lcg.modulus, window);
+    std::vector<CPoint> dots;
+    dots.reserve(kPlanePoints);
     const auto show = [&](std::uint64_t x, std::uint64_t y, std::uint64_t z) {
-        const __int128 plane = PlaneOf(run, x, y, z) - window.first;
-        if (plane < 0 || plane >= window.count)
+        const std::optional<int> plane = planes.Of(x, y, z);
+        if (!plane)
             return;
         const double across = (w[0] * double(x) + w[1] * double(y) + w[2] * double(z)) / m;
-        const int px = plot.left + static_cast<int>((static_cast<double>(plane) + 0.5) * column);
+        const int px = plot.left + static_cast<int>((*plane + 0.5) * column);
         const int py = plot.bottom - dot - static_cast<int>((across - low) / (high - low) * (plot.Height() - dot));
-        Dot(dc, { px, py }, dot, kPlaneColour);
-        ++shown;
+        dots.push_back({ px, py });
     };
     const std::vector<std::uint64_t>& values = run.values;
-    for (size_t i = 0; i + 2 < values.size() && shown < kPlanePoints; ++i)
+    for (size_t i = 0; i + 2 < values.size() && dots.size() < kPlanePoints; ++i)
         show(values[i], values[i + 1], values[i + 2]);
     if (values.size() >= 2) {
         std::uint64_t x = values[values.size() - 2], y = values.back();
-        for (int step = 0; step < kPlaneSteps && shown < kPlanePoints; ++step) {
+        for (int step = 0; step < kPlaneSteps && dots.size() < kPlanePoints; ++step) {
             const std::uint64_t z = run.lcg.Next(y);
             show(x, y, z);
             x = y;
             y = z;
         }
     }
+    dc.FillSquares(dots, dot, kPlaneColour);
     const auto total = static_cast<unsigned long long>(window.total);
     if (window.count >= static_cast<__int128>(window.total))
         return { Formatted(u"%llu个平面", total) };
@@ -310,47 +320,54 @@ LatticeLayout LatticeLayoutOf(int width, int height, int lineHeight)
     return layout;
 }
 
-namespace {
-
-// The dot's top-left corner for offsets of `range` across the plot, y upwards, the dot inside.
-// A range of 32 bits takes 64-bit arithmetic, many times quicker than 128-bit division.
-CPoint DotCorner(const CRect& plot, int dot, unsigned __int128 range, std::uint64_t x, std::uint64_t y)
+PlotScale::PlotScale(const CRect& plot, int dot, unsigned __int128 range) :
+    m_plot(plot),
+    m_dot(dot),
+    m_range(range),
+    m_columns(static_cast<unsigned>(std::max(1, plot.Width() - dot + 1))),
+    m_rows(static_cast<unsigned>(std::max(1, plot.Height() - dot + 1)))
 {
-    const auto across = [&](std::uint64_t offset, int pixels) {
-        const auto positions = static_cast<unsigned>(std::max(1, pixels - dot + 1));
-        if (range <= UINT32_MAX)
-            return static_cast<int>(offset * positions / static_cast<std::uint64_t>(range));
-        return static_cast<int>(offset * static_cast<unsigned __int128>(positions) / range);
-    };
-    return { plot.left + across(x, plot.Width()), plot.bottom - dot - across(y, plot.Height()) };
+    m_rangeInDoubles = static_cast<double>(range);
+    m_inDoubles = m_rangeInDoubles * std::max(m_columns, m_rows) < kExactInDoubles;
 }
 
-} // namespace
-
-CPoint UnitPixel(const CRect& plot, int dot, unsigned __int128 modulus, std::uint64_t x, std::uint64_t y)
+CPoint PlotScale::Corner(std::uint64_t x, std::uint64_t y) const
 {
-    return DotCorner(plot, dot, modulus, x, y);
+    return { m_plot.left + Across(x, m_columns), m_plot.bottom - m_dot - Across(y, m_rows) };
 }
 
-std::optional<CPoint> SquarePixel(
-    const CRect& plot, int dot, const PeriodSquare& square, std::uint64_t x, std::uint64_t y)
+int PlotScale::Across(std::uint64_t offset, unsigned positions) const
 {
-    if (x < square.left || y < square.bottom || x - square.left >= square.side || y - square.bottom >= square.side)
-        return std::nullopt;
-    return DotCorner(plot, dot, square.side, x - square.left, y - square.bottom);
+    if (m_inDoubles)
+        return static_cast<int>(static_cast<double>(offset * positions) / m_rangeInDoubles);
+    return static_cast<int>(offset * static_cast<unsigned __int128>(positions) / m_range);
 }
 
-__int128 PlaneOf(const LatticeDemonstration& run, std::uint64_t x, std::uint64_t y, std::uint64_t z)
+WindowPlanes::WindowPlanes(
+    const std::vector<std::int64_t>& vector, unsigned __int128 modulus, const PlaneWindow& window) :
+    m_v { vector.at(0), vector.at(1), vector.at(2) },
+    m_modulus(static_cast<__int128>(modulus)),
+    m_low(window.first * m_modulus),
+    m_high((window.first + window.count) * m_modulus)
 {
-    const std::vector<std::int64_t>& v = DimensionOf(run, 3)->vector;
-    const __int128 dot = __int128 { v[0] } * x + __int128 { v[1] } * y + __int128 { v[2] } * z;
-    const auto m = static_cast<__int128>(run.lcg.modulus);
-    // Floor division, in 64 bits where the numbers fit (a modulus of 32 bits and its short vector).
-    if (dot >= INT64_MIN && dot <= INT64_MAX && m <= INT64_MAX) {
-        const auto d = static_cast<std::int64_t>(dot), n = static_cast<std::int64_t>(m);
-        return d >= 0 ? d / n : -((-d + n - 1) / n);
+    // |v . (x, y, z)| is below (|v0| + |v1| + |v2|) m.
+    __int128 reach = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        m_v64[i] = vector[i];
+        reach += (vector[i] < 0 ? -m_v[i] : m_v[i]) * m_modulus;
     }
-    return dot >= 0 ? dot / m : -((-dot + m - 1) / m);
+    m_in64Bits = reach <= INT64_MAX;
+}
+
+std::optional<int> WindowPlanes::Of(std::uint64_t x, std::uint64_t y, std::uint64_t z) const
+{
+    // Most triples lie outside the window, and comparing is many times quicker than dividing.
+    const __int128 dot = m_in64Bits
+        ? __int128 { m_v64[0] * std::int64_t(x) + m_v64[1] * std::int64_t(y) + m_v64[2] * std::int64_t(z) }
+        : m_v[0] * x + m_v[1] * y + m_v[2] * z;
+    if (dot < m_low || dot >= m_high)
+        return std::nullopt;
+    return static_cast<int>(static_cast<unsigned __int128>(dot - m_low) / static_cast<unsigned __int128>(m_modulus));
 }
 
 PlaneWindow PlaneWindowOf(const LatticeDemonstration& run, const CRect& plot, int dotSize)

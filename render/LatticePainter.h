@@ -22,12 +22,23 @@ LatticeLayout LatticeLayoutOf(int width, int height, int lineHeight);
 // The height of a line of text in the font.
 int LatticeLineHeight(CDC& dc, CFont& font);
 
-// The top-left corner of the dot, `dot` pixels square, that shows a pair (x, y) of values in the
-// unit square's plot, y upwards and the dot inside the plot.
-CPoint UnitPixel(const CRect& plot, int dot, unsigned __int128 modulus, std::uint64_t x, std::uint64_t y);
-// The same for a pair in the square's plot; none when the pair is outside the square.
-std::optional<CPoint> SquarePixel(
-    const CRect& plot, int dot, const PeriodSquare& square, std::uint64_t x, std::uint64_t y);
+// Where a plot shows pairs (x, y) of offsets 0 .. range - 1: the top-left corner of the dot, `dot`
+// pixels square, that shows a pair, y upwards and the dot inside the plot.
+class PlotScale {
+public:
+    PlotScale(const CRect& plot, int dot, unsigned __int128 range);
+    CPoint Corner(std::uint64_t x, std::uint64_t y) const;
+
+private:
+    int Across(std::uint64_t offset, unsigned positions) const;
+
+    CRect m_plot;
+    int m_dot;
+    unsigned __int128 m_range;
+    double m_rangeInDoubles;
+    unsigned m_columns, m_rows; // the positions a dot may take across and up
+    bool m_inDoubles;           // every offset times the positions below 2^53
+};
 
 // The planes of the triples as the third plot shows them: the planes' indices first .. first +
 // count - 1 across the plot, each plane a column, out of `total` planes in all.
@@ -37,8 +48,20 @@ struct PlaneWindow {
     std::uint64_t total = 0;
 };
 PlaneWindow PlaneWindowOf(const LatticeDemonstration& run, const CRect& plot, int dotSize);
-// The plane that holds the triple (x, y, z) along the dual vector v: floor((v . (x, y, z)) / m).
-__int128 PlaneOf(const LatticeDemonstration& run, std::uint64_t x, std::uint64_t y, std::uint64_t z);
+// Which of a window's planes holds a triple (x, y, z) along the dual vector v of three entries: the
+// plane floor((v . (x, y, z)) / m), counted from the window's first; none outside the window.
+class WindowPlanes {
+public:
+    WindowPlanes(const std::vector<std::int64_t>& vector, unsigned __int128 modulus, const PlaneWindow& window);
+    std::optional<int> Of(std::uint64_t x, std::uint64_t y, std::uint64_t z) const;
+
+private:
+    std::array<__int128, 3> m_v;
+    std::array<std::int64_t, 3> m_v64;
+    bool m_in64Bits; // every v . (x, y, z) fits 64 bits, which multiply quicker
+    __int128 m_modulus;
+    __int128 m_low, m_high; // the window's triples are those with m_low <= v . (x, y, z) < m_high
+};
 
 // The spectral test's table: one row of texts for the header and one per dimension, in the
 // columns' order.

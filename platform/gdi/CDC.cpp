@@ -38,16 +38,26 @@ CDC::~CDC()
     DeleteDC();
 }
 
-// Qt's font engine costs more to set up than a short label costs to draw: the renderer stays
-// while the selected font does. Fonts are compared by owner, not by address, so that a deleted
-// font's handle never matches a new one.
+// Qt's font engine costs more to set up than a short label costs to draw, and a text costs more to
+// lay out: each font drawn with keeps its renderer, with the texts it laid out, while the surface
+// and the font stay. Fonts are compared by owner, not by address, so that a deleted font's handle
+// never matches a new one.
 TextRenderer& CDC::SelectedFontRenderer() const
 {
-    if (!m_text || m_textFont.owner_before(m_hFont) || m_hFont.owner_before(m_textFont)) {
-        m_text = std::make_unique<TextRenderer>(ScaledLogFont(m_hFont, m_logPixelsY), m_logPixelsY);
-        m_textFont = m_hFont;
-    }
-    return *m_text;
+    const auto isSelected = [this](const FontRenderer& entry) {
+        return !entry.font.owner_before(m_hFont) && !m_hFont.owner_before(entry.font);
+    };
+    if (const auto found = std::ranges::find_if(m_texts, isSelected); found != m_texts.end())
+        return *found->renderer;
+    std::erase_if(m_texts, [](const FontRenderer& entry) { return entry.font.expired(); });
+    m_texts.push_back({ m_hFont, std::make_unique<TextRenderer>(ScaledLogFont(m_hFont, m_logPixelsY), m_logPixelsY) });
+    return *m_texts.back().renderer;
+}
+
+void CDC::LetTextGoOfPixels()
+{
+    for (const FontRenderer& entry : m_texts)
+        entry.renderer->LetGoOfPixels();
 }
 
 BOOL CDC::CreateCompatibleDC(CDC* pDC)
@@ -63,7 +73,7 @@ BOOL CDC::CreateSurface(int logPixelsY)
     if (!m_hDC)
         return FALSE;
     m_logPixelsY = logPixelsY;
-    m_text.reset();
+    m_texts.clear();
     m_pPen = static_cast<CPen*>(GdiStockObject(BLACK_PEN));
     m_pBrush = static_cast<CBrush*>(GdiStockObject(WHITE_BRUSH));
     m_pFont = static_cast<CFont*>(GdiStockObject(SYSTEM_FONT));
@@ -88,6 +98,7 @@ BOOL CDC::DeleteDC()
     m_hBrush.reset();
     m_hFont.reset();
     m_hBitmap.reset();
+    LetTextGoOfPixels();
     m_pPen = nullptr;
     m_pBrush = nullptr;
     m_pFont = nullptr;
@@ -124,6 +135,7 @@ CFont* CDC::SelectObject(CFont* pFont)
 
 CBitmap* CDC::SelectObject(CBitmap* pBitmap)
 {
+    LetTextGoOfPixels();
     return Select(pBitmap, m_pBitmap, m_hBitmap);
 }
 
@@ -206,6 +218,16 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr)
     PixelBuffer buffer { wholeRows ? bitmap->PixelsToOverwrite(std::max(top, 0), bottom) : bitmap->Pixels(), width,
         height };
     FillRect(buffer, left, top, right, bottom, PixelFromColor(m_bkColor));
+}
+
+void CDC::FillSquares(std::span<const CPoint> corners, int side, COLORREF clr)
+{
+    SetBkColor(clr);
+    const Pixels px = SelectedPixels();
+    if (!px.pixels || side <= 0)
+        return;
+    PixelBuffer buffer { px.pixels, px.width, px.height };
+    ::FillSquares(buffer, corners, side, PixelFromColor(m_bkColor));
 }
 
 CSize CDC::GetTextExtent(LPCTSTR lpszString, int nCount) const

@@ -9,6 +9,8 @@
 #include "platform/gdi/CGdiObject.h"
 
 #include <memory>
+#include <span>
+#include <vector>
 
 class BitmapHandle;
 class TextRenderer;
@@ -56,6 +58,9 @@ public:
     {
         FillSolidRect(rect.left, rect.top, rect.Width(), rect.Height(), clr);
     }
+    // A side x side square at each corner, as FillSolidRect would fill them one by one: for plots
+    // of many thousands of points.
+    virtual void FillSquares(std::span<const CPoint> corners, int side, COLORREF clr);
 
     // Raises CResourceException when the text cannot be drawn: a character that no installed font
     // has, or a painter that cannot start on the pixels.
@@ -93,6 +98,8 @@ private:
     BitmapHandle* SelectedBitmap() const;
     // The text renderer of the selected font.
     TextRenderer& SelectedFontRenderer() const;
+    // The pixels are about to change: no text's painter may keep the old ones.
+    void LetTextGoOfPixels();
     // Paints the shape in the box (x1, y1)-(x2, y2), rowOf(box, y) giving its span on row y, in the
     // selected pen and brush.
     template <class RowOfBox>
@@ -110,6 +117,9 @@ private:
     int m_bkMode = OPAQUE;
     CPoint m_position;
     long long m_stylePosition = 0; // pixels of the pen's style pattern used since the last MoveTo
-    mutable std::unique_ptr<TextRenderer> m_text;
-    mutable std::weak_ptr<GdiHandle> m_textFont; // the font m_text was made for
+    struct FontRenderer {
+        std::weak_ptr<GdiHandle> font;
+        std::unique_ptr<TextRenderer> renderer;
+    };
+    mutable std::vector<FontRenderer> m_texts;
 };

@@ -29,6 +29,15 @@ void FillRect(PixelBuffer& buffer, int left, int top, int right, int bottom, std
         std::fill_n(row, count, pixel);
 }
 
+void FillSquares(PixelBuffer& buffer, std::span<const CPoint> corners, int side, std::uint32_t pixel)
+{
+    const auto end = [side](int from, int limit) {
+        return static_cast<int>(std::min(static_cast<long long>(from) + side, static_cast<long long>(limit)));
+    };
+    for (const CPoint& corner : corners)
+        FillRect(buffer, corner.x, corner.y, end(corner.x, buffer.width), end(corner.y, buffer.height), pixel);
+}
+
 namespace {
 
 long long FloorDiv(long long a, long long b)

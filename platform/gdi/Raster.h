@@ -1,7 +1,10 @@
 #pragma once
-// Inside the drawing surface: integer raster code on a plain 32-bit pixel buffer. Every write
-// goes through FillSpan, the one place where drawing is clipped to the buffer.
+// Inside the drawing surface: integer raster code on a plain 32-bit pixel buffer. Every verb
+// clips what it writes to the buffer.
+#include "platform/core/CRect.h"
+
 #include <cstdint>
+#include <span>
 
 struct PixelBuffer {
     std::uint32_t* pixels = nullptr; // 0xFFRRGGBB, row-major
@@ -13,6 +16,8 @@ struct PixelBuffer {
 void FillSpan(PixelBuffer& buffer, int y, int left, int right, std::uint32_t pixel);
 // The rectangle left..right-1 x top..bottom-1; clipped.
 void FillRect(PixelBuffer& buffer, int left, int top, int right, int bottom, std::uint32_t pixel);
+// A side x side square at each corner; clipped.
+void FillSquares(PixelBuffer& buffer, std::span<const CPoint> corners, int side, std::uint32_t pixel);
 
 // A horizontal run of a convex shape's row, both ends included; empty when left > right.
 struct Span {

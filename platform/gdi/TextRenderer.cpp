@@ -6,13 +6,17 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -65,13 +69,40 @@ QFont MakeQFont(const LOGFONT& lf)
 
 // Making a QFont, a QImage over the pixels and a painter on it costs more than drawing a short
 // label, and asking the fonts for a character costs nearly as much: all are kept while the font
-// and the pixels stay, the characters found once.
+// and the pixels stay, the characters found once. Laying a text out costs more than drawing it,
+// and a text is most often measured before it is drawn: each is laid out once, for both.
 struct TextRenderer::Engine {
     QFont font;
     QFontMetrics metrics { font };
     QImage image;
     QPainter painter;
     std::unordered_set<char32_t> shown;
+    // A text laid out on one line, as QPainter::drawText lays it out: its glyphs, with their
+    // baseline at 0, and its width.
+    struct Laid {
+        QString text;
+        QList<QGlyphRun> glyphs;
+        int width = 0;
+    };
+    std::unordered_map<std::u16string, Laid> laid;
+
+    const Laid& LaidOut(std::u16string_view text)
+    {
+        // Enough for every text of the largest picture, and never more than some megabytes.
+        constexpr std::size_t kMostTexts = 1024;
+        const auto found = laid.find(std::u16string(text));
+        if (found != laid.end())
+            return found->second;
+        if (laid.size() >= kMostTexts)
+            laid.clear();
+        QTextLayout layout(ToQString(text), font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        line.setPosition(QPointF(0, -line.ascent()));
+        Laid out { layout.text(), layout.glyphRuns(), qRound(line.horizontalAdvance()) };
+        return laid.try_emplace(std::u16string(text), std::move(out)).first->second;
+    }
 
     QPainter& PainterOver(const PixelBuffer& target)
     {
@@ -130,20 +161,28 @@ TextRenderer::TextRenderer(const LOGFONT& font, int logPixelsY) : m_engine(std::
 
 TextRenderer::~TextRenderer() = default;
 
+void TextRenderer::LetGoOfPixels()
+{
+    if (m_engine->painter.isActive())
+        m_engine->painter.end();
+    m_engine->image = QImage();
+}
+
 CSize TextRenderer::Extent(std::u16string_view text) const
 {
-    return { m_engine->metrics.horizontalAdvance(ToQString(text)), m_engine->metrics.height() };
+    return { m_engine->LaidOut(text).width, m_engine->metrics.height() };
 }
 
 void TextRenderer::Draw(const PixelBuffer& target, int x, int y, std::u16string_view text, COLORREF textColor,
     std::optional<COLORREF> background)
 {
     const QFontMetrics& metrics = m_engine->metrics;
-    const QString qtext = ToQString(text);
-    m_engine->CheckShown(qtext);
+    const Engine::Laid& laid = m_engine->LaidOut(text);
+    m_engine->CheckShown(laid.text);
     QPainter& painter = m_engine->PainterOver(target);
     if (background)
-        painter.fillRect(QRect(x, y, metrics.horizontalAdvance(qtext), metrics.height()), ToQColor(*background));
+        painter.fillRect(QRect(x, y, laid.width, metrics.height()), ToQColor(*background));
     painter.setPen(ToQColor(textColor));
-    painter.drawText(QPoint(x, y + metrics.ascent()), qtext);
+    for (const QGlyphRun& run : laid.glyphs)
+        painter.drawGlyphRun(QPointF(x, y + metrics.ascent()), run);
 }

@@ -27,6 +27,8 @@ public:
     // characters (as when memory for the fonts runs out) or Qt cannot paint on the pixels.
     void Draw(const PixelBuffer& target, int x, int y, std::u16string_view text, COLORREF textColor,
         std::optional<COLORREF> background);
+    // Stops drawing on the pixels drawn on last, before they go away; the texts stay laid out.
+    void LetGoOfPixels();
 
 private:
     struct Engine;

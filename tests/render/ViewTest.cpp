@@ -111,14 +111,41 @@ TEST(CDapplixView, FontFollowsTheWindowsPixelsPerInchAndPrintingKeepsIt)
     EXPECT_EQ(FontHeight(scene.view), -19);
 }
 
-TEST(CDapplixView, ViewFreesItsFont)
+TEST(CDapplixView, ViewFreesItsFontAndItsSurface)
 {
     const int handles = GdiGetHandleCount();
     {
-        CDapplixView view;
-        EXPECT_EQ(GdiGetHandleCount(), handles + 1);
+        Scene scene(40, 30, MODE_LATTICE);
+        Target target(40, 30);
+        scene.view.OnDraw(&target.dc);
+        scene.view.OnDraw(&target.dc);
+        EXPECT_GT(GdiGetHandleCount(), handles);
     }
     EXPECT_EQ(GdiGetHandleCount(), handles);
+}
+
+// The surface the view keeps between paints, with its texts laid out, paints what a new view
+// paints, after the size and the pixels per inch change too.
+TEST(CDapplixView, KeptSurfacePaintsAsANewViewDoes)
+{
+    for (const int mode : { MODE_DISTRIBUTION, MODE_COLORING, MODE_LATTICE, MODE_VERDICT }) {
+        Scene kept(300, 200, mode);
+        Target scratch(300, 200);
+        kept.view.OnDraw(&scratch.dc);
+        kept.view.SetClientSize(220, 150);
+        kept.view.OnDraw(&scratch.dc);
+        kept.view.SetDpiForWindow(144);
+        kept.view.SetClientSize(300, 200);
+        Target again(300, 200);
+        kept.view.OnDraw(&again.dc);
+
+        Scene fresh(300, 200, mode);
+        fresh.view.SetDpiForWindow(144);
+        Target first(300, 200);
+        fresh.view.OnDraw(&first.dc);
+        EXPECT_TRUE(again.Same(first, 300, 200)) << mode;
+        EXPECT_EQ(first.Untouched(300, 200), 0) << mode;
+    }
 }
 
 TEST(CDapplixView, WithoutADocumentNothingIsDrawn)
@@ -135,6 +162,8 @@ TEST(CDapplixView, PictureIsComposedOffScreenAndCopiedWhole)
     for (const int mode : { MODE_NONE, MODE_DISTRIBUTION, MODE_COLORING, MODE_VERDICT }) {
         Scene scene(300, 200, mode);
         Target target(320, 220);
+        scene.view.OnDraw(&target.dc);
+        // The view keeps its surface from paint to paint, and nothing more.
         const int handles = GdiGetHandleCount();
         target.dc.SetBkMode(OPAQUE);
         target.dc.SetTextColor(RGB(9, 9, 9));
@@ -195,6 +224,7 @@ TEST(CDapplixView, WidthZeroCopiesNothing)
     for (const int mode : { MODE_NONE, MODE_DISTRIBUTION, MODE_COLORING }) {
         Scene scene(0, 100, mode);
         Target target(10, 10);
+        scene.view.OnDraw(&target.dc);
         const int handles = GdiGetHandleCount();
         scene.view.OnDraw(&target.dc);
         EXPECT_EQ(target.Untouched(10, 10), 100);
@@ -221,6 +251,8 @@ TEST(CDapplixView, PainterFailureLeavesTheTargetAndReleasesTheSurface)
     }
     EXPECT_EQ(target.Untouched(300, 200), 300 * 200);
     EXPECT_EQ(GdiGetHandleCount(), handles);
+    scene.view.OnDraw(&target.dc);
+    EXPECT_EQ(target.Untouched(300, 200), 0);
 }
 
 TEST(CDapplixView, EraseBackgroundPaintsNothingAndReturnsZero)

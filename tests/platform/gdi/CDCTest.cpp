@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -410,6 +411,54 @@ TEST(CDC, TextFollowsTheSelectedFontAndBitmap)
         EXPECT_EQ(write(reused, replacement), freshExtent) << height;
         EXPECT_EQ(pixels(reused), pixels(fresh)) << height;
         reused.dc.SelectObject(first);
+    }
+}
+
+// A surface lays each text out once and keeps it for the next time; texts drawn from what it
+// kept, and again after so many others that it kept no more, are the texts it drew first.
+TEST(CDC, TextDrawnAgainIsTheTextDrawnFirst)
+{
+    const std::u16string texts[] = { u"AVATAR Wo", u"种子1，10000个值", u"ν² = 6357962 (391, -2491)", u" 2 " };
+    const auto drawAll = [&](TestSurface& s) {
+        s.dc.SetBkMode(TRANSPARENT);
+        s.dc.SetTextColor(kWhite);
+        int y = 0;
+        for (const std::u16string& text : texts) {
+            s.dc.FillSolidRect(0, y, 200, 20, kRed);
+            s.dc.TextOut(2, y, text.c_str(), static_cast<int>(text.size()));
+            y += 20;
+        }
+    };
+    const auto pixels = [](const TestSurface& s) {
+        std::vector<COLORREF> all;
+        for (int y = 0; y < s.Height(); ++y)
+            for (int x = 0; x < s.Width(); ++x)
+                all.push_back(s.At(x, y).value);
+        return all;
+    };
+    TestSurface first(200, 80);
+    drawAll(first);
+    TestSurface surface(200, 80);
+    for (int round = 0; round < 2; ++round) {
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&surface.dc, 200, 80));
+        CBitmap* old = surface.dc.SelectObject(&bitmap);
+        drawAll(surface);
+        EXPECT_EQ(surface.dc.GetTextExtent(texts[1].c_str(), static_cast<int>(texts[1].size())),
+            first.dc.GetTextExtent(texts[1].c_str(), static_cast<int>(texts[1].size())));
+        surface.dc.SelectObject(old);
+        drawAll(surface);
+        EXPECT_EQ(pixels(surface), pixels(first)) << round;
+        // Far more texts than a surface keeps, each measured as a new surface measures it.
+        for (int i = 0; i < 3000; ++i) {
+            const std::string digits = std::to_string(i * 7919 % 100000) + (i % 2 ? "." : "");
+            const std::u16string text(digits.begin(), digits.end());
+            const CSize extent = surface.dc.GetTextExtent(text.c_str(), static_cast<int>(text.size()));
+            if (i % 100 == 99) {
+                TestSurface fresh(1, 1);
+                ASSERT_EQ(extent, fresh.dc.GetTextExtent(text.c_str(), static_cast<int>(text.size()))) << digits;
+            }
+        }
     }
 }
 
