@@ -65,43 +65,107 @@ QFont MakeQFont(const LOGFONT& lf)
     return font;
 }
 
+// The pixels of a rectangle of the target, row after row.
+std::vector<std::uint32_t> PixelsOf(const PixelBuffer& target, const QRect& block)
+{
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(block.width()) * static_cast<std::size_t>(block.height()));
+    for (int y = block.top(); y <= block.bottom(); ++y) {
+        const std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.width + block.left();
+        pixels.insert(pixels.end(), row, row + block.width());
+    }
+    return pixels;
+}
+
+bool SamePixels(const PixelBuffer& target, const QRect& block, const std::vector<std::uint32_t>& pixels)
+{
+    const auto* kept = pixels.data();
+    for (int y = block.top(); y <= block.bottom(); ++y, kept += block.width()) {
+        const std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.width + block.left();
+        if (!std::equal(row, row + block.width(), kept))
+            return false;
+    }
+    return true;
+}
+
+void PutPixels(const PixelBuffer& target, const QRect& block, const std::vector<std::uint32_t>& pixels)
+{
+    const auto* kept = pixels.data();
+    for (int y = block.top(); y <= block.bottom(); ++y, kept += block.width())
+        std::copy_n(kept, block.width(), target.pixels + static_cast<std::ptrdiff_t>(y) * target.width + block.left());
+}
+
 } // namespace
 
 // Making a QFont, a QImage over the pixels and a painter on it costs more than drawing a short
 // label, and asking the fonts for a character costs nearly as much: all are kept while the font
 // and the pixels stay, the characters found once. Laying a text out costs more than drawing it,
-// and a text is most often measured before it is drawn: each is laid out once, for both.
+// and a text is most often measured before it is drawn: each is laid out once, for both. Blending
+// its glyphs into the pixels costs the most of all, and a window's repaint draws its texts again
+// over the same pixels: a text drawn as it was last time, over the same pixels, is copied.
 struct TextRenderer::Engine {
+    // The text as it was drawn last: the pixels it may change, from the text's top-left corner,
+    // and those pixels before and after.
+    struct Drawn {
+        QRect fromCorner;
+        COLORREF textColor;
+        std::optional<COLORREF> background;
+        std::vector<std::uint32_t> before, after;
+    };
+    // A text laid out on one line, as QPainter::drawText lays it out: its glyphs, with their
+    // baseline at 0, its width, and the pixels its drawing may change, from its top-left corner.
+    struct Laid {
+        QString text;
+        QList<QGlyphRun> glyphs;
+        int width = 0;
+        QRect reach;
+        std::optional<Drawn> last;
+    };
+
     QFont font;
     QFontMetrics metrics { font };
     QImage image;
     QPainter painter;
     std::unordered_set<char32_t> shown;
-    // A text laid out on one line, as QPainter::drawText lays it out: its glyphs, with their
-    // baseline at 0, and its width.
-    struct Laid {
-        QString text;
-        QList<QGlyphRun> glyphs;
-        int width = 0;
-    };
     std::unordered_map<std::u16string, Laid> laid;
+    std::size_t keptPixels = 0; // in the texts' Drawn
 
-    const Laid& LaidOut(std::u16string_view text)
+    Laid& LaidOut(std::u16string_view text)
     {
         // Enough for every text of the largest picture, and never more than some megabytes.
         constexpr std::size_t kMostTexts = 1024;
         const auto found = laid.find(std::u16string(text));
         if (found != laid.end())
             return found->second;
-        if (laid.size() >= kMostTexts)
+        if (laid.size() >= kMostTexts) {
             laid.clear();
+            keptPixels = 0;
+        }
         QTextLayout layout(ToQString(text), font);
         layout.beginLayout();
         QTextLine line = layout.createLine();
         layout.endLayout();
         line.setPosition(QPointF(0, -line.ascent()));
-        Laid out { layout.text(), layout.glyphRuns(), qRound(line.horizontalAdvance()) };
+        Laid out { layout.text(), layout.glyphRuns(), qRound(line.horizontalAdvance()), {}, {} };
+        // The glyphs' boxes, two pixels more for their antialiased edges, and the text's box.
+        QRectF reach(0, 0, out.width, metrics.height());
+        for (const QGlyphRun& run : out.glyphs)
+            reach |= run.boundingRect().translated(0, metrics.ascent());
+        out.reach = reach.toAlignedRect().adjusted(-2, -2, 2, 2);
         return laid.try_emplace(std::u16string(text), std::move(out)).first->second;
+    }
+
+    // Copies the text as drawn last time, where it is drawn the same way over the same pixels.
+    bool DrawnAsLastTime(const PixelBuffer& target, const Laid& text, const QRect& block, const Drawn& drawn) const
+    {
+        if (!text.last)
+            return false;
+        const Drawn& last = *text.last;
+        if (last.fromCorner != drawn.fromCorner || last.textColor != drawn.textColor
+            || last.background != drawn.background || !SamePixels(target, block, last.before))
+            return false;
+        PutPixels(target, block, last.after);
+        return true;
     }
 
     QPainter& PainterOver(const PixelBuffer& target)
@@ -176,13 +240,31 @@ CSize TextRenderer::Extent(std::u16string_view text) const
 void TextRenderer::Draw(const PixelBuffer& target, int x, int y, std::u16string_view text, COLORREF textColor,
     std::optional<COLORREF> background)
 {
+    // A text changes a few thousand pixels; the kept ones, before and after, take at most 8 MB.
+    constexpr std::size_t kMostKeptPixels = std::size_t { 2 } << 20;
     const QFontMetrics& metrics = m_engine->metrics;
-    const Engine::Laid& laid = m_engine->LaidOut(text);
+    Engine::Laid& laid = m_engine->LaidOut(text);
     m_engine->CheckShown(laid.text);
+    const QRect block = laid.reach.translated(x, y) & QRect(0, 0, target.width, target.height);
+    Engine::Drawn drawn { block.translated(-x, -y), textColor, background, {}, {} };
+    if (block.isEmpty() || m_engine->DrawnAsLastTime(target, laid, block, drawn))
+        return;
+
+    const bool keep
+        = m_engine->keptPixels + 2 * static_cast<std::size_t>(block.width() * block.height()) <= kMostKeptPixels;
+    if (keep)
+        drawn.before = PixelsOf(target, block);
     QPainter& painter = m_engine->PainterOver(target);
     if (background)
         painter.fillRect(QRect(x, y, laid.width, metrics.height()), ToQColor(*background));
     painter.setPen(ToQColor(textColor));
     for (const QGlyphRun& run : laid.glyphs)
         painter.drawGlyphRun(QPointF(x, y + metrics.ascent()), run);
+    if (!keep)
+        return;
+    drawn.after = PixelsOf(target, block);
+    if (laid.last)
+        m_engine->keptPixels -= laid.last->before.size() + laid.last->after.size();
+    m_engine->keptPixels += drawn.before.size() + drawn.after.size();
+    laid.last = std::move(drawn);
 }

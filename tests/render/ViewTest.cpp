@@ -124,27 +124,32 @@ TEST(CDapplixView, ViewFreesItsFontAndItsSurface)
     EXPECT_EQ(GdiGetHandleCount(), handles);
 }
 
-// The surface the view keeps between paints, with its texts laid out, paints what a new view
-// paints, after the size and the pixels per inch change too.
+// The surface the view keeps between paints, with its texts laid out and drawn, paints what a new
+// view paints: again at one size, at sizes whose gradient puts other pixels under the texts, and
+// at other pixels per inch.
 TEST(CDapplixView, KeptSurfacePaintsAsANewViewDoes)
 {
+    struct Paint {
+        int width, height, logPixelsY;
+    };
+    const Paint paints[] = { { 300, 200, 96 }, { 300, 200, 96 }, { 300, 201, 96 }, { 220, 150, 96 }, { 300, 200, 96 },
+        { 300, 200, 144 }, { 300, 200, 96 } };
     for (const int mode : { MODE_DISTRIBUTION, MODE_COLORING, MODE_LATTICE, MODE_VERDICT }) {
         Scene kept(300, 200, mode);
-        Target scratch(300, 200);
-        kept.view.OnDraw(&scratch.dc);
-        kept.view.SetClientSize(220, 150);
-        kept.view.OnDraw(&scratch.dc);
-        kept.view.SetDpiForWindow(144);
-        kept.view.SetClientSize(300, 200);
-        Target again(300, 200);
-        kept.view.OnDraw(&again.dc);
+        for (const Paint& paint : paints) {
+            kept.view.SetClientSize(paint.width, paint.height);
+            kept.view.SetDpiForWindow(paint.logPixelsY);
+            Target again(paint.width, paint.height);
+            kept.view.OnDraw(&again.dc);
 
-        Scene fresh(300, 200, mode);
-        fresh.view.SetDpiForWindow(144);
-        Target first(300, 200);
-        fresh.view.OnDraw(&first.dc);
-        EXPECT_TRUE(again.Same(first, 300, 200)) << mode;
-        EXPECT_EQ(first.Untouched(300, 200), 0) << mode;
+            Scene fresh(paint.width, paint.height, mode);
+            fresh.view.SetDpiForWindow(paint.logPixelsY);
+            Target first(paint.width, paint.height);
+            fresh.view.OnDraw(&first.dc);
+            EXPECT_TRUE(again.Same(first, paint.width, paint.height))
+                << mode << ' ' << paint.width << 'x' << paint.height << '@' << paint.logPixelsY;
+            EXPECT_EQ(first.Untouched(paint.width, paint.height), 0) << mode;
+        }
     }
 }
 

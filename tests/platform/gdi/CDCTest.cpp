@@ -19,6 +19,7 @@ namespace {
 const COLORREF kBlack = RGB(0, 0, 0);
 const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kRed = RGB(200, 10, 20);
+const COLORREF kBlue = RGB(20, 40, 220);
 
 TEST(Gdi, ColourLayout)
 {
@@ -459,6 +460,52 @@ TEST(CDC, TextDrawnAgainIsTheTextDrawnFirst)
                 ASSERT_EQ(extent, fresh.dc.GetTextExtent(text.c_str(), static_cast<int>(text.size()))) << digits;
             }
         }
+    }
+}
+
+// A text drawn again where the pixels under it and its colours are those of last time is copied
+// from last time; anywhere else it is drawn anew. Either way it is what a new surface draws.
+TEST(CDC, TextDrawnAgainOverOtherPixelsIsDrawnAnew)
+{
+    struct Case {
+        const char* name;
+        int x, y;
+        COLORREF ground, text;
+        int mode;
+    };
+    const Case cases[] = {
+        { "as last time", 10, 10, kRed, kWhite, TRANSPARENT },
+        { "the same, again", 10, 10, kRed, kWhite, TRANSPARENT },
+        { "in another colour", 10, 10, kRed, kBlack, TRANSPARENT },
+        { "elsewhere on the same ground", 40, 30, kRed, kWhite, TRANSPARENT },
+        { "on another ground", 10, 10, kBlue, kWhite, TRANSPARENT },
+        { "opaque", 10, 10, kRed, kWhite, OPAQUE },
+        { "cut by the left edge", -7, 10, kRed, kWhite, TRANSPARENT },
+        { "cut by the bottom edge", 10, 52, kRed, kWhite, TRANSPARENT },
+        { "whole again", 10, 10, kRed, kWhite, TRANSPARENT },
+    };
+    const auto draw = [](TestSurface& s, const Case& c) {
+        s.dc.FillSolidRect(0, 0, s.Width(), s.Height(), c.ground);
+        s.dc.FillSolidRect(0, 0, 3, 3, RGB(10, 200, 30)); // a mark the text does not reach
+        s.dc.SetBkMode(c.mode);
+        s.dc.SetBkColor(kBlue);
+        s.dc.SetTextColor(c.text);
+        s.dc.TextOut(c.x, c.y, CString(u"种子1，AVo"));
+    };
+    const auto pixels = [](const TestSurface& s) {
+        std::vector<COLORREF> all;
+        for (int y = 0; y < s.Height(); ++y)
+            for (int x = 0; x < s.Width(); ++x)
+                all.push_back(s.At(x, y).value);
+        return all;
+    };
+    TestSurface kept(120, 60);
+    for (const Case& c : cases) {
+        draw(kept, c);
+        TestSurface fresh(120, 60);
+        draw(fresh, c);
+        EXPECT_EQ(pixels(kept), pixels(fresh)) << c.name;
+        EXPECT_GT(120 * 60 - fresh.Count(c.ground), 40) << c.name;
     }
 }
 
