@@ -31,6 +31,13 @@ void FillRect(PixelBuffer& buffer, int left, int top, int right, int bottom, std
 
 void FillSquares(PixelBuffer& buffer, std::span<const CPoint> corners, int side, std::uint32_t pixel)
 {
+    if (side == 1) {
+        // Most plots' points are single pixels, many thousands of them.
+        for (const CPoint& corner : corners)
+            if (corner.x >= 0 && corner.y >= 0 && corner.x < buffer.width && corner.y < buffer.height)
+                buffer.pixels[static_cast<size_t>(corner.y) * static_cast<size_t>(buffer.width) + corner.x] = pixel;
+        return;
+    }
     const auto end = [side](int from, int limit) {
         return static_cast<int>(std::min(static_cast<long long>(from) + side, static_cast<long long>(limit)));
     };

@@ -119,6 +119,7 @@ struct TextRenderer::Engine {
         QList<QGlyphRun> glyphs;
         int width = 0;
         QRect reach;
+        bool shown = false; // every character found in the fonts
         std::optional<Drawn> last;
     };
 
@@ -127,14 +128,18 @@ struct TextRenderer::Engine {
     QImage image;
     QPainter painter;
     std::unordered_set<char32_t> shown;
-    std::unordered_map<std::u16string, Laid> laid;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view> {}(text); }
+    };
+    std::unordered_map<std::u16string, Laid, TextHash, std::equal_to<>> laid;
     std::size_t keptPixels = 0; // in the texts' Drawn
 
     Laid& LaidOut(std::u16string_view text)
     {
         // Enough for every text of the largest picture, and never more than some megabytes.
         constexpr std::size_t kMostTexts = 1024;
-        const auto found = laid.find(std::u16string(text));
+        const auto found = laid.find(text);
         if (found != laid.end())
             return found->second;
         if (laid.size() >= kMostTexts) {
@@ -146,7 +151,7 @@ struct TextRenderer::Engine {
         QTextLine line = layout.createLine();
         layout.endLayout();
         line.setPosition(QPointF(0, -line.ascent()));
-        Laid out { layout.text(), layout.glyphRuns(), qRound(line.horizontalAdvance()), {}, {} };
+        Laid out { layout.text(), layout.glyphRuns(), qRound(line.horizontalAdvance()), {}, false, {} };
         // The glyphs' boxes, two pixels more for their antialiased edges, and the text's box.
         QRectF reach(0, 0, out.width, metrics.height());
         for (const QGlyphRun& run : out.glyphs)
@@ -244,7 +249,10 @@ void TextRenderer::Draw(const PixelBuffer& target, int x, int y, std::u16string_
     constexpr std::size_t kMostKeptPixels = std::size_t { 2 } << 20;
     const QFontMetrics& metrics = m_engine->metrics;
     Engine::Laid& laid = m_engine->LaidOut(text);
-    m_engine->CheckShown(laid.text);
+    if (!laid.shown) {
+        m_engine->CheckShown(laid.text);
+        laid.shown = true;
+    }
     const QRect block = laid.reach.translated(x, y) & QRect(0, 0, target.width, target.height);
     Engine::Drawn drawn { block.translated(-x, -y), textColor, background, {}, {} };
     if (block.isEmpty() || m_engine->DrawnAsLastTime(target, laid, block, drawn))
