@@ -36,14 +36,7 @@ int TextWidth(CDC& dc, const CString& text)
     return dc.GetTextExtent(text, text.GetLength()).cx;
 }
 
-// Draws the text when it fits in `room` pixels across.
-void TextIfRoom(CDC& dc, int x, int y, const CString& text, int room)
-{
-    if (TextWidth(dc, text) <= room)
-        dc.TextOut(x, y, text);
-}
-
-// A plot's note: its ways of saying it, the fullest first.
+// A plot's title or note: its ways of saying it, the fullest first.
 using Note = std::vector<CString>;
 
 // Draws the fullest way of saying it that fits in `room` pixels across, if any.
@@ -298,15 +291,15 @@ int LatticeLineHeight(CDC& dc, CFont& font)
 LatticeLayout LatticeLayoutOf(int width, int height, int lineHeight)
 {
     // Below the caption, three square plots side by side with a title above and a note below
-    // each, then the table: a header, seven rows and about two lines of verdict. When the height
-    // is short, the plots keep half of it and the table loses rows.
-    constexpr int kTableLines = 10;
+    // each, then the table: a header, seven rows, half a line and two lines of verdict. When the
+    // height is short, the plots keep half of it and the table loses rows.
     LatticeLayout layout;
     layout.lineHeight = lineHeight;
     const int gap = std::max(2, lineHeight / 2);
+    const int tableHeight = 10 * lineHeight + lineHeight / 2;
     const int top = 2 + lineHeight + gap;
     const int below = height - top - gap;
-    const int plotsRoom = std::max(below - kTableLines * lineHeight - gap, below / 2) - 2 * lineHeight;
+    const int plotsRoom = std::max(below - tableHeight - gap, below / 2) - 2 * lineHeight;
     const int side = std::max(0, std::min((width - 4 * gap) / 3, plotsRoom));
     const int left = (width - 3 * side - 2 * gap) / 2;
     layout.titleY = top;
@@ -500,7 +493,8 @@ void DrawLattice(
     const auto& plots = layout.plots;
     const int room = plots[0].Width() + layout.lineHeight / 2;
 
-    const CString titles[] = { u"一次运行的相邻两值", u"整个周期在小方块中的点对", u"三元组沿最短对偶向量看去" };
+    const Note titles[] = { { u"一次运行的相邻两值", u"一次运行" }, { u"整个周期在小方块中的点对", u"小方块中的点对" },
+        { u"三元组沿最短对偶向量看去", u"三元组的平面" } };
     const auto seed = static_cast<unsigned long long>(run.seed);
     Note notes[3] = { { Formatted(u"种子%llu，%llu个值", seed, static_cast<unsigned long long>(run.values.size())),
                           Formatted(u"种子%llu", seed) },
@@ -512,7 +506,7 @@ void DrawLattice(
         notes[1] = DrawSquarePlot(dc, run, square, plots[1], dot);
         notes[2] = DrawPlanesPlot(dc, run, plots[2], dot);
         for (size_t i = 0; i < 3; ++i) {
-            TextIfRoom(dc, plots[i].left, layout.titleY, titles[i], room);
+            NoteIfRoom(dc, plots[i].left, layout.titleY, titles[i], room);
             NoteIfRoom(dc, plots[i].left, layout.noteY, notes[i], room);
         }
     }

@@ -274,19 +274,27 @@ TEST(DrawLattice, TheTablesHeaderStandsOnlyOverFigures)
     }
 }
 
-TEST(DrawLattice, At800x600EveryFigureAndTheVerdictAreShown)
+// At 800 x 600, and in the window at its first size (750 x 600 with its menus, bars and frame),
+// every figure, every plot's title in one of its forms, and the verdict.
+TEST(DrawLattice, At800x600AndInTheFirstWindowEveryFigureAndTheVerdictAreShown)
 {
     const LatticeDemonstration run = RunLatticeDemonstration(ProgramLcg(), 1);
-    for (const double scale : { 1.0, 1.5, 2.0 }) {
-        Picture p(800, 600, scale);
+    for (const Size s : { Size { 800, 600, 1 }, Size { 800, 600, 1.5 }, Size { 800, 600, 2 }, Size { 748, 520, 1 } }) {
+        Picture p(s.width, s.height, s.scale);
         p.Draw(run, DefaultSquare(run.lcg));
         for (const std::vector<CString>& row : SpectralTableRows(run))
             for (const CString& cell : row)
-                EXPECT_TRUE(Drew(p, cell.str())) << scale << ": " << testing::PrintToString(cell);
+                EXPECT_TRUE(Drew(p, cell.str()))
+                    << s.width << 'x' << s.height << '@' << s.scale << ": " << testing::PrintToString(cell);
+        for (const auto& [full, shorter] : { std::pair { u"一次运行的相邻两值", u"一次运行" },
+                 std::pair { u"整个周期在小方块中的点对", u"小方块中的点对" },
+                 std::pair { u"三元组沿最短对偶向量看去", u"三元组的平面" } })
+            EXPECT_TRUE(Drew(p, full) || Drew(p, shorter))
+                << s.width << 'x' << s.height << ": " << testing::PrintToString(CString(full));
         std::u16string shown;
         for (const Text& t : p.dc.texts)
             shown += t.text;
-        EXPECT_NE(shown.find(run.verdict.str()), std::u16string::npos) << scale;
+        EXPECT_NE(shown.find(run.verdict.str()), std::u16string::npos) << s.width << 'x' << s.height << '@' << s.scale;
     }
 }
 
