@@ -21,6 +21,16 @@ const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kRed = RGB(200, 10, 20);
 const COLORREF kBlue = RGB(20, 40, 220);
 
+// Every pixel of the surface, row after row.
+std::vector<COLORREF> AllPixels(const TestSurface& s)
+{
+    std::vector<COLORREF> all;
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x)
+            all.push_back(s.At(x, y).value);
+    return all;
+}
+
 TEST(Gdi, ColourLayout)
 {
     EXPECT_EQ(RGB(1, 2, 3), 0x00030201u);
@@ -386,13 +396,6 @@ TEST(CDC, TextFollowsTheSelectedFontAndBitmap)
         s.dc.SelectObject(old);
         return extent;
     };
-    auto pixels = [](const TestSurface& s) {
-        std::vector<COLORREF> all;
-        for (int y = 0; y < s.Height(); ++y)
-            for (int x = 0; x < s.Width(); ++x)
-                all.push_back(s.At(x, y).value);
-        return all;
-    };
     for (const int height : { -12, -30 }) {
         TestSurface fresh(80, 50);
         CFont font;
@@ -410,7 +413,7 @@ TEST(CDC, TextFollowsTheSelectedFontAndBitmap)
         CFont replacement;
         makeFont(replacement, height);
         EXPECT_EQ(write(reused, replacement), freshExtent) << height;
-        EXPECT_EQ(pixels(reused), pixels(fresh)) << height;
+        EXPECT_EQ(AllPixels(reused), AllPixels(fresh)) << height;
         reused.dc.SelectObject(first);
     }
 }
@@ -430,13 +433,6 @@ TEST(CDC, TextDrawnAgainIsTheTextDrawnFirst)
             y += 20;
         }
     };
-    const auto pixels = [](const TestSurface& s) {
-        std::vector<COLORREF> all;
-        for (int y = 0; y < s.Height(); ++y)
-            for (int x = 0; x < s.Width(); ++x)
-                all.push_back(s.At(x, y).value);
-        return all;
-    };
     TestSurface first(200, 80);
     drawAll(first);
     TestSurface surface(200, 80);
@@ -449,7 +445,7 @@ TEST(CDC, TextDrawnAgainIsTheTextDrawnFirst)
             first.dc.GetTextExtent(texts[1].c_str(), static_cast<int>(texts[1].size())));
         surface.dc.SelectObject(old);
         drawAll(surface);
-        EXPECT_EQ(pixels(surface), pixels(first)) << round;
+        EXPECT_EQ(AllPixels(surface), AllPixels(first)) << round;
         // Far more texts than a surface keeps, each measured as a new surface measures it.
         for (int i = 0; i < 3000; ++i) {
             const std::string digits = std::to_string(i * 7919 % 100000) + (i % 2 ? "." : "");
@@ -492,19 +488,12 @@ TEST(CDC, TextDrawnAgainOverOtherPixelsIsDrawnAnew)
         s.dc.SetTextColor(c.text);
         s.dc.TextOut(c.x, c.y, CString(u"种子1，AVo"));
     };
-    const auto pixels = [](const TestSurface& s) {
-        std::vector<COLORREF> all;
-        for (int y = 0; y < s.Height(); ++y)
-            for (int x = 0; x < s.Width(); ++x)
-                all.push_back(s.At(x, y).value);
-        return all;
-    };
     TestSurface kept(120, 60);
     for (const Case& c : cases) {
         draw(kept, c);
         TestSurface fresh(120, 60);
         draw(fresh, c);
-        EXPECT_EQ(pixels(kept), pixels(fresh)) << c.name;
+        EXPECT_EQ(AllPixels(kept), AllPixels(fresh)) << c.name;
         EXPECT_GT(120 * 60 - fresh.Count(c.ground), 40) << c.name;
     }
 }
