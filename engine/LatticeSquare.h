@@ -11,6 +11,7 @@
 // [left, left + side) x [bottom, bottom + side), in the generator's units.
 struct PeriodSquare {
     std::uint64_t left, bottom, side;
+    friend bool operator==(const PeriodSquare&, const PeriodSquare&) = default;
 };
 
 // One hundredth of a side, where the lines show plainly; for a larger period the square that holds

@@ -4,6 +4,7 @@
 #include "render/LatticePainter.h"
 #include "render/PictureTips.h"
 #include "tests/support/PrintCString.h"
+#include "tests/support/PrintPeriodSquare.h"
 #include "tests/support/ShownDocument.h"
 
 #include <QImage>
@@ -14,22 +15,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
-
-struct Square {
-    std::uint64_t left, bottom, side;
-    Square(const PeriodSquare& s) : left(s.left), bottom(s.bottom), side(s.side) {}
-    Square(std::uint64_t l, std::uint64_t b, std::uint64_t s) : left(l), bottom(b), side(s) {}
-    friend bool operator==(const Square&, const Square&) = default;
-};
-void PrintTo(const Square& s, std::ostream* out)
-{
-    *out << "[" << s.left << ", +" << s.side << ") x [" << s.bottom << ", +" << s.side << ")";
-}
 
 // The spectral test shown at 800 x 600, and the square's plot where the picture puts it.
 struct LatticeScene : ShownDocument {
@@ -57,7 +46,7 @@ struct LatticeScene : ShownDocument {
         LRESULT result = 0;
         EXPECT_TRUE(view.OnWndMsg(WM_KEYDOWN, key, MAKELPARAM(1, 0), &result));
     }
-    Square Shown() const { return view.LatticeSquare(); }
+    PeriodSquare Shown() const { return view.LatticeSquare(); }
 
     CRect plot;
     PeriodSquare initial {};
@@ -71,7 +60,7 @@ WPARAM Wheel(int turn)
 TEST(LatticeView, TheSquareStartsAtItsDefault)
 {
     LatticeScene scene;
-    EXPECT_EQ(Square(scene.initial), Square(DefaultSquare(ProgramLcg())));
+    EXPECT_EQ(scene.initial, DefaultSquare(ProgramLcg()));
     ASSERT_FALSE(scene.plot.IsRectEmpty());
 }
 
@@ -82,7 +71,7 @@ TEST(LatticeView, TheWheelZoomsAboutThePointUnderTheMouse)
     const PeriodSquare s = scene.initial;
     const CPoint corner = scene.At(0, 0); // the bottom-left pixel
     EXPECT_EQ(scene.Send(WM_MOUSEWHEEL, Wheel(WHEEL_DELTA), corner), TRUE);
-    const Square in = scene.Shown();
+    const PeriodSquare in = scene.Shown();
     EXPECT_NEAR(double(in.side), s.side * 0.8, 1);
     EXPECT_NEAR(double(in.left), s.left + (s.side - in.side) * 0.5 / scene.plot.Width(), 1);
     EXPECT_NEAR(double(in.bottom), s.bottom + (s.side - in.side) * 0.5 / scene.plot.Height(), 1);
@@ -91,7 +80,7 @@ TEST(LatticeView, TheWheelZoomsAboutThePointUnderTheMouse)
     EXPECT_NEAR(double(scene.Shown().side), in.side / 0.64, 2);
 
     // Away from the square the wheel is not the view's.
-    const Square before = scene.Shown();
+    const PeriodSquare before = scene.Shown();
     EXPECT_EQ(scene.Send(WM_MOUSEWHEEL, Wheel(WHEEL_DELTA), { 5, 5 }), FALSE);
     EXPECT_EQ(scene.Shown(), before);
 }
@@ -103,13 +92,13 @@ TEST(LatticeView, ADraggedRectangleBecomesTheSquareAndAClickZoomsNothing)
     scene.Send(WM_LBUTTONDOWN, MK_LBUTTON, scene.At(0.5, 0.5));
     const CPoint middle = scene.At(0.5, 0.5);
     scene.Send(WM_LBUTTONUP, 0, { middle.x + 1, middle.y + 1 });
-    EXPECT_EQ(scene.Shown(), Square(s));
+    EXPECT_EQ(scene.Shown(), s);
 
     // From the middle to the top-right quarter's far corner, dragged past the plot's edge.
     scene.Send(WM_LBUTTONDOWN, MK_LBUTTON, scene.At(0.5, 0.5));
     scene.Send(WM_MOUSEMOVE, MK_LBUTTON, scene.At(0.75, 0.75));
     scene.Send(WM_LBUTTONUP, 0, { scene.plot.right + 50, scene.plot.top - 50 });
-    const Square quarter = scene.Shown();
+    const PeriodSquare quarter = scene.Shown();
     EXPECT_NEAR(double(quarter.side), s.side / 2.0, s.side / 100.0);
     EXPECT_NEAR(double(quarter.left), s.left + s.side / 2.0, s.side / 100.0);
     EXPECT_NEAR(double(quarter.bottom), s.bottom + s.side / 2.0, s.side / 100.0);
@@ -155,10 +144,10 @@ TEST(LatticeView, TheKeysMoveAndZoomAndHomeGoesBack)
 {
     LatticeScene scene;
     const std::uint64_t side = scene.initial.side, q = side / 4;
-    ASSERT_EQ(Square(scene.initial), Square(0, 0, side));
+    ASSERT_EQ(scene.initial, (PeriodSquare { 0, 0, side }));
     const struct {
         UINT key;
-        Square expected; // after the keys before it too
+        PeriodSquare expected; // after the keys before it too
     } steps[] = {
         { VK_RIGHT, { q, 0, side } },
         { VK_UP, { q, q, side } },
@@ -183,9 +172,9 @@ TEST(LatticeView, ANewRunShowsTheDefaultSquareAgain)
 {
     LatticeScene scene;
     scene.Key(VK_OEM_PLUS);
-    ASSERT_NE(scene.Shown(), Square(scene.initial));
+    ASSERT_NE(scene.Shown(), scene.initial);
     ShowLattice(scene.doc);
-    EXPECT_EQ(scene.Shown(), Square(scene.initial));
+    EXPECT_EQ(scene.Shown(), scene.initial);
 }
 
 // The picture and the tool tip follow the square the view shows.

@@ -1,31 +1,19 @@
 #include "render/LatticeZoom.h"
+#include "tests/support/PrintPeriodSquare.h"
 
 #include <gtest/gtest.h>
-
-#include <ostream>
 
 namespace {
 
 constexpr unsigned __int128 kM = 1u << 24;
 constexpr unsigned __int128 kM64 = static_cast<unsigned __int128>(1) << 64;
 
-struct Square {
-    std::uint64_t left, bottom, side;
-    Square(const PeriodSquare& s) : left(s.left), bottom(s.bottom), side(s.side) {}
-    Square(std::uint64_t l, std::uint64_t b, std::uint64_t s) : left(l), bottom(b), side(s) {}
-    friend bool operator==(const Square&, const Square&) = default;
-};
-void PrintTo(const Square& s, std::ostream* out)
-{
-    *out << "[" << s.left << ", +" << s.side << ") x [" << s.bottom << ", +" << s.side << ")";
-}
-
 TEST(LatticeZoom, ZoomKeepsItsPointAndStaysInsideTheRange)
 {
     const PeriodSquare square { 1000, 2000, 400 };
     const struct {
         const char* name;
-        Square got, expected;
+        PeriodSquare got, expected;
     } cases[] = {
         { "in by half about the middle", Zoomed(square, kM, 0.5, 0.5, 0.5), { 1100, 2100, 200 } },
         { "in by half about the bottom-left corner", Zoomed(square, kM, 0.5, 0, 0), { 1000, 2000, 200 } },
@@ -44,7 +32,7 @@ TEST(LatticeZoom, AMoveStopsAtTheRangesEdges)
     const PeriodSquare square { 1000, 2000, 400 };
     const struct {
         const char* name;
-        Square got, expected;
+        PeriodSquare got, expected;
     } cases[] = {
         { "a quarter right and up", Moved(square, kM, 0.25, 0.25), { 1100, 2100, 400 } },
         { "a quarter left and down", Moved(square, kM, -0.25, -0.25), { 900, 1900, 400 } },
@@ -60,9 +48,9 @@ TEST(LatticeZoom, AMoveStopsAtTheRangesEdges)
 TEST(LatticeZoom, ADraggedRectangleBecomesTheSquareOfItsLongerSide)
 {
     const PeriodSquare square { 1000, 2000, 400 };
-    EXPECT_EQ(Square(Selected(square, kM, 0.25, 0.5, 0.75, 0.75)), Square(1100, 2150, 200));
-    EXPECT_EQ(Square(Selected(square, kM, 0.75, 0.75, 0.25, 0.5)), Square(1100, 2150, 200));
-    EXPECT_EQ(Square(Selected(square, kM, 0.5, 0.5, 0.5, 0.5)), Square(1198, 2198, kSmallestSide));
+    EXPECT_EQ(Selected(square, kM, 0.25, 0.5, 0.75, 0.75), (PeriodSquare { 1100, 2150, 200 }));
+    EXPECT_EQ(Selected(square, kM, 0.75, 0.75, 0.25, 0.5), (PeriodSquare { 1100, 2150, 200 }));
+    EXPECT_EQ(Selected(square, kM, 0.5, 0.5, 0.5, 0.5), (PeriodSquare { 1198, 2198, kSmallestSide }));
 }
 
 } // namespace
