@@ -345,10 +345,8 @@ WindowPlanes::WindowPlanes(
 {
     // |v . (x, y, z)| is below (|v0| + |v1| + |v2|) m.
     __int128 reach = 0;
-    for (std::size_t i = 0; i < 3; ++i) {
-        m_v64[i] = vector[i];
-        reach += (vector[i] < 0 ? -m_v[i] : m_v[i]) * m_modulus;
-    }
+    for (const std::int64_t c : m_v)
+        reach += (c < 0 ? -__int128 { c } : __int128 { c }) * m_modulus;
     m_in64Bits = reach <= INT64_MAX;
 }
 
@@ -356,8 +354,8 @@ std::optional<int> WindowPlanes::Of(std::uint64_t x, std::uint64_t y, std::uint6
 {
     // Most triples lie outside the window, and comparing is many times quicker than dividing.
     const __int128 dot = m_in64Bits
-        ? __int128 { m_v64[0] * std::int64_t(x) + m_v64[1] * std::int64_t(y) + m_v64[2] * std::int64_t(z) }
-        : m_v[0] * x + m_v[1] * y + m_v[2] * z;
+        ? __int128 { m_v[0] * std::int64_t(x) + m_v[1] * std::int64_t(y) + m_v[2] * std::int64_t(z) }
+        : __int128 { m_v[0] } * x + __int128 { m_v[1] } * y + __int128 { m_v[2] } * z;
     if (dot < m_low || dot >= m_high)
         return std::nullopt;
     return static_cast<int>(static_cast<unsigned __int128>(dot - m_low) / static_cast<unsigned __int128>(m_modulus));

@@ -56,9 +56,8 @@ public:
     std::optional<int> Of(std::uint64_t x, std::uint64_t y, std::uint64_t z) const;
 
 private:
-    std::array<__int128, 3> m_v;
-    std::array<std::int64_t, 3> m_v64;
-    bool m_in64Bits; // every v . (x, y, z) fits 64 bits, which multiply quicker
+    std::array<std::int64_t, 3> m_v;
+    bool m_in64Bits; // every v . (x, y, z) fits 64 bits, which multiply quicker than 128
     __int128 m_modulus;
     __int128 m_low, m_high; // the window's triples are those with m_low <= v . (x, y, z) < m_high
 };

@@ -115,7 +115,6 @@ struct TextRenderer::Engine {
     // A text laid out on one line, as QPainter::drawText lays it out: its glyphs, with their
     // baseline at 0, its width, and the pixels its drawing may change, from its top-left corner.
     struct Laid {
-        QString text;
         QList<QGlyphRun> glyphs;
         int width = 0;
         QRect reach;
@@ -151,7 +150,7 @@ struct TextRenderer::Engine {
         QTextLine line = layout.createLine();
         layout.endLayout();
         line.setPosition(QPointF(0, -line.ascent()));
-        Laid out { layout.text(), layout.glyphRuns(), qRound(line.horizontalAdvance()), {}, false, {} };
+        Laid out { layout.glyphRuns(), qRound(line.horizontalAdvance()), {}, false, {} };
         // The glyphs' boxes, two pixels more for their antialiased edges, and the text's box.
         QRectF reach(0, 0, out.width, metrics.height());
         for (const QGlyphRun& run : out.glyphs)
@@ -250,7 +249,7 @@ void TextRenderer::Draw(const PixelBuffer& target, int x, int y, std::u16string_
     const QFontMetrics& metrics = m_engine->metrics;
     Engine::Laid& laid = m_engine->LaidOut(text);
     if (!laid.shown) {
-        m_engine->CheckShown(laid.text);
+        m_engine->CheckShown(ToQString(text));
         laid.shown = true;
     }
     const QRect block = laid.reach.translated(x, y) & QRect(0, 0, target.width, target.height);
